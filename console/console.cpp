@@ -1,0 +1,166 @@
+// The console over the text page. Teletype output wraps at the window's right edge and
+// scrolls the window at its bottom, as a PC console does; the viewer draws its rows with
+// FastWrite and uses teletype output only for the line counter's number and the bell.
+#include "console/console.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace console {
+namespace {
+
+platform::Cell& CellAt(Console& console, int column, int row) {
+  return console.machine.Page()[(row - 1) * platform::kPageColumns + (column - 1)];
+}
+
+// Ctrl-Break is acted on at the next key read or console write: the typed-ahead keys are
+// dropped, "^C" and a line end are written, and the program ends with exit code 255.
+void CheckBreak(Console& console) {
+  if (!console.machine.TakeBreak()) return;
+  while (console.machine.KeyAvailable()) console.machine.ReadKeyByte();
+  for (uint8_t byte : std::string_view("^C")) {
+    ConsoleWriteChar(console, byte);
+  }
+  ConsoleWriteLineEnd(console);
+  ProgramExitWith(console, 255);
+}
+
+void BlankRow(Console& console, int row) {
+  for (int column = console.window.left; column <= console.window.right; ++column) {
+    CellAt(console, column, row) = {' ', console.CurrentAttr};
+  }
+}
+
+// Moves the window's rows from first_row to the bottom up by one; the bottom row is blanked.
+void ScrollUpFrom(Console& console, int first_row) {
+  for (int row = first_row; row < console.window.bottom; ++row) {
+    for (int column = console.window.left; column <= console.window.right; ++column) {
+      CellAt(console, column, row) = CellAt(console, column, row + 1);
+    }
+  }
+  BlankRow(console, console.window.bottom);
+}
+
+void SyncHardwareCursor(Console& console) {
+  console.machine.SetCursorPosition(console.cursor_column, console.cursor_row);
+}
+
+void AdvanceLine(Console& console) {
+  console.cursor_column = console.window.left;
+  if (console.cursor_row < console.window.bottom) {
+    ++console.cursor_row;
+  } else {
+    ScrollUpFrom(console, console.window.top);
+  }
+}
+
+}  // namespace
+
+void ConsoleStartup(Console& console) {
+  console.window = {1, 1, platform::kPageColumns, console.machine.Rows()};
+  console.cursor_column = 1;
+  console.cursor_row = 1;
+  console.CurrentAttr = CellAt(console, 1, 1).attribute & 0x7F;
+  SyncHardwareCursor(console);
+}
+
+bool KeyAvailable(Console& console) {
+  CheckBreak(console);
+  return console.machine.KeyAvailable();
+}
+
+uint8_t ReadKeyByte(Console& console) {
+  CheckBreak(console);
+  while (!console.machine.KeyAvailable()) {
+    console.machine.IdleWait();
+    CheckBreak(console);
+  }
+  return console.machine.ReadKeyByte();
+}
+
+void DelayMs(Console& console, unsigned milliseconds) { console.machine.Delay(milliseconds); }
+
+void SetConsoleWindow(Console& console, int left, int top, int right, int bottom) {
+  if (left < 1 || top < 1 || left > right || top > bottom ||
+      right > platform::kPageColumns || bottom > console.machine.Rows()) {
+    return;
+  }
+  console.window = {left, top, right, bottom};
+  console.cursor_column = left;
+  console.cursor_row = top;
+  SyncHardwareCursor(console);
+}
+
+void InsertConsoleLine(Console& console) {
+  for (int row = console.window.bottom; row > console.cursor_row; --row) {
+    for (int column = console.window.left; column <= console.window.right; ++column) {
+      CellAt(console, column, row) = CellAt(console, column, row - 1);
+    }
+  }
+  BlankRow(console, console.cursor_row);
+}
+
+void DeleteConsoleLine(Console& console) { ScrollUpFrom(console, console.cursor_row); }
+
+void SetCursorPos(Console& console, int column, int row) {
+  const int absolute_column = console.window.left + column - 1;
+  const int absolute_row = console.window.top + row - 1;
+  if (column < 1 || row < 1 || absolute_column > console.window.right ||
+      absolute_row > console.window.bottom) {
+    return;
+  }
+  console.cursor_column = absolute_column;
+  console.cursor_row = absolute_row;
+  SyncHardwareCursor(console);
+}
+
+int CursorColumn(const Console& console) { return console.cursor_column - console.window.left + 1; }
+int CursorRow(const Console& console) { return console.cursor_row - console.window.top + 1; }
+int WindowBottomRow(const Console& console) { return console.window.bottom; }
+
+void ConsoleWriteChar(Console& console, uint8_t character) {
+  CheckBreak(console);
+  console.machine.TeletypeEcho(character);
+  switch (character) {
+    case 7:
+      console.machine.Beep();
+      return;
+    case 13:
+      console.cursor_column = console.window.left;
+      break;
+    case 10:
+      if (console.cursor_row < console.window.bottom) {
+        ++console.cursor_row;
+      } else {
+        ScrollUpFrom(console, console.window.top);
+      }
+      break;
+    default:
+      CellAt(console, console.cursor_column, console.cursor_row) = {character, console.CurrentAttr};
+      if (console.cursor_column < console.window.right) {
+        ++console.cursor_column;
+      } else {
+        AdvanceLine(console);
+      }
+  }
+  SyncHardwareCursor(console);
+}
+
+void ConsoleWrite(Console& console, std::string_view text) {
+  for (char byte : text) ConsoleWriteChar(console, static_cast<uint8_t>(byte));
+}
+
+void ConsoleWriteNumber(Console& console, long value, int width) {
+  char digits[24];
+  const int length = std::snprintf(digits, sizeof digits, "%*ld", std::max(width, 0), value);
+  ConsoleWrite(console, std::string_view(digits, static_cast<std::size_t>(length)));
+}
+
+void ConsoleWriteLineEnd(Console& console) {
+  ConsoleWriteChar(console, 13);
+  ConsoleWriteChar(console, 10);
+}
+
+void ProgramExitWith(Console& console, int code) { console.machine.Exit(code); }
+
+}  // namespace console

@@ -1,0 +1,59 @@
+// The console: the text window, the cursor, the current attribute and teletype output, laid
+// over the machine's text page, plus the keyboard reads and Ctrl-Break.
+//
+// Conventions: window corners are screen cells counted from 1; cursor positions given to and
+// returned by SetCursorPos, CursorColumn and CursorRow are relative to the window, from 1.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "platform/machine.h"
+
+namespace console {
+
+struct Window {
+  int left = 1, top = 1, right = platform::kPageColumns, bottom = 25;
+};
+
+struct Console {
+  explicit Console(platform::Machine& machine_in) : machine(machine_in) {}
+
+  platform::Machine& machine;
+  Window window;
+  int cursor_column = 1;  // absolute screen column of the cursor
+  int cursor_row = 1;     // absolute screen row of the cursor
+  uint8_t CurrentAttr = 0x07;
+
+  // Text screen services, set once by VideoInit and CursorInit.
+  uint16_t VideoSegment = 0xB800;
+  bool SnowCheck = false;
+  uint8_t UnderlineStartLine = 6;
+};
+
+// Run once before the viewer: window = whole screen, CurrentAttr = the attribute under the
+// cursor with bit 7 cleared. The terminal and test machines are always in mode 3 or 7.
+void ConsoleStartup(Console& console);
+
+bool KeyAvailable(Console& console);
+uint8_t ReadKeyByte(Console& console);
+void DelayMs(Console& console, unsigned milliseconds);
+
+void SetConsoleWindow(Console& console, int left, int top, int right, int bottom);
+void InsertConsoleLine(Console& console);
+void DeleteConsoleLine(Console& console);
+void SetCursorPos(Console& console, int column, int row);
+int CursorColumn(const Console& console);
+int CursorRow(const Console& console);
+int WindowBottomRow(const Console& console);
+
+// Teletype output at the cursor in CurrentAttr; the byte 7 beeps and writes nothing.
+void ConsoleWrite(Console& console, std::string_view text);
+void ConsoleWriteChar(Console& console, uint8_t character);
+void ConsoleWriteNumber(Console& console, long value, int width);  // right-aligned in width
+void ConsoleWriteLineEnd(Console& console);
+
+// Ends the program with the exit code; the machine restores the user's display.
+[[noreturn]] void ProgramExitWith(Console& console, int code);
+
+}  // namespace console

@@ -1,0 +1,132 @@
+// Text screen services over the machine's text page and video BIOS answers. The retrace wait
+// of old colour adapters has no counterpart on a modern display: the port is still read as
+// the adapter expects, so that a test machine can see the protocol, but no cell waits forever.
+#include "console/text_screen.h"
+
+namespace console {
+namespace {
+
+constexpr uint16_t kCgaModePort = 0x3D8;
+constexpr uint16_t kCrtStatusPort = 0x3DA;
+constexpr uint8_t kVerticalRetrace = 0x08;
+constexpr uint8_t kHorizontalRetrace = 0x01;
+constexpr int kRetracePollLimit = 1000;
+
+// Waits, as a CGA needed, until writing a cell cannot cause snow. The poll is bounded so that
+// an adapter that never reports a retrace cannot stop the program.
+void WaitForRetrace(Console& console) {
+  platform::Machine& machine = console.machine;
+  if (machine.ReadPort(kCrtStatusPort) & kVerticalRetrace) return;
+  int polls = 0;
+  while ((machine.ReadPort(kCrtStatusPort) & kHorizontalRetrace) && ++polls < kRetracePollLimit) {
+  }
+  while (!(machine.ReadPort(kCrtStatusPort) & kHorizontalRetrace) && ++polls < kRetracePollLimit) {
+  }
+}
+
+}  // namespace
+
+void FastWrite(Console& console, int column, int row, uint8_t attribute, std::string_view text) {
+  if (text.empty()) return;
+  const long page_cells = static_cast<long>(console.machine.Rows()) * platform::kPageColumns;
+  long offset = static_cast<long>(row - 1) * platform::kPageColumns + (column - 1);
+  platform::Cell* page = console.machine.Page();
+  for (char byte : text) {
+    if (offset >= 0 && offset < page_cells) {
+      if (console.SnowCheck) WaitForRetrace(console);
+      page[offset] = {static_cast<uint8_t>(byte), attribute};
+    }
+    ++offset;
+  }
+}
+
+uint8_t MakeAttr(uint8_t foreground, uint8_t background) {
+  return static_cast<uint8_t>((background << 4) | foreground);
+}
+
+std::string RepeatChar(uint8_t character, uint8_t count) {
+  return std::string(count, static_cast<char>(character));
+}
+
+uint8_t CurrentVideoMode(const Console& console) { return console.machine.VideoMode(); }
+
+DisplayType DetectDisplayType(const Console& console) {
+  const platform::Machine& machine = console.machine;
+  if (const auto code = machine.DisplayCombination()) {
+    switch (*code) {
+      case 0: return kNoDisplay;
+      case 1: return kMda;
+      case 4: return kEgaColour;
+      case 5: return kEgaMono;
+      case 7: return kVgaMono;
+      case 8: return kVgaColour;
+      case 10: return kMcgaColour;
+      case 11: return kMcgaMono;
+      case 12: return kMcgaColour;
+      default: return kCga;
+    }
+  }
+  if (const auto ega = machine.EgaInformation()) {
+    return *ega == 0 ? kEgaColour : kEgaMono;
+  }
+  const int video_bits = (machine.EquipmentWord() >> 4) & 0x03;
+  return video_bits == 3 ? kMda : kCga;
+}
+
+bool IsColourScreen(const Console& console) {
+  switch (DetectDisplayType(console)) {
+    case kMda:
+    case kMcgaMono:
+    case kEgaMono:
+    case kVgaMono:
+      return false;
+    default:
+      return CurrentVideoMode(console) != 2;
+  }
+}
+
+bool IsEgaOrVga(const Console& console) {
+  const platform::Machine& machine = console.machine;
+  return machine.AnswersVideoStateSize() || machine.AnswersVideoAddressing() ||
+         machine.EgaInformation().has_value();
+}
+
+void SetCursorShape(Console& console, uint8_t start_line, uint8_t end_line) {
+  if (start_line == 0 && end_line == 0) {
+    console.machine.SetCursorShape(0x20, 0);
+  } else {
+    console.machine.SetCursorShape(start_line, end_line);
+  }
+}
+
+void ShowCursor(Console& console) {
+  SetCursorShape(console, console.UnderlineStartLine, console.VideoSegment == 0xB000 ? 13 : 7);
+}
+
+void HideCursor(Console& console) { SetCursorShape(console, 0, 0); }
+
+void BlinkOff(Console& console, uint8_t adapter_class) {
+  if (adapter_class == 2) console.machine.WritePort(kCgaModePort, 0x09);
+  if (adapter_class == 3) console.machine.SetBlinkBios(false);
+}
+
+void BlinkOn(Console& console, uint8_t adapter_class) {
+  if (adapter_class == 2) console.machine.WritePort(kCgaModePort, 0x29);
+  if (adapter_class == 3) console.machine.SetBlinkBios(true);
+}
+
+void VideoInit(Console& console) {
+  if (CurrentVideoMode(console) == 7) {
+    console.VideoSegment = 0xB000;
+    console.SnowCheck = false;
+  } else {
+    console.VideoSegment = 0xB800;
+    console.SnowCheck = !IsEgaOrVga(console);
+  }
+}
+
+void CursorInit(Console& console) {
+  console.UnderlineStartLine = console.VideoSegment == 0xB000 ? 12 : 6;
+}
+
+}  // namespace console

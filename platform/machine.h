@@ -1,0 +1,83 @@
+// The machine the program runs on: everything the viewer once took from the PC's BIOS and DOS,
+// reduced to one small interface. Two machines realise it: the terminal machine (platform/terminal)
+// and the in-memory test machine (tests/support).
+//
+// Conventions: the text page is 80 columns by Rows() rows, cells stored row by row from the top
+// left; columns and rows given to this interface are 1-based. Keyboard bytes follow the PC's
+// convention: a character code, or 0 followed by a scan code for an extended key.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace platform {
+
+inline constexpr int kPageColumns = 80;
+inline constexpr int kMaxPageRows = 255;
+
+struct Cell {
+  uint8_t character = ' ';
+  uint8_t attribute = 0x07;
+};
+
+// Thrown by Exit so that every frame between the key loop and the entry unwinds and the
+// machine can put the user's terminal back before the process ends.
+struct ProgramExit {
+  int code;
+};
+
+class Machine {
+ public:
+  virtual ~Machine() = default;
+
+  // Text page. Cells written here reach the display when the machine next presents a frame,
+  // which it does on its own whenever the program is about to wait (IdleWait, Delay, Exit).
+  virtual int Rows() const = 0;
+  virtual Cell* Page() = 0;
+
+  // Video BIOS answers.
+  virtual uint8_t VideoMode() const = 0;                          // 3 colour text, 7 monochrome
+  virtual std::optional<uint8_t> DisplayCombination() const = 0;  // active display code, if answered
+  virtual std::optional<uint8_t> EgaInformation() const = 0;      // 0 colour, 1 mono; empty: no EGA
+  virtual uint16_t EquipmentWord() const = 0;
+  virtual bool AnswersVideoStateSize() const = 0;  // the VGA state-size function responds
+  virtual bool AnswersVideoAddressing() const = 0; // the EGA/VGA addressing function responds
+  virtual void SetCursorShape(uint8_t start_line, uint8_t end_line) = 0;  // start 20h hides it
+  virtual void SetCursorPosition(int column, int row) = 0;
+  virtual void SetBlinkBios(bool blinking) = 0;  // EGA/VGA: blink or bright backgrounds
+  virtual void WritePort(uint16_t port, uint8_t value) = 0;
+  virtual uint8_t ReadPort(uint16_t port) = 0;
+
+  // Keyboard. KeyAvailable never blocks; ReadKeyByte blocks until a byte is there.
+  virtual bool KeyAvailable() = 0;
+  virtual uint8_t ReadKeyByte() = 0;
+  // Presents the frame and blocks until a key byte arrives (the idle wait of a key read).
+  virtual void IdleWait() = 0;
+  // Ctrl-Break: set when the reader pressed Ctrl-C; taking it clears it.
+  virtual bool TakeBreak() = 0;
+
+  // Time and sound. Delay presents the frame first; keys typed meanwhile stay queued.
+  virtual void Delay(unsigned milliseconds) = 0;
+  virtual void Beep() = 0;
+  // The console's teletype output, byte by byte, for a machine that shows it before any frame
+  // (the answer to a bad command line is printed as plain lines, not as a screen).
+  virtual void TeletypeEcho(uint8_t byte) = 0;
+
+  // Printer and files. One output channel at a time, as the print dialog uses it.
+  virtual uint8_t PrinterStatus() = 0;  // the status byte of the first parallel port
+  virtual bool FileExists(std::string_view name) = 0;  // can be opened for reading
+  // Opens a file, or the printer for the name "LPT1", for writing; false when it cannot.
+  virtual bool OpenOutput(std::string_view name) = 0;
+  virtual bool WriteOutput(const uint8_t* bytes, std::size_t count) = 0;  // false: write failed
+  virtual void CloseOutput() = 0;
+
+  // Command line: the parameters after the program's name.
+  virtual int ParamCount() const = 0;
+  virtual std::string_view Param(int index) const = 0;  // 1-based
+
+  [[noreturn]] virtual void Exit(int code) = 0;
+};
+
+}  // namespace platform
