@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 
 namespace console {
 namespace {
@@ -161,6 +162,9 @@ void ConsoleWriteLineEnd(Console& console) {
   ConsoleWriteChar(console, 10);
 }
 
-void ProgramExitWith(Console& console, int code) { console.machine.Exit(code); }
+void ProgramExitWith(Console& console, int code) {
+  console.machine.Exit(code);
+  std::abort();  // a machine's Exit never returns; this keeps the promise if one did
+}
 
 }  // namespace console

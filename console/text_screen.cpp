@@ -3,6 +3,8 @@
 // the adapter expects, so that a test machine can see the protocol, but no cell waits forever.
 #include "console/text_screen.h"
 
+#include <algorithm>
+
 namespace console {
 namespace {
 
@@ -44,8 +46,11 @@ uint8_t MakeAttr(uint8_t foreground, uint8_t background) {
   return static_cast<uint8_t>((background << 4) | foreground);
 }
 
-std::string RepeatChar(uint8_t character, uint8_t count) {
-  return std::string(count, static_cast<char>(character));
+ShortString RepeatChar(uint8_t character, uint8_t count) {
+  ShortString text;
+  text.length = count;
+  std::fill_n(text.bytes.begin(), count, static_cast<char>(character));
+  return text;
 }
 
 uint8_t CurrentVideoMode(const Console& console) { return console.machine.VideoMode(); }

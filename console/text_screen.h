@@ -6,10 +6,10 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 #include <string_view>
 
 #include "console/console.h"
+#include "console/short_string.h"
 
 namespace console {
 
@@ -29,7 +29,7 @@ enum DisplayType : uint8_t {
 // column 80 goes on at column 1 of the next row. Cells past the end of the page are dropped.
 void FastWrite(Console& console, int column, int row, uint8_t attribute, std::string_view text);
 uint8_t MakeAttr(uint8_t foreground, uint8_t background);
-std::string RepeatChar(uint8_t character, uint8_t count);
+ShortString RepeatChar(uint8_t character, uint8_t count);
 
 uint8_t CurrentVideoMode(const Console& console);
 DisplayType DetectDisplayType(const Console& console);

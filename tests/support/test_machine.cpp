@@ -1,0 +1,148 @@
+// The test machine's behaviour. Keys are served from the script; a read that would wait for
+// a key that was never scripted ends the run with ScriptEnd.
+#include "tests/support/test_machine.h"
+
+namespace testing_support {
+
+TestMachine::TestMachine(int rows, VideoBios bios)
+    : rows_(rows), bios_(bios), page_(static_cast<std::size_t>(rows) * platform::kPageColumns) {}
+
+void TestMachine::Type(std::string_view characters) {
+  for (char byte : characters) keys_.push_back(static_cast<uint8_t>(byte));
+}
+
+void TestMachine::Extended(uint8_t scan_code) {
+  keys_.push_back(0);
+  keys_.push_back(scan_code);
+}
+
+void TestMachine::Break() { keys_.push_back(-1); }
+
+void TestMachine::TypeAfterOutput(std::size_t output_bytes, std::string_view characters) {
+  pending_.push_back({output_bytes, std::string(characters)});
+}
+
+const platform::Cell& TestMachine::CellAt(int column, int row) const {
+  return page_.at(static_cast<std::size_t>(row - 1) * platform::kPageColumns + (column - 1));
+}
+
+std::string TestMachine::RowText(int row) const { return Text(1, row, platform::kPageColumns); }
+
+std::string TestMachine::Text(int column, int row, int length) const {
+  std::string text;
+  for (int i = 0; i < length; ++i) text.push_back(static_cast<char>(CellAt(column + i, row).character));
+  return text;
+}
+
+void TestMachine::Fill(uint8_t character, uint8_t attribute) {
+  for (platform::Cell& cell : page_) cell = {character, attribute};
+}
+
+void TestMachine::SetCursorShape(uint8_t start_line, uint8_t end_line) {
+  cursor_start = start_line;
+  cursor_end = end_line;
+}
+
+void TestMachine::SetCursorPosition(int column, int row) {
+  cursor_column = column;
+  cursor_row = row;
+}
+
+void TestMachine::WritePort(uint16_t port, uint8_t value) {
+  port_writes.emplace_back(port, value);
+  if (port == 0x3D8) blinking = (value & 0x20) != 0;
+}
+
+// The CRT status port always reports a vertical retrace: cells never wait.
+uint8_t TestMachine::ReadPort(uint16_t port) { return port == 0x3DA ? 0x09 : 0xFF; }
+
+std::size_t TestMachine::OutputWritten() const {
+  std::size_t total = printer_output.size();
+  for (const auto& [name, bytes] : files) total += bytes.size();
+  return total;
+}
+
+void TestMachine::ReleasePendingKeys() {
+  const std::size_t written = OutputWritten();
+  for (auto it = pending_.begin(); it != pending_.end();) {
+    if (written >= it->after_output_bytes) {
+      Type(it->bytes);
+      it = pending_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+bool TestMachine::KeyAvailable() {
+  ReleasePendingKeys();
+  if (!keys_.empty() && keys_.front() < 0) {
+    keys_.pop_front();
+    break_pending_ = true;
+  }
+  return break_pending_ || !keys_.empty();
+}
+
+uint8_t TestMachine::ReadKeyByte() {
+  if (!KeyAvailable() || keys_.empty()) throw ScriptEnd{};
+  const int byte = keys_.front();
+  keys_.pop_front();
+  return static_cast<uint8_t>(byte);
+}
+
+void TestMachine::IdleWait() {
+  ++idle_waits;
+  if (!KeyAvailable()) throw ScriptEnd{};
+}
+
+bool TestMachine::TakeBreak() {
+  KeyAvailable();
+  const bool taken = break_pending_;
+  break_pending_ = false;
+  return taken;
+}
+
+void TestMachine::Delay(unsigned milliseconds) {
+  clock_ms += milliseconds;
+  events.push_back({"delay", milliseconds, RowText(rows_)});
+}
+
+void TestMachine::Beep() { events.push_back({"beep", 0, {}}); }
+
+bool TestMachine::FileExists(std::string_view name) { return files.count(std::string(name)) > 0; }
+
+bool TestMachine::OpenOutput(std::string_view name) {
+  const std::string key(name);
+  for (const std::string& refused : uncreatable) {
+    if (refused == key) return false;
+  }
+  events.push_back({"open", 0, key});
+  output_name_ = key;
+  output_ = key == "LPT1" ? &printer_output : &(files[key] = std::string());
+  output_open = true;
+  return true;
+}
+
+bool TestMachine::WriteOutput(const uint8_t* bytes, std::size_t count) {
+  if (output_ == nullptr) return false;
+  const bool to_file = output_ != &printer_output;
+  for (std::size_t i = 0; i < count; ++i) {
+    if (to_file && file_write_limit && output_->size() >= *file_write_limit) return false;
+    output_->push_back(static_cast<char>(bytes[i]));
+  }
+  return true;
+}
+
+void TestMachine::CloseOutput() {
+  events.push_back({"close", 0, output_name_});
+  output_ = nullptr;
+  output_open = false;
+}
+
+std::string_view TestMachine::Param(int index) const {
+  return params_.at(static_cast<std::size_t>(index - 1));
+}
+
+void TestMachine::Exit(int code) { throw platform::ProgramExit{code}; }
+
+}  // namespace testing_support

@@ -1,0 +1,129 @@
+// The test machine: the program's machine in memory. An emulated text page, a configurable
+// video BIOS, scripted keys, a fake clock, a captured printer and files in memory.
+// Running out of scripted keys ends a run (ScriptEnd), so a test scripts the keys, runs the
+// program and then reads the screen. Columns and rows from 1.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/machine.h"
+
+namespace testing_support {
+
+struct ScriptEnd {};
+
+// What the video BIOS answers; the presets are the displays the viewer must recognise.
+struct VideoBios {
+  uint8_t mode = 3;
+  std::optional<uint8_t> display_combination = 8;
+  std::optional<uint8_t> ega_information = 0;
+  uint16_t equipment_word = 0x0020;
+  bool answers_state_size = true;
+  bool answers_addressing = true;
+
+  static VideoBios VgaColour() { return {}; }
+  static VideoBios Monochrome() { return {7, 1, std::nullopt, 0x0030, false, false}; }
+  static VideoBios Cga() { return {3, std::nullopt, std::nullopt, 0x0020, false, false}; }
+};
+
+// An event the tests may need to see in order: bells, delays (with the bottom row shown
+// while the delay ran), output opened and closed.
+struct Event {
+  std::string kind;    // "beep", "delay", "open", "close"
+  unsigned value = 0;  // delay milliseconds
+  std::string text;    // bottom row during a delay; name for open
+};
+
+class TestMachine : public platform::Machine {
+ public:
+  explicit TestMachine(int rows = 25, VideoBios bios = VideoBios::VgaColour());
+
+  // Script.
+  void Type(std::string_view characters);          // plain key bytes
+  void Extended(uint8_t scan_code);                // 0 and the scan code
+  void Break();                                    // Ctrl-Break before the next queued key
+  void SetParams(std::vector<std::string> params) { params_ = std::move(params); }
+  // Keys that arrive only once the given number of bytes has been written to the output.
+  void TypeAfterOutput(std::size_t output_bytes, std::string_view characters);
+
+  // Screen.
+  const platform::Cell& CellAt(int column, int row) const;
+  std::string RowText(int row) const;  // the 80 characters of a row, as bytes
+  std::string Text(int column, int row, int length) const;
+  uint8_t AttrAt(int column, int row) const { return CellAt(column, row).attribute; }
+  void Fill(uint8_t character, uint8_t attribute);
+
+  // Printer and files.
+  uint8_t printer_status = 0x90;
+  std::string printer_output;
+  std::map<std::string, std::string> files;
+  std::vector<std::string> uncreatable;           // names OpenOutput refuses
+  std::optional<std::size_t> file_write_limit;    // writes beyond this many bytes fail
+  bool output_open = false;
+
+  // What the program did.
+  std::vector<Event> events;
+  std::string teletype;
+  unsigned long clock_ms = 0;
+  int idle_waits = 0;
+  std::optional<bool> blinking;  // last blink switch (BIOS or CGA port)
+  uint8_t cursor_start = 6, cursor_end = 7;
+  int cursor_column = 1, cursor_row = 1;
+  std::vector<std::pair<uint16_t, uint8_t>> port_writes;
+  bool CursorVisible() const { return cursor_start < 0x20; }
+
+  // platform::Machine
+  int Rows() const override { return rows_; }
+  platform::Cell* Page() override { return page_.data(); }
+  uint8_t VideoMode() const override { return bios_.mode; }
+  std::optional<uint8_t> DisplayCombination() const override { return bios_.display_combination; }
+  std::optional<uint8_t> EgaInformation() const override { return bios_.ega_information; }
+  uint16_t EquipmentWord() const override { return bios_.equipment_word; }
+  bool AnswersVideoStateSize() const override { return bios_.answers_state_size; }
+  bool AnswersVideoAddressing() const override { return bios_.answers_addressing; }
+  void SetCursorShape(uint8_t start_line, uint8_t end_line) override;
+  void SetCursorPosition(int column, int row) override;
+  void SetBlinkBios(bool blinking_on) override { blinking = blinking_on; }
+  void WritePort(uint16_t port, uint8_t value) override;
+  uint8_t ReadPort(uint16_t port) override;
+  bool KeyAvailable() override;
+  uint8_t ReadKeyByte() override;
+  void IdleWait() override;
+  bool TakeBreak() override;
+  void Delay(unsigned milliseconds) override;
+  void Beep() override;
+  void TeletypeEcho(uint8_t byte) override { teletype.push_back(static_cast<char>(byte)); }
+  uint8_t PrinterStatus() override { return printer_status; }
+  bool FileExists(std::string_view name) override;
+  bool OpenOutput(std::string_view name) override;
+  bool WriteOutput(const uint8_t* bytes, std::size_t count) override;
+  void CloseOutput() override;
+  int ParamCount() const override { return static_cast<int>(params_.size()); }
+  std::string_view Param(int index) const override;
+  [[noreturn]] void Exit(int code) override;
+
+ private:
+  struct PendingKeys {
+    std::size_t after_output_bytes;
+    std::string bytes;
+  };
+  void ReleasePendingKeys();
+  std::size_t OutputWritten() const;
+
+  int rows_;
+  VideoBios bios_;
+  std::vector<platform::Cell> page_;
+  std::deque<int> keys_;  // bytes; -1 is a Ctrl-Break
+  std::vector<PendingKeys> pending_;
+  bool break_pending_ = false;
+  std::vector<std::string> params_;
+  std::string output_name_;
+  std::string* output_ = nullptr;
+};
+
+}  // namespace testing_support

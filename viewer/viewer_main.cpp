@@ -1,0 +1,102 @@
+// Start-up in the order the screen needs it (attribute kept, rows read, adapter class and
+// blink switch, palette, cursor hidden, index, first screen), then the key loop, the only
+// loop of the program. Keys are upper-cased before dispatch, so extended keys whose scan
+// codes differ only in case act alike.
+#include "viewer/viewer_main.h"
+
+#include "console/text_screen.h"
+#include "viewer/key_event.h"
+#include "viewer/line_table.h"
+#include "viewer/page_moves.h"
+#include "viewer/page_renderer.h"
+
+namespace viewer {
+namespace {
+
+constexpr uint8_t kEsc = 27;
+constexpr uint8_t kSpace = 32;
+
+void SetDefaultPalette(ViewerState& state) {
+  if (console::IsColourScreen(state.console)) {
+    const uint8_t* bytes = state.image.bytes;
+    state.globals.Palette = {bytes[kNormalDefaultOffset], bytes[kHighlightDefaultOffset],
+                             bytes[kStatusDefaultOffset]};
+  } else {
+    state.globals.Palette = console::kMonochromePalette;
+  }
+}
+
+[[noreturn]] void ExitViewer(ViewerState& state) {
+  console::Console& con = state.console;
+  console::BlinkOn(con, state.globals.AdapterClass);
+  con.CurrentAttr = state.SavedAttr;
+  for (int row = 1; row <= state.globals.ScreenRows; ++row) {
+    console::FastWrite(con, 1, row, con.CurrentAttr, console::RepeatChar(' ', 80).view());
+  }
+  console::SetCursorPos(con, 1, 1);
+  console::ShowCursor(con);
+  console::ProgramExitWith(con, 0);
+}
+
+void ActOnExtendedKey(ViewerState& state, uint8_t key) {
+  switch (key) {
+    case 32:
+    case 80: MoveLineDown(state); break;
+    case 72: MoveLineUp(state); break;
+    case 81: MovePageDown(state); break;
+    case 73: MovePageUp(state); break;
+    case 71:
+    case 132: MoveToStart(state); break;
+    case 79:
+    case 86: MoveToEnd(state); break;
+    default: break;
+  }
+}
+
+void ActOnPlainKey(ViewerState& state, uint8_t key) {
+  switch (key) {
+    case kEsc: ExitViewer(state);
+    default: break;
+  }
+}
+
+[[noreturn]] void RunKeyLoop(ViewerState& state) {
+  for (;;) {
+    ShowLineCounter(state);
+    state.LastKey = UpperCase(ReadKeyEvent(state));
+    if (state.globals.ExtendedKey || state.LastKey == kSpace) {
+      ActOnExtendedKey(state, state.LastKey);
+    } else {
+      ActOnPlainKey(state, state.LastKey);
+    }
+  }
+}
+
+}  // namespace
+
+void ViewerMain(console::Console& console, DocumentImage image) {
+  Globals globals;
+  ViewerState state(console, globals, image);
+
+  globals.FindText = {};
+  state.SavedAttr = console.CurrentAttr;
+  globals.ScreenRows = static_cast<uint8_t>(console::WindowBottomRow(console));
+  if (!console::IsColourScreen(console)) {
+    globals.AdapterClass = 1;
+  } else {
+    globals.AdapterClass = console::IsEgaOrVga(console) ? 3 : 2;
+  }
+  console::BlinkOff(console, globals.AdapterClass);
+  SetDefaultPalette(state);
+  console::HideCursor(console);
+  state.PageLength = 66;
+  globals.InsertMode = true;
+  BuildLineTable(state);
+  if (state.FirstTextPos > 1) DrawTitleLine(state);
+  ShowStatusLine(state);
+  state.BottomLine = 0;
+  RedrawPage(state);
+  RunKeyLoop(state);
+}
+
+}  // namespace viewer
