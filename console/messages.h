@@ -1,0 +1,23 @@
+// Messages, yes/no questions and the printing banner on the bottom row. Each writes exactly
+// the cells of its text from column 1; what the row held to the right stays visible.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "viewer/viewer_state.h"
+
+namespace console {
+
+inline constexpr uint8_t MessageAttr = 0xF0;  // black on bright white
+inline constexpr uint8_t PromptAttr = 0x1E;   // yellow on blue
+
+// Shows the text and a space for two seconds, then the status line. Keys typed meanwhile
+// stay queued. A caller that wants a bell writes the character 7 first.
+void ShowMessage(viewer::ViewerState& state, std::string_view text);
+// Asks the question with " ? (Y/N) " and waits for Y or N (either case); every other key is
+// ignored. Leaves the answer in LastKey and the status line on the row.
+bool AskYesNo(viewer::ViewerState& state, std::string_view question);
+void ShowPrintBanner(viewer::ViewerState& state);
+
+}  // namespace console
