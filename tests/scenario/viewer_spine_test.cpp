@@ -1,26 +1,266 @@
-// The first screen and the line and page moves, on the test machine.
+// The whole program on the test machine: the first screen, the status line and the counter,
+// the line and page moves with their edge cases, drawing rules and the ways out.
 #include <gtest/gtest.h>
+
+#include <string>
 
 #include "tests/support/program_run.h"
 
 namespace {
 
+using testing_support::Lines;
 using testing_support::MakeImage;
 using testing_support::NumberedLines;
 using testing_support::RunProgram;
 using testing_support::TestMachine;
+using testing_support::VideoBios;
 
-TEST(ViewerSpine, FirstScreen) {
+constexpr uint8_t kDown = 80, kUp = 72, kPgDn = 81, kPgUp = 73, kHome = 71, kEnd = 79;
+
+std::string Padded(std::string text) {
+  text.resize(80, ' ');
+  return text;
+}
+
+// The number of the document line on a row, read back from "Line n".
+int LineOnRow(const TestMachine& machine, int row) {
+  const std::string text = machine.RowText(row);
+  if (text.rfind("Line ", 0) != 0) return 0;
+  return std::stoi(text.substr(5));
+}
+
+int Counter(const TestMachine& machine) { return std::stoi(machine.Text(76, 25, 4)); }
+
+TEST(FirstScreen, TitlePageStatusLineAndCounter) {
   TestMachine machine;
   const auto result = RunProgram(machine, MakeImage(NumberedLines(130, "pMy Title")));
   EXPECT_FALSE(result.exit_code);
-  EXPECT_EQ(machine.Text(1, 1, 9), "My Title ");
+  EXPECT_EQ(machine.RowText(1), Padded("My Title"));
   EXPECT_EQ(machine.AttrAt(1, 1), 0x1F);
-  EXPECT_EQ(machine.Text(1, 2, 7), "Line 1 ");
+  EXPECT_EQ(machine.AttrAt(80, 1), 0x1F);
+  EXPECT_EQ(machine.RowText(2), Padded("Line 1"));
   EXPECT_EQ(machine.AttrAt(1, 2), 0x70);
-  EXPECT_EQ(machine.Text(1, 24, 8), "Line 23 ");
+  EXPECT_EQ(machine.AttrAt(80, 24), 0x70);
+  EXPECT_EQ(LineOnRow(machine, 24), 23);
   EXPECT_EQ(machine.RowText(25),
             " More.. <P>rint, <F>ind, <R>epeat, F1: Help, \x18/\x19,PgUp/Dn,Hm/End, Esc: quit   23 ");
+  for (int column = 1; column <= 80; ++column) EXPECT_EQ(machine.AttrAt(column, 25), 0x1F);
+  EXPECT_EQ(machine.blinking, false);
+  EXPECT_FALSE(machine.CursorVisible());
+}
+
+TEST(FirstScreen, NoPrintingWithoutPrintTitleAndRowOneKeptWithoutTitle) {
+  TestMachine machine;
+  machine.Fill('#', 0x07);
+  RunProgram(machine, MakeImage(NumberedLines(10)));
+  EXPECT_EQ(machine.RowText(1), std::string(80, '#'));
+  EXPECT_EQ(machine.Text(1, 25, 17), " End" + std::string(13, ' '));
+  EXPECT_EQ(machine.Text(18, 25, 8), "<F>ind, ");
+  EXPECT_EQ(LineOnRow(machine, 2), 1);
+}
+
+TEST(FirstScreen, MonochromePaletteAndFiftyRows) {
+  TestMachine machine(50, VideoBios::Monochrome());
+  RunProgram(machine, MakeImage(NumberedLines(100, "#T")));
+  EXPECT_EQ(machine.AttrAt(1, 1), 0x70);
+  EXPECT_EQ(machine.AttrAt(1, 2), 0x07);
+  EXPECT_EQ(LineOnRow(machine, 49), 48);
+  EXPECT_EQ(machine.Text(76, 50, 4), "  48");
+  EXPECT_FALSE(machine.blinking.has_value());  // a monochrome adapter has no blink switch
+}
+
+TEST(FirstScreen, TitleCutAtColumn79WithTabs) {
+  TestMachine machine;
+  RunProgram(machine, MakeImage("#" + std::string(70, 'a') + "\tbcdef\rx\r"));
+  EXPECT_EQ(machine.RowText(1), std::string(70, 'a') + std::string(8, ' ') + "b ");
+  TestMachine long_title;
+  RunProgram(long_title, MakeImage("#" + std::string(85, 'z') + "\rx\r"));
+  EXPECT_EQ(long_title.RowText(1), std::string(79, 'z') + " ");
+}
+
+TEST(Moves, PageDownAndUpOnTwentyFiveRows) {
+  TestMachine machine;
+  machine.Extended(kPgDn);
+  RunProgram(machine, MakeImage(NumberedLines(130)));
+  EXPECT_EQ(LineOnRow(machine, 2), 23);
+  EXPECT_EQ(LineOnRow(machine, 24), 45);
+  EXPECT_EQ(Counter(machine), 45);
+
+  TestMachine back;
+  back.Extended(kPgDn);
+  back.Extended(kPgUp);
+  RunProgram(back, MakeImage(NumberedLines(130)));
+  EXPECT_EQ(LineOnRow(back, 2), 1);
+  EXPECT_EQ(Counter(back), 23);
+
+  TestMachine from46;
+  from46.Extended(kPgDn);
+  from46.Extended(kDown);
+  from46.Extended(kPgUp);
+  RunProgram(from46, MakeImage(NumberedLines(130)));
+  EXPECT_EQ(LineOnRow(from46, 2), 2);
+  EXPECT_EQ(LineOnRow(from46, 24), 24);
+}
+
+TEST(Moves, PageDownNearTheEndShowsTheLastFullPage) {
+  TestMachine machine;
+  for (int i = 0; i < 3; ++i) machine.Extended(kPgDn);
+  RunProgram(machine, MakeImage(NumberedLines(60)));
+  EXPECT_EQ(LineOnRow(machine, 2), 38);
+  EXPECT_EQ(LineOnRow(machine, 24), 60);
+  EXPECT_EQ(machine.Text(1, 25, 7), " End   ");
+  EXPECT_EQ(Counter(machine), 60);
+}
+
+TEST(Moves, LineMovesScrollByOneRow) {
+  TestMachine machine;
+  machine.Type(" ");
+  machine.Extended(kDown);
+  machine.Extended(kUp);
+  RunProgram(machine, MakeImage(NumberedLines(130)));
+  EXPECT_EQ(LineOnRow(machine, 2), 2);
+  EXPECT_EQ(LineOnRow(machine, 24), 24);
+  EXPECT_EQ(Counter(machine), 24);
+  EXPECT_EQ(machine.RowText(1), std::string(80, ' '));  // the scroll stays inside rows 2..24
+}
+
+TEST(Moves, UpAtTheTopAndHomeEnd) {
+  TestMachine machine;
+  machine.Extended(kUp);
+  RunProgram(machine, MakeImage(NumberedLines(130)));
+  EXPECT_EQ(LineOnRow(machine, 2), 1);
+  EXPECT_EQ(Counter(machine), 23);
+
+  TestMachine ends;
+  ends.Extended(kEnd);
+  RunProgram(ends, MakeImage(NumberedLines(130)));
+  EXPECT_EQ(LineOnRow(ends, 2), 108);
+  EXPECT_EQ(LineOnRow(ends, 24), 130);
+  ends.Extended(kHome);
+  RunProgram(ends, MakeImage(NumberedLines(130)));
+  EXPECT_EQ(LineOnRow(ends, 2), 1);
+}
+
+TEST(Moves, ShortDocumentDoesNotMove) {
+  for (uint8_t key : {kDown, kPgDn, kEnd, kPgUp, kHome, kUp}) {
+    TestMachine machine;
+    machine.Extended(key);
+    RunProgram(machine, MakeImage(NumberedLines(10)));
+    EXPECT_EQ(LineOnRow(machine, 2), 1) << int(key);
+    EXPECT_EQ(machine.RowText(12), std::string(80, ' ')) << int(key);
+    EXPECT_EQ(machine.Text(1, 25, 7), " End   ") << int(key);
+    EXPECT_EQ(Counter(machine), 23) << int(key);
+  }
+}
+
+TEST(Moves, UpperCasedAliases) {
+  struct Case {
+    uint8_t scan;
+    int top_line;  // after End (108 on top) and the key
+  } cases[] = {
+      {86, 108},   // Shift-F3 as End
+      {111, 108},  // Alt-F8 as End
+      {103, 1},    // Ctrl-F10 as Home
+      {132, 1},    // Ctrl-PgUp as Home
+      {104, 107},  // Alt-F1 as Up
+      {105, 86},   // Alt-F2 as PgUp
+      {112, 108},  // Alt-F9 as Down (already at the end)
+      {32, 108},   // Alt-D as Space
+  };
+  for (const Case& c : cases) {
+    TestMachine machine;
+    machine.Extended(kEnd);
+    machine.Extended(c.scan);
+    RunProgram(machine, MakeImage(NumberedLines(130)));
+    EXPECT_EQ(LineOnRow(machine, 2), c.top_line) << int(c.scan);
+  }
+  TestMachine down;
+  down.Extended(113);  // Alt-F10 as PgDn
+  down.Extended(118);  // Ctrl-PgDn as End
+  RunProgram(down, MakeImage(NumberedLines(130)));
+  EXPECT_EQ(LineOnRow(down, 2), 108);
+}
+
+TEST(Moves, OtherKeysAreIgnored) {
+  TestMachine machine;
+  machine.Type("0xQ\r\t");
+  machine.Extended(59 + 1);  // F2
+  RunProgram(machine, MakeImage(NumberedLines(130)));
+  EXPECT_EQ(LineOnRow(machine, 2), 1);
+  EXPECT_TRUE(machine.events.empty());
+}
+
+TEST(Drawing, TabsMarkersAndWidths) {
+  TestMachine machine;
+  RunProgram(machine, MakeImage(Lines({"a\tb", "X\x0F" "12Y", std::string(80, 'w'), std::string(79, 'v'),
+                                       std::string(85, 'c') + "\x06", "next", "\t\t\t\t\t\t\t\t\t\tz"})));
+  EXPECT_EQ(machine.RowText(2), Padded("a        b"));
+  EXPECT_EQ(machine.RowText(3), Padded("XY"));
+  EXPECT_EQ(machine.RowText(4), std::string(80, 'w'));
+  EXPECT_EQ(machine.RowText(5), std::string(79, 'v') + " ");
+  EXPECT_EQ(machine.RowText(6), std::string(80, 'c'));  // cut at column 80
+  EXPECT_EQ(machine.RowText(7), Padded("next"));        // the next line keeps its row
+  EXPECT_EQ(machine.AttrAt(1, 7), 0x71);                // the cut part's bold-on still counts
+  EXPECT_EQ(machine.RowText(8), std::string(80, ' '));  // ten tabs: 80 columns, z cut
+}
+
+TEST(Drawing, EmphasisCarriesAcrossLinesAndRowTwoResets) {
+  TestMachine machine;
+  const std::string text = NumberedLines(30) + Lines({"\x06" "bold", "still\x05 plain"});
+  machine.Extended(kEnd);
+  machine.Extended(kUp);
+  machine.Extended(kUp);
+  machine.Extended(kEnd);  // full page: line 31 bold, line 32 bold until its off code
+  RunProgram(machine, MakeImage(text));
+  EXPECT_EQ(LineOnRow(machine, 2), 10);
+  EXPECT_EQ(machine.AttrAt(1, 23), 0x71);
+  EXPECT_EQ(machine.AttrAt(1, 24), 0x71);
+  EXPECT_EQ(machine.AttrAt(7, 24), 0x70);
+
+  TestMachine up;
+  std::string tall = Lines({"\x06" "bold", "end\x05"}) + NumberedLines(40);
+  up.Extended(kPgDn);
+  for (int i = 0; i < 18; ++i) up.Extended(kUp);  // line 2 ("end") comes back on row 2
+  RunProgram(up, MakeImage(tall));
+  EXPECT_EQ(up.Text(1, 2, 3), "end");
+  EXPECT_EQ(up.AttrAt(1, 2), 0x70);
+}
+
+TEST(Drawing, CounterRightAligned) {
+  TestMachine machine;
+  machine.Extended(kEnd);
+  RunProgram(machine, MakeImage(NumberedLines(1234)));
+  EXPECT_EQ(machine.Text(76, 25, 5), "1234 ");
+  EXPECT_EQ(machine.Text(1, 25, 7), " End   ");
+}
+
+TEST(Exit, EscRestoresTheScreen) {
+  TestMachine machine;
+  machine.Fill(' ', 0x1E);
+  machine.Type("\x1B");
+  const auto result = RunProgram(machine, MakeImage(NumberedLines(40, "fT")));
+  ASSERT_TRUE(result.exit_code);
+  EXPECT_EQ(*result.exit_code, 0);
+  for (int row = 1; row <= 25; ++row) {
+    EXPECT_EQ(machine.RowText(row), std::string(80, ' '));
+    EXPECT_EQ(machine.AttrAt(40, row), 0x1E);
+  }
+  EXPECT_EQ(machine.blinking, true);
+  EXPECT_TRUE(machine.CursorVisible());
+  EXPECT_EQ(machine.cursor_column, 1);
+  EXPECT_EQ(machine.cursor_row, 1);
+}
+
+TEST(Exit, CtrlBreakEndsWith255) {
+  TestMachine machine;
+  machine.Extended(kDown);
+  machine.Break();
+  machine.Type("xyz");
+  const auto result = RunProgram(machine, MakeImage(NumberedLines(40)));
+  ASSERT_TRUE(result.exit_code);
+  EXPECT_EQ(*result.exit_code, 255);
+  EXPECT_EQ(machine.teletype.substr(machine.teletype.size() - 4), "^C\r\n");
+  EXPECT_FALSE(machine.KeyAvailable());  // typed-ahead keys were dropped
 }
 
 }  // namespace
