@@ -1,0 +1,29 @@
+// Code page 437 and UTF-8: the readable source is UTF-8, the document bytes are code page
+// 437. Every byte but 0 has a Unicode character (the control bytes their PC glyphs).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tools {
+
+// The Unicode character of a code page 437 byte; 0 for the byte 0, which has no glyph.
+char32_t Cp437ToUnicode(uint8_t byte);
+
+// The byte whose character this is; empty for a character code page 437 does not hold and
+// for U+0000.
+std::optional<uint8_t> UnicodeToCp437(char32_t character);
+
+struct Utf8Char {
+  char32_t code;
+  std::size_t length;  // bytes taken from the input
+};
+
+// The UTF-8 sequence at offset; empty when it is malformed, overlong, a surrogate or cut.
+std::optional<Utf8Char> DecodeUtf8(std::string_view text, std::size_t offset);
+
+void AppendUtf8(std::string& out, char32_t character);
+
+}  // namespace tools
