@@ -1,0 +1,156 @@
+// Find and repeat. The search compares one byte at a time and never steps back: a broken
+// partial match starts again with the byte after the one that broke it. Style codes inside a
+// match are transparent; a hidden pick target (the marker, any style codes, its digits) takes
+// no part in it. ScanPos is the byte last compared; ResumePos the last character of the last
+// match, from which R goes on.
+#include "viewer/find.h"
+
+#include <array>
+
+#include "console/line_editor.h"
+#include "console/messages.h"
+#include "console/text_screen.h"
+#include "viewer/key_event.h"
+#include "viewer/line_table.h"
+#include "viewer/page_renderer.h"
+
+namespace viewer {
+namespace {
+
+constexpr int kMatchRow = 12;
+constexpr int kPromptColumn = 1;
+constexpr int kFieldColumn = 7;
+constexpr int kTabWidth = 8;
+constexpr int kLastColumn = platform::kPageColumns;
+
+// The first position after the hidden target whose marker is at the position, as the search
+// passes over it; TextEnd + 1 when the target runs to the end of the text.
+uint32_t PastHiddenTarget(const ViewerState& state, uint32_t marker) {
+  uint32_t position = marker + 1;
+  while (position <= state.TextEnd && IsStyleCode(DocByte(state, position))) ++position;
+  while (position <= state.TextEnd && IsDigit(DocByte(state, position))) ++position;
+  return position;
+}
+
+// The first position after a pick marker and the digits straight after it: the bytes the
+// page renderer draws in no column.
+uint32_t PastDrawnTarget(const ViewerState& state, uint32_t marker) {
+  uint32_t position = marker + 1;
+  while (IsDigit(DocByte(state, position))) ++position;
+  return position;
+}
+
+// Scans from the byte after ScanPos; true when the whole pattern was matched, with ScanPos
+// on its last character. A target that would carry the scan past TextEnd ends the search, so
+// that its digits are never compared.
+bool Scan(ViewerState& state, const console::ShortString& pattern) {
+  while (state.Searching) {
+    if (state.ScanPos >= state.TextEnd) return false;
+    ++state.ScanPos;
+    // Targets may follow one another; none of their bytes is ever compared.
+    while (DocByte(state, state.ScanPos) == kPickMarker) {
+      const uint32_t next = PastHiddenTarget(state, state.ScanPos);
+      if (next > state.TextEnd) {
+        state.ScanPos = state.TextEnd;
+        return false;
+      }
+      state.ScanPos = static_cast<uint16_t>(next);
+    }
+    const uint8_t byte = DocByte(state, state.ScanPos);
+    if (UpperCase(byte) == static_cast<uint8_t>(pattern.bytes[state.MatchIndex - 1])) {
+      ++state.MatchIndex;
+      state.Searching = state.MatchIndex <= state.PatternLen;
+    } else if (!IsStyleCode(byte)) {
+      state.MatchIndex = 1;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+void HighlightMatch(ViewerState& state, uint8_t attribute) {
+  const int count = state.PatternLen;
+  if (count == 0 || state.LineNo < 2) return;
+  const uint32_t line_start = state.LineTable[state.LineNo - 1];
+  const int row = state.LineNo < kMatchRow ? state.LineNo : kMatchRow;
+
+  // Walks the match's line from its start with the renderer's column rules and the search's
+  // idea of which bytes can be matched, keeping the last PatternLen such bytes up to
+  // ResumePos: between the first matched character and the last only style codes and hidden
+  // targets can stand, so these are exactly the matched characters.
+  std::array<uint16_t, kFindTextMax> positions{};
+  std::array<uint16_t, kFindTextMax> columns{};
+  int seen = 0;
+  int column = 1;
+  uint32_t hidden_until = 0;  // first position after the target the search passes over
+  uint32_t drawn_until = 0;   // first position after the bytes the renderer draws in no column
+  for (uint32_t position = line_start; position <= state.ResumePos; ++position) {
+    const uint8_t byte = DocByte(state, position);
+    if (byte == kPickMarker) {
+      hidden_until = PastHiddenTarget(state, position);
+      drawn_until = PastDrawnTarget(state, position);
+      continue;
+    }
+    if (position >= hidden_until && !IsStyleCode(byte)) {
+      positions[seen % count] = static_cast<uint16_t>(position);
+      columns[seen % count] = static_cast<uint16_t>(column);
+      ++seen;
+    }
+    if (position < drawn_until || IsStyleCode(byte)) continue;
+    column += byte == kTab ? kTabWidth : 1;
+  }
+
+  const int shown = seen < count ? seen : count;
+  for (int i = seen - shown; i < seen; ++i) {
+    const int slot = i % count;
+    if (columns[slot] > kLastColumn) continue;  // the renderer cut the line before it
+    const char character = static_cast<char>(DocByte(state, positions[slot]));
+    console::FastWrite(state.console, columns[slot], row, attribute, std::string_view(&character, 1));
+  }
+}
+
+void RunFind(ViewerState& state, bool repeat) {
+  Globals& globals = state.globals;
+  console::Console& con = state.console;
+  const int bottom_row = globals.ScreenRows;
+
+  if (!repeat) {
+    console::FastWrite(con, kPromptColumn, bottom_row, console::PromptAttr, "Find: ");
+    const console::ShortString edited = console::EditLine(
+        state, kFieldColumn, bottom_row, globals.FindText.view(), kFindTextMax, globals.EditResult);
+    globals.FindText.Assign(edited.view().substr(0, kFindTextMax));
+    ShowStatusLine(state);
+  }
+  // R acts on what the last prompt of any kind left: an Esc there cancels it too.
+  if (globals.FindText.empty() || globals.EditResult == 0) return;
+
+  console::ShortString pattern = globals.FindText;
+  for (uint8_t i = 0; i < pattern.length; ++i) {
+    pattern.bytes[i] = static_cast<char>(UpperCase(static_cast<uint8_t>(pattern.bytes[i])));
+  }
+  state.PatternLen = pattern.length;
+  state.MatchIndex = 1;
+  state.ScanPos = repeat ? state.ResumePos : static_cast<uint16_t>(state.FirstTextPos - 1);
+  state.Searching = true;
+  console::FastWrite(con, kPromptColumn, bottom_row, console::MakeAttr(15, 1), "Searching . . . ");
+
+  const bool found = Scan(state, pattern);
+  ShowStatusLine(state);
+  ShowLineCounter(state);
+  if (!found) {
+    console::ShowMessage(state, "    NOT FOUND  ");
+    return;
+  }
+
+  state.ResumePos = state.ScanPos;
+  state.LineNo = LineAfterPosition(state, state.ScanPos);
+  state.BottomLine = state.LineNo >= kMatchRow ? static_cast<uint16_t>(state.LineNo - kMatchRow) : 0;
+  state.DrawPos = state.LineTable[state.BottomLine + 1];
+  RedrawPage(state);
+  ShowLineCounter(state);
+  HighlightMatch(state, console::IsColourScreen(con) ? console::MakeAttr(10, 1)
+                                                     : console::MakeAttr(0, 7));
+}
+
+}  // namespace viewer
