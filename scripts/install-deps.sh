@@ -7,6 +7,7 @@ packages=(
   libncurses-dev
   libgtest-dev libgmock-dev
   libvterm-dev
+  libbenchmark-dev
 )
 
 missing=()
