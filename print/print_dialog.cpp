@@ -1,0 +1,140 @@
+// The print dialog. Questions are written from column 1 of the bottom row in PromptAttr and
+// cover only their own cells. Nothing is opened before the reader has answered everything:
+// every way out of the dialog before the output is opened leaves nothing open or written.
+#include "print/print_dialog.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "console/line_editor.h"
+#include "console/messages.h"
+#include "console/text_screen.h"
+#include "print/output_channel.h"
+#include "print/page_length.h"
+#include "print/print_engine.h"
+#include "viewer/key_event.h"
+#include "viewer/page_renderer.h"
+
+namespace print {
+namespace {
+
+constexpr uint8_t kEsc = 27;
+constexpr uint8_t kBell = 7;
+constexpr std::string_view kPrinterName = "LPT1";
+constexpr std::string_view kDefaultFileName = "OUTFILE";
+constexpr int kFileFieldColumn = 15;
+constexpr int kFileFieldLength = 28;
+constexpr uint8_t kSetPageLength = 'C';
+
+void WritePrompt(viewer::ViewerState& state, std::string_view text) {
+  console::FastWrite(state.console, 1, state.globals.ScreenRows, console::PromptAttr, text);
+}
+
+// Waits for Esc or one of the two letters (either case) and returns it upper-cased. An
+// extended key arrives as 0 and its scan code; the scan code is passed over with the 0, so
+// that Down (scan code 80) is not taken for "P".
+uint8_t AwaitChoice(viewer::ViewerState& state, uint8_t first, uint8_t second) {
+  for (;;) {
+    const uint8_t key = viewer::UpperCase(console::ReadKeyByte(state.console));
+    if (key == 0) {
+      console::ReadKeyByte(state.console);
+    } else if (key == kEsc || key == first || key == second) {
+      return key;
+    }
+  }
+}
+
+// The screen's range: from the start of the line on the first text row to the CR that ends
+// the line on the bottom text row, or to the end of the text when that is the last line or
+// the screen shows past it.
+void SetScreenRange(const viewer::ViewerState& state, PrintRange& range) {
+  const int top_line = std::max(1, state.BottomLine - state.globals.ScreenRows + 3);
+  range.RangeStart = state.LineTable[top_line];
+  range.RangeEnd = state.BottomLine >= state.LineCount
+                       ? state.TextEnd
+                       : static_cast<uint16_t>(state.LineTable[state.BottomLine + 1] - 1);
+}
+
+void SendToFile(viewer::ViewerState& state, PrintRange& range) {
+  platform::Machine& machine = state.console.machine;
+  state.globals.Print.StyleToFile = console::AskYesNo(state, "Send special style characters to file");
+  WritePrompt(state, "Send to file: ");
+  const console::ShortString name =
+      console::EditLine(state, kFileFieldColumn, state.globals.ScreenRows, kDefaultFileName,
+                        kFileFieldLength, state.globals.EditResult);
+  if (state.globals.EditResult == 0) return;
+  viewer::ShowStatusLine(state);
+
+  if (machine.FileExists(name.view()) &&
+      !console::AskYesNo(state, "File already exists.  Overwrite")) {
+    return;
+  }
+  if (!machine.OpenOutput(name.view())) {
+    console::ShowMessage(state, "File not found");
+    return;
+  }
+  MachineSink sink(machine, true);
+  OutputChannel channel(sink);
+  WritePrompt(state, "  SENDING TO FILE ");
+  RunOutputPhase(state, channel, range);
+}
+
+void SendToPrinter(viewer::ViewerState& state, PrintRange& range) {
+  platform::Machine& machine = state.console.machine;
+  if (!state.globals.Print.ScreenOnly) {
+    if (!AskPageLength(state)) return;
+    viewer::ShowStatusLine(state);
+    range.PauseEachPage = console::AskYesNo(state, "Pause after each page");
+  }
+  state.globals.Print.EpsonCodes = console::AskYesNo(state, "Send standard Epson printer codes");
+  console::ShowPrintBanner(state);
+
+  // The printer's open is not tested: a printer that failed after the readiness test takes
+  // the job's writes as failures, which the printer path does not act on.
+  MachineSink sink(machine, machine.OpenOutput(kPrinterName));
+  OutputChannel channel(sink);
+  const uint8_t page_length_command[] = {kEsc, kSetPageLength, state.PageLength};
+  channel.WriteBytes(page_length_command, sizeof page_length_command);
+  RunOutputPhase(state, channel, range);
+}
+
+}  // namespace
+
+bool PrinterReady(platform::Machine& machine) {
+  return (machine.PrinterStatus() & kPrinterStatusMask) == kPrinterReadyBits;
+}
+
+void PrintJob(viewer::ViewerState& state) {
+  viewer::PrintSettings& settings = state.globals.Print;
+  PrintRange range{state.FirstTextPos, state.TextEnd, false};
+
+  if (state.globals.FileAllowed) {
+    WritePrompt(state, "Send to <P>rinter or <F>ile ? ");
+    const uint8_t key = AwaitChoice(state, 'P', 'F');
+    if (key == kEsc) return;
+    settings.ToFile = key == 'F';
+    viewer::ShowStatusLine(state);
+  } else {
+    settings.ToFile = false;
+  }
+
+  WritePrompt(state, "<S>creen only or <W>hole manuscript ? ");
+  const uint8_t key = AwaitChoice(state, 'S', 'W');
+  if (key == kEsc) return;
+  settings.ScreenOnly = key == 'S';
+  if (settings.ScreenOnly) SetScreenRange(state, range);
+  viewer::ShowStatusLine(state);
+
+  if (!settings.ToFile && !PrinterReady(state.console.machine)) {
+    console::ConsoleWriteChar(state.console, kBell);
+    console::ShowMessage(state, "   PRINTER NOT READY   ");
+    return;
+  }
+  if (settings.ToFile) {
+    SendToFile(state, range);
+  } else {
+    SendToPrinter(state, range);
+  }
+}
+
+}  // namespace print

@@ -1,0 +1,186 @@
+// The print engine. The keyboard is polled once before every document byte so that Esc takes
+// effect within one byte; page breaks wait for the end of a line, so a break never splits one.
+#include "print/print_engine.h"
+
+#include <array>
+
+#include "console/console.h"
+#include "console/messages.h"
+#include "console/text_screen.h"
+#include "viewer/line_table.h"
+#include "viewer/page_renderer.h"
+
+namespace print {
+namespace {
+
+constexpr uint8_t kEsc = 27;
+constexpr uint8_t kFormFeed = 12;
+constexpr uint8_t kItalicOn = 16;
+constexpr uint8_t kItalicOff = 17;
+constexpr int kHeaderNumberWidth = 73;
+constexpr int kHeaderBlankLines = 5;
+constexpr int kTabSpaces = 8;
+// The printed lines of the last page are topped up to this, so that with 66-line paper (6
+// header lines) the sheet ends exactly at its bottom.
+constexpr uint16_t kLastPageFill = 60;
+
+struct StyleSequence {
+  uint8_t code;
+  EpsonSequence sequence;
+};
+
+constexpr std::array<StyleSequence, 4> kEpsonSequences = {{
+    {3, EpsonSequence("-\x01", 2)},  // underline on
+    {4, EpsonSequence("-\x00", 2)},  // underline off
+    {6, EpsonSequence("E", 1)},      // emphasized on
+    {5, EpsonSequence("F", 1)},      // emphasized off
+}};
+
+void WriteTab(OutputChannel& channel) {
+  WriteText(channel, console::RepeatChar(' ', kTabSpaces).view());
+}
+
+void PrintCharToPrinter(const viewer::PrintSettings& settings, viewer::ViewerState& state,
+                        OutputChannel& channel, uint8_t byte) {
+  if (const auto sequence = EpsonSequenceFor(byte)) {
+    SendEpsonSequence(state, channel, *sequence);
+  } else if (byte == kItalicOn || byte == kItalicOff) {
+    if (settings.EpsonCodes) {
+      WriteByte(channel, kEsc);
+      WriteNumber(channel, byte == kItalicOn ? 4 : 5, 0);
+    }
+  } else if (byte == viewer::kCR) {
+    WriteLineEnd(channel);
+  } else if (byte == viewer::kTab) {
+    WriteTab(channel);
+  } else {
+    WriteByte(channel, byte);
+  }
+}
+
+void PrintCharToFile(const viewer::PrintSettings& settings, OutputChannel& channel, uint8_t byte) {
+  if (byte == viewer::kCR) {
+    WriteLineEnd(channel);
+  } else if (byte == viewer::kTab) {
+    WriteTab(channel);
+  } else if (!viewer::IsStyleCode(byte) || settings.StyleToFile) {
+    WriteByte(channel, byte);
+  }
+}
+
+// Consumes one waiting key, if any; true when it was Esc.
+bool CancelRequested(viewer::ViewerState& state) {
+  if (!console::KeyAvailable(state.console)) return false;
+  return console::ReadKeyByte(state.console) == kEsc;
+}
+
+// Form feed, next page number, the optional pause and the next header. False when the reader
+// answered No to going on.
+bool BreakPage(viewer::ViewerState& state, OutputChannel& channel, const PrintRange& range) {
+  const bool to_file = state.globals.Print.ToFile;
+  if (!to_file) WriteByte(channel, kFormFeed);
+  ++state.PageNo;
+  if (range.PauseEachPage) {
+    if (!console::AskYesNo(state, "Continue with next page")) return false;
+    console::ShowPrintBanner(state);
+  }
+  if (!to_file) PrintPageHeader(state, channel);
+  state.LineNo = 0;
+  return true;
+}
+
+void ReportDiskFull(viewer::ViewerState& state, OutputChannel& channel) {
+  console::ConsoleWriteChar(state.console, 7);
+  console::ShowMessage(state, "Out of disk space");
+  channel.Close();
+}
+
+}  // namespace
+
+std::optional<EpsonSequence> EpsonSequenceFor(uint8_t style_code) {
+  for (const StyleSequence& entry : kEpsonSequences) {
+    if (entry.code == style_code) return entry.sequence;
+  }
+  return std::nullopt;
+}
+
+void SendEpsonSequence(viewer::ViewerState& state, OutputChannel& channel, EpsonSequence sequence) {
+  if (!state.globals.Print.EpsonCodes) return;
+  WriteByte(channel, kEsc);
+  WriteText(channel, sequence);
+}
+
+bool PrintChar(viewer::ViewerState& state, OutputChannel& channel, uint8_t byte) {
+  const viewer::PrintSettings& settings = state.globals.Print;
+  channel.TakeError();  // what earlier writes left is not this byte's outcome
+  if (settings.ToFile) {
+    PrintCharToFile(settings, channel, byte);
+  } else {
+    PrintCharToPrinter(settings, state, channel, byte);
+  }
+  return channel.TakeError();
+}
+
+void PrintPageHeader(viewer::ViewerState& state, OutputChannel& channel) {
+  WriteNumber(channel, state.PageNo, kHeaderNumberWidth);
+  WriteText(channel, ".");
+  WriteLineEnd(channel);
+  for (int i = 0; i < kHeaderBlankLines; ++i) WriteLineEnd(channel);
+}
+
+void RunOutputPhase(viewer::ViewerState& state, OutputChannel& channel, const PrintRange& range) {
+  const bool to_file = state.globals.Print.ToFile;
+  // Wraps like the 16-bit field it is: a page length below 12 never breaks a page.
+  const uint16_t lines_per_page = static_cast<uint16_t>(state.PageLength - 12);
+  // Printer write failures are not acted on; a file that takes no more ends the job.
+  const auto failed_on_file = [&](bool io_failed) { return to_file && io_failed; };
+
+  state.LineNo = 0;
+  state.LineStarted = false;
+  state.PageNo = 1;
+  if (!to_file) PrintPageHeader(state, channel);
+
+  for (uint16_t pos = range.RangeStart; pos <= range.RangeEnd; ++pos) {
+    if (CancelRequested(state)) {
+      viewer::ShowStatusLine(state);
+      channel.Close();
+      return;
+    }
+    if (state.LineNo == lines_per_page && !state.LineStarted && !BreakPage(state, channel, range)) {
+      channel.Close();
+      return;
+    }
+    // A pick marker and its target digits never reach the output; style codes right behind
+    // the marker do. The skip stays inside the range, so a text that ends in a marker prints
+    // nothing past its end.
+    if (viewer::DocByte(state, pos) == viewer::kPickMarker) {
+      ++pos;
+      while (pos <= range.RangeEnd && viewer::IsStyleCode(viewer::DocByte(state, pos))) {
+        if (failed_on_file(PrintChar(state, channel, viewer::DocByte(state, pos)))) {
+          ReportDiskFull(state, channel);
+          return;
+        }
+        ++pos;
+      }
+      while (pos <= range.RangeEnd && viewer::IsDigit(viewer::DocByte(state, pos))) ++pos;
+      if (pos > range.RangeEnd) break;
+    }
+    const uint8_t byte = viewer::DocByte(state, pos);
+    if (failed_on_file(PrintChar(state, channel, byte))) {
+      ReportDiskFull(state, channel);
+      return;
+    }
+    state.LineStarted = true;
+    if (byte == viewer::kCR) {
+      ++state.LineNo;
+      state.LineStarted = false;
+    }
+  }
+
+  if (!to_file && state.LineNo < kLastPageFill) {
+    for (uint16_t i = state.LineNo; i < kLastPageFill; ++i) WriteLineEnd(channel);
+  }
+  channel.Close();
+}
+
+}  // namespace print

@@ -1,0 +1,267 @@
+// The print command from the key loop: the questions on the bottom row, the page-length field,
+// the screen's range, the printer check, the file path, and the bytes that reach the printer
+// or the file.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/support/print_stream.h"
+#include "tests/support/program_run.h"
+
+namespace {
+
+using testing_support::LineEnds;
+using testing_support::Lines;
+using testing_support::MakeImage;
+using testing_support::NumberedLines;
+using testing_support::PageHeader;
+using testing_support::RunProgram;
+using testing_support::TestMachine;
+
+constexpr uint8_t kPageDown = 81;
+constexpr uint8_t kEnd = 79;
+constexpr uint8_t kDown = 80;
+
+// Counts the reads of the printer's status.
+class StatusCountingMachine : public TestMachine {
+ public:
+  uint8_t PrinterStatus() override {
+    ++status_reads;
+    return TestMachine::PrinterStatus();
+  }
+  int status_reads = 0;
+};
+
+int Count(const TestMachine& machine, const std::string& kind) {
+  int count = 0;
+  for (const auto& event : machine.events) count += event.kind == kind;
+  return count;
+}
+
+// The text of the last two-second message, trimmed of the row behind it.
+std::string LastMessage(const TestMachine& machine, std::size_t length) {
+  for (auto it = machine.events.rbegin(); it != machine.events.rend(); ++it) {
+    if (it->kind == "delay") return it->text.substr(0, length);
+  }
+  return {};
+}
+
+std::string PrinterJob(uint8_t page_length, const std::string& body, int lines) {
+  return std::string("\x1b" "C") + static_cast<char>(page_length) + PageHeader(1) + body +
+         LineEnds(60 - lines);
+}
+
+// The bottom row of the document's first screen, before any key.
+std::string FirstStatusRow(const std::vector<uint8_t>& image) {
+  TestMachine machine;
+  RunProgram(machine, image);
+  return machine.RowText(25);
+}
+
+// The document lines on the text rows, as the printer receives them.
+std::string TrimmedRow(const TestMachine& machine, int row) {
+  std::string line = machine.RowText(row);
+  line.erase(line.find_last_not_of(' ') + 1);
+  return line;
+}
+
+std::string ScreenLines(const TestMachine& machine) {
+  std::string text;
+  for (int row = 2; row <= 24; ++row) text += TrimmedRow(machine, row) + "\r\n";
+  return text;
+}
+
+TEST(PrintDialog, PrinterOnlyDocumentPrintsWholeWithoutDestinationQuestion) {
+  TestMachine machine;
+  machine.Type("pW\rnn");  // range, page length kept at 66, no pause, no Epson codes
+  const auto image = MakeImage("pManual\rLine one\rLine two\r");
+  RunProgram(machine, image);
+  EXPECT_EQ(machine.printer_output, PrinterJob(66, "Line one\r\nLine two\r\n", 2));
+  EXPECT_EQ(Count(machine, "open"), 1);
+  EXPECT_EQ(machine.events.back().kind, "close");
+  EXPECT_EQ(machine.RowText(25), FirstStatusRow(image));
+}
+
+TEST(PrintDialog, PageLengthAnswersThatAreAccepted) {
+  struct Case {
+    std::string keys;
+    uint8_t page_length;
+  };
+  const Case cases[] = {{"66", 66}, {" 72", 72}, {"$42", 66}, {"13", 13}, {"199", 199}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    TestMachine machine;
+    machine.Type("PW" + c.keys + "\rNN");
+    RunProgram(machine, MakeImage(NumberedLines(3, "pT")));
+    ASSERT_GE(machine.printer_output.size(), 3u);
+    EXPECT_EQ(machine.printer_output.substr(0, 3),
+              std::string("\x1b" "C") + static_cast<char>(c.page_length));
+  }
+}
+
+TEST(PrintDialog, PageLengthAnswersThatAreOfferedAgain) {
+  struct Case {
+    std::string keys;
+    std::string field;  // what the field shows when it is offered again
+  };
+  const Case cases[] = {{"12", "12   "},  {"200", "200  "}, {"abc", "66   "}, {"\b\b", "66   "},
+                        {"72 ", "66   "}, {"300", "44   "}, {"-1", "255  "}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    TestMachine machine;
+    machine.Type("PW" + c.keys + "\r");
+    RunProgram(machine, MakeImage(NumberedLines(3, "pT")));
+    EXPECT_EQ(machine.Text(1, 25, 23), "Printing page length:  ");
+    EXPECT_EQ(machine.Text(24, 25, 5), c.field);
+    EXPECT_EQ(Count(machine, "open"), 0);
+  }
+}
+
+TEST(PrintDialog, EscInThePageLengthFieldKeepsTheLastAnswerForTheNextJob) {
+  TestMachine machine;
+  // "5" is refused and stays; Esc ends the job; the screen-only job uses 5 without asking.
+  machine.Type("PW5\r\x1bPSN");
+  RunProgram(machine, MakeImage(NumberedLines(30, "pT")));
+  EXPECT_EQ(machine.printer_output, PrinterJob(5, ScreenLines(machine), 23));
+  EXPECT_EQ(Count(machine, "open"), 1);
+}
+
+TEST(PrintDialog, ScreenOnlyCoversTheLinesOnTheScreen) {
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> moves;
+    const char* bottom_row;
+  };
+  const Case cases[] = {{"top", {}, "Line 23"},
+                        {"middle", {kPageDown, kDown}, nullptr},
+                        {"end", {kEnd}, "Line 100"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestMachine machine;
+    for (uint8_t scan : c.moves) machine.Extended(scan);
+    machine.Type("PSN");
+    RunProgram(machine, MakeImage(NumberedLines(100, "pT")));
+    if (c.bottom_row) {
+      EXPECT_EQ(TrimmedRow(machine, 24), c.bottom_row);
+    }
+    EXPECT_EQ(machine.printer_output, PrinterJob(66, ScreenLines(machine), 23));
+  }
+}
+
+TEST(PrintDialog, ScreenOnlyOnAShortDocumentCoversTheWholeText) {
+  TestMachine machine;
+  machine.Type("PSY");
+  RunProgram(machine, MakeImage(Lines({"pT", "one", "\x06two\x05", "three"})));
+  EXPECT_EQ(machine.printer_output, PrinterJob(66, "one\r\n\x1b" "Etwo\x1b" "F\r\nthree\r\n", 3));
+}
+
+TEST(PrintDialog, FileNeverConsultsThePrinter) {
+  StatusCountingMachine machine;
+  machine.printer_status = 0;  // nothing attached
+  machine.Type("PFWN\r");
+  RunProgram(machine, MakeImage(Lines({"fT", "One\tTab", "\x03Two\x04"})));
+  EXPECT_EQ(machine.status_reads, 0);
+  EXPECT_EQ(machine.files["OUTFILE"], "One        Tab\r\nTwo\r\n");
+  EXPECT_TRUE(machine.printer_output.empty());
+  EXPECT_FALSE(machine.output_open);
+}
+
+TEST(PrintDialog, FileNameIsUsedAsTypedAndStyleBytesKeptOnRequest) {
+  TestMachine machine;
+  machine.Type("PFSYnotes\r");
+  RunProgram(machine, MakeImage(Lines({"fT", "\x03Two\x04"})));
+  ASSERT_EQ(machine.files.count("notes"), 1u);
+  EXPECT_EQ(machine.files["notes"], "\x03Two\x04\r\n");
+  EXPECT_EQ(machine.files.size(), 1u);
+}
+
+TEST(PrintDialog, PrinterNotReady) {
+  for (const char* document : {"pT\rx\r", "fT\rx\r"}) {
+    SCOPED_TRACE(document);
+    StatusCountingMachine machine;
+    machine.printer_status = 0x10;  // busy
+    machine.Type(std::string(document)[0] == 'f' ? "PPW" : "PW");
+    RunProgram(machine, MakeImage(document));
+    EXPECT_EQ(machine.status_reads, 1);
+    EXPECT_EQ(Count(machine, "beep"), 1);
+    EXPECT_EQ(LastMessage(machine, 24), "   PRINTER NOT READY    ");
+    EXPECT_EQ(Count(machine, "open"), 0);
+  }
+}
+
+TEST(PrintDialog, ExistingFileWithNoIsUntouchedAndWithYesIsReplaced) {
+  {
+    TestMachine machine;
+    machine.files["OUTFILE"] = "keep me";
+    machine.Type("PFWN\rN");
+    const auto image = MakeImage(Lines({"fT", "new"}));
+    RunProgram(machine, image);
+    EXPECT_EQ(machine.files["OUTFILE"], "keep me");
+    EXPECT_EQ(Count(machine, "open"), 0);
+    EXPECT_EQ(machine.RowText(25), FirstStatusRow(image));
+  }
+  {
+    TestMachine machine;
+    machine.files["OUTFILE"] = "replace me, I am longer";
+    machine.Type("PFWN\rY");
+    RunProgram(machine, MakeImage(Lines({"fT", "new"})));
+    EXPECT_EQ(machine.files["OUTFILE"], "new\r\n");
+  }
+}
+
+TEST(PrintDialog, FileThatCannotBeCreated) {
+  TestMachine machine;
+  machine.uncreatable = {"OUTFILE"};
+  machine.Type("PFWN\r");
+  RunProgram(machine, MakeImage(Lines({"fT", "new"})));
+  EXPECT_EQ(LastMessage(machine, 15), "File not found ");
+  EXPECT_EQ(Count(machine, "beep"), 0);
+  EXPECT_EQ(Count(machine, "open"), 0);
+}
+
+TEST(PrintDialog, FailedWriteKeepsWhatWasWritten) {
+  TestMachine machine;
+  machine.file_write_limit = 10;
+  machine.Type("PFWN\r");
+  RunProgram(machine, MakeImage(NumberedLines(5, "fT")));
+  EXPECT_EQ(machine.files["OUTFILE"], "Line 1\r\nLi");
+  EXPECT_EQ(Count(machine, "beep"), 1);
+  EXPECT_EQ(LastMessage(machine, 18), "Out of disk space ");
+  EXPECT_EQ(machine.events.back().kind, "close");
+  EXPECT_FALSE(machine.output_open);
+}
+
+TEST(PrintDialog, EscAtAnyQuestionOpensNothing) {
+  for (const char* keys : {"P\x1b", "PF\x1b", "PFWN\x1b", "PPW\x1b"}) {
+    SCOPED_TRACE(keys);
+    TestMachine machine;
+    machine.Type(keys);
+    const auto image = MakeImage(NumberedLines(5, "fT"));
+    RunProgram(machine, image);
+    EXPECT_EQ(Count(machine, "open"), 0);
+    EXPECT_TRUE(machine.files.empty());
+    EXPECT_EQ(machine.RowText(25), FirstStatusRow(image));
+  }
+}
+
+TEST(PrintDialog, ExtendedKeysAreNotTakenForLetters) {
+  TestMachine machine;
+  machine.Type("P");
+  machine.Extended(kDown);  // scan code 80, the code of "P"
+  machine.Type("F");
+  machine.Extended(83);  // Del, scan code 83, the code of "S"
+  machine.Type("WN\r");
+  RunProgram(machine, MakeImage(NumberedLines(2, "fT")));
+  EXPECT_EQ(machine.files["OUTFILE"], "Line 1\r\nLine 2\r\n");
+}
+
+TEST(PrintDialog, NoPrintingOfferedWithoutAPrintingTitle) {
+  TestMachine machine;
+  machine.Type("P");
+  const auto image = MakeImage(NumberedLines(5, "#T"));
+  RunProgram(machine, image);
+  EXPECT_EQ(Count(machine, "open"), 0);
+  EXPECT_EQ(machine.RowText(25), FirstStatusRow(image));
+}
+
+}  // namespace
