@@ -4,7 +4,9 @@
 // codes differ only in case act alike.
 #include "viewer/viewer_main.h"
 
+#include "console/help_screen.h"
 #include "console/text_screen.h"
+#include "viewer/find.h"
 #include "viewer/key_event.h"
 #include "viewer/line_table.h"
 #include "viewer/page_moves.h"
@@ -49,6 +51,7 @@ void ActOnExtendedKey(ViewerState& state, uint8_t key) {
     case 132: MoveToStart(state); break;
     case 79:
     case 86: MoveToEnd(state); break;
+    case 59: console::HelpScreen(state); break;  // F1
     default: break;
   }
 }
@@ -56,6 +59,8 @@ void ActOnExtendedKey(ViewerState& state, uint8_t key) {
 void ActOnPlainKey(ViewerState& state, uint8_t key) {
   switch (key) {
     case kEsc: ExitViewer(state);
+    case 'F': RunFind(state, false); break;
+    case 'R': RunFind(state, true); break;
     default: break;
   }
 }
