@@ -4,8 +4,10 @@
 // codes differ only in case act alike.
 #include "viewer/viewer_main.h"
 
+#include "console/help_screen.h"
 #include "console/text_screen.h"
 #include "print/print_dialog.h"
+#include "viewer/find.h"
 #include "viewer/key_event.h"
 #include "viewer/line_table.h"
 #include "viewer/page_moves.h"
@@ -50,6 +52,7 @@ void ActOnExtendedKey(ViewerState& state, uint8_t key) {
     case 132: MoveToStart(state); break;
     case 79:
     case 86: MoveToEnd(state); break;
+    case 59: console::HelpScreen(state); break;  // F1
     default: break;
   }
 }
@@ -57,6 +60,8 @@ void ActOnExtendedKey(ViewerState& state, uint8_t key) {
 void ActOnPlainKey(ViewerState& state, uint8_t key) {
   switch (key) {
     case kEsc: ExitViewer(state);
+    case 'F': RunFind(state, false); break;
+    case 'R': RunFind(state, true); break;
     case 'P':
       if (state.globals.PrinterAllowed || state.globals.FileAllowed) {
         print::PrintJob(state);
