@@ -1,2 +1,29 @@
-// nolvex-embed: placeholder replaced in the next commit.
-int main() { return 1; }
+// nolvex-embed: the author tool. Reads the command line and runs one command.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "tools/embed/embed_commands.h"
+#include "tools/embed/embed_options.h"
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> arguments(argv + 1, argv + argc);
+  const tools::ParsedOptions parsed = tools::ParseEmbedOptions(arguments);
+  if (!parsed.options) {
+    std::fprintf(stderr, "nolvex-embed: %s (see nolvex-embed --help)\n", parsed.error.c_str());
+    return 2;
+  }
+  switch (parsed.options->action) {
+    case tools::EmbedAction::kHelp:
+      std::fputs(tools::kEmbedUsage, stdout);
+      return 0;
+    case tools::EmbedAction::kVersion:
+      std::puts("nolvex-embed 1.0");
+      return 0;
+    case tools::EmbedAction::kExtract:
+      return tools::ExtractDocument(*parsed.options, stdout, stderr);
+    case tools::EmbedAction::kMakeCopy:
+      break;
+  }
+  return tools::MakeCopy(*parsed.options, stderr);
+}

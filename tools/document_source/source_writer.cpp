@@ -1,0 +1,107 @@
+// Document to source. Each byte has one written form: style codes as {b} {/b} {u} {/u} {i}
+// {/i}, a pick marker with its digits as {->digits} (digits kept as they stand, leading
+// zeros included), a marker without digits and the byte 0 as escapes, '{' as "{{", TAB as
+// TAB, every other byte as its code page 437 glyph.
+#include "tools/document_source/source_writer.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "tools/document_source/code_page_437.h"
+#include "tools/document_source/source_reader.h"
+
+namespace tools {
+
+namespace {
+
+std::string Escape(uint8_t byte) {
+  char text[8];
+  std::snprintf(text, sizeof text, "{x%02X}", static_cast<unsigned>(byte));
+  return text;
+}
+
+std::string StyleTag(uint8_t byte) {
+  switch (byte) {
+    case kBoldOn: return "{b}";
+    case kBoldOff: return "{/b}";
+    case kUnderlineOn: return "{u}";
+    case kUnderlineOff: return "{/u}";
+    case kItalicOn: return "{i}";
+    default: return "{/i}";
+  }
+}
+
+// A byte that stands for itself: the title's bytes, and the plain characters of a line.
+void WriteCharacter(std::string& out, uint8_t byte) {
+  if (byte == 0) {
+    out += Escape(0);
+  } else if (byte == '{') {
+    out += "{{";
+  } else if (byte == kTab) {
+    out += '\t';
+  } else {
+    AppendUtf8(out, Cp437ToUnicode(byte));
+  }
+}
+
+std::string WriteLine(std::string_view line) {
+  std::string out;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    const auto byte = static_cast<uint8_t>(line[i]);
+    if (IsStyleCode(byte)) {
+      out += StyleTag(byte);
+    } else if (byte == kPickMarker) {
+      std::size_t end = i + 1;
+      while (end < line.size() && IsDigit(static_cast<uint8_t>(line[end]))) ++end;
+      if (end == i + 1) {
+        out += Escape(kPickMarker);
+      } else {
+        out += "{->" + std::string(line.substr(i + 1, end - i - 1)) + "}";
+        i = end - 1;
+      }
+    } else {
+      WriteCharacter(out, byte);
+    }
+  }
+  return out;
+}
+
+void WriteColour(std::string& out, const char* name, uint8_t value, uint8_t usual) {
+  if (value == usual) return;
+  char line[32];
+  std::snprintf(line, sizeof line, "#%s: %02X\n", name, static_cast<unsigned>(value));
+  out += line;
+}
+
+}  // namespace
+
+std::string WriteSource(const Document& document) {
+  const std::string_view text = document.text;
+  const std::size_t first = FirstLineOffset(text);
+  std::string out;
+  if (first > 0) {
+    out += "#title: ";
+    const std::size_t title_end = std::min(text.find(static_cast<char>(kCr)), text.size());
+    for (std::size_t i = 1; i < title_end; ++i) WriteCharacter(out, static_cast<uint8_t>(text[i]));
+    out += '\n';
+    if (text[0] != '#') out += std::string("#kind: ") + text[0] + "\n";
+  }
+  const ColourDefaults usual;
+  WriteColour(out, "status", document.colours.status, usual.status);
+  WriteColour(out, "normal", document.colours.normal, usual.normal);
+  WriteColour(out, "highlight", document.colours.highlight, usual.highlight);
+  bool first_line = true;
+  for (std::size_t start = first; start < text.size();) {
+    std::size_t end = text.find(static_cast<char>(kCr), start);
+    if (end == std::string_view::npos) end = text.size();
+    std::string line = WriteLine(text.substr(start, end - start));
+    // "{}" stands for nothing: it keeps a first line such as "#kind: p" out of the header.
+    if (first_line && LooksLikeHeaderLine(line)) line.insert(0, "{}");
+    out += line + "\n";
+    first_line = false;
+    start = end + 1;
+  }
+  return out;
+}
+
+}  // namespace tools

@@ -1,0 +1,77 @@
+// The trailer that carries a copy's source, and the header edit that keeps the stored
+// source's colours equal to the block's when options override them.
+#include "tools/document_source/stored_source.h"
+
+#include <cstdio>
+#include <vector>
+
+#include "tools/document_source/source_reader.h"
+
+namespace tools {
+
+namespace {
+
+constexpr std::size_t kLengthBytes = 8;
+
+}  // namespace
+
+SplitFile SplitStoredSource(std::string_view file) {
+  const std::size_t fixed = kLengthBytes + kStoredSourceMagic.size();
+  if (file.size() < fixed || !file.ends_with(kStoredSourceMagic)) return {file, std::nullopt};
+  uint64_t length = 0;
+  const std::size_t length_at = file.size() - fixed;
+  for (std::size_t i = 0; i < kLengthBytes; ++i) length |= uint64_t{static_cast<uint8_t>(file[length_at + i])} << (8 * i);
+  if (length > length_at) return {file, std::nullopt};
+  const std::size_t source_at = length_at - static_cast<std::size_t>(length);
+  return {file.substr(0, source_at), file.substr(source_at, static_cast<std::size_t>(length))};
+}
+
+std::string WithStoredSource(std::string_view program, std::string_view source) {
+  std::string file(program);
+  file += source;
+  const uint64_t length = source.size();
+  for (std::size_t i = 0; i < kLengthBytes; ++i) file += static_cast<char>((length >> (8 * i)) & 0xFF);
+  file += kStoredSourceMagic;
+  return file;
+}
+
+std::string WithColourSettings(std::string_view source, const ColourDefaults& colours) {
+  std::vector<std::string> header;
+  std::size_t body_at = 0;
+  while (body_at < source.size()) {
+    std::size_t end = source.find('\n', body_at);
+    if (end == std::string_view::npos) end = source.size();
+    const std::string_view line = source.substr(body_at, end - body_at);
+    if (!LooksLikeHeaderLine(line)) break;
+    header.emplace_back(line);
+    body_at = std::min(end + 1, source.size());
+  }
+  // What the header says now, to leave alone the settings that already agree.
+  std::string settings;
+  for (const std::string& line : header) settings += line + "\n";
+  const ColourDefaults current = ReadSource(settings).document.value_or(Document{}).colours;
+  const struct {
+    const char* name;
+    uint8_t wanted;
+    uint8_t now;
+  } colour_lines[] = {{"status", colours.status, current.status},
+                      {"normal", colours.normal, current.normal},
+                      {"highlight", colours.highlight, current.highlight}};
+  for (const auto& colour : colour_lines) {
+    if (colour.wanted == colour.now) continue;
+    char line[32];
+    std::snprintf(line, sizeof line, "#%s: %02X", colour.name, static_cast<unsigned>(colour.wanted));
+    const std::string prefix = std::string("#") + colour.name + ":";
+    bool replaced = false;
+    for (std::string& existing : header) {
+      if (existing.starts_with(prefix)) existing = line, replaced = true;
+    }
+    if (!replaced) header.emplace_back(line);
+  }
+  std::string out;
+  for (const std::string& line : header) out += line + "\n";
+  out += source.substr(body_at);
+  return out;
+}
+
+}  // namespace tools

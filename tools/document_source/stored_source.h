@@ -1,0 +1,31 @@
+// The author's source carried at the end of a copy's file, after everything the program
+// loads: the block holds the document's bytes only, and anchor names or the author's choice
+// of spelling would be lost without it. Layout: the source (UTF-8), its length as 8 bytes
+// little-endian, then kStoredSourceMagic. The loader never maps bytes past the program's
+// segments, so the trailer changes nothing when the copy runs; stripping the file drops it.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "tools/document_source/document_text.h"
+
+namespace tools {
+
+inline constexpr std::string_view kStoredSourceMagic = "\nNOLVEX-SOURCE1\n";
+
+struct SplitFile {
+  std::string_view program;               // the file without the trailer
+  std::optional<std::string_view> source;  // the stored source, when there is a trailer
+};
+
+SplitFile SplitStoredSource(std::string_view file);
+
+std::string WithStoredSource(std::string_view program, std::string_view source);
+
+// The source with its colour settings made to say colours: settings that already say so stay
+// as written, others are changed in place or added at the end of the header.
+std::string WithColourSettings(std::string_view source, const ColourDefaults& colours);
+
+}  // namespace tools

@@ -1,0 +1,110 @@
+// Options of nolvex-embed. Everything is checked here, so that a bad command line never
+// leaves a file behind.
+#include "tools/embed/embed_options.h"
+
+namespace tools {
+
+const char* const kEmbedUsage =
+    "usage: nolvex-embed [--raw] [--status HH] [--normal HH] [--highlight HH]\n"
+    "                    --program VIEWER SOURCE -o OUTPUT\n"
+    "       nolvex-embed --extract COPY [--raw] [-o FILE]\n"
+    "       nolvex-embed --help | --version\n"
+    "\n"
+    "Makes OUTPUT, a copy of the viewer program VIEWER that shows the document SOURCE,\n"
+    "or prints the document of COPY back as source.\n"
+    "\n"
+    "  --program VIEWER  the viewer program (nolvex, or any copy of it) to copy\n"
+    "  -o, --output FILE the file to write; written whole or not at all\n"
+    "  --raw             SOURCE is raw document bytes (code page 437, CR line ends);\n"
+    "                    with --extract, write the raw bytes instead of source\n"
+    "  --status HH       status line attribute, two hex digits (default 1F)\n"
+    "  --normal HH       text attribute (default 70)\n"
+    "  --highlight HH    emphasis attribute (default 71)\n"
+    "  --extract COPY    print the document of COPY as source (to FILE with -o)\n"
+    "\n"
+    "The colour options override the source's #status, #normal and #highlight settings.\n"
+    "See nolvex-embed(1) and the \"Document format\" section of the README.\n";
+
+namespace {
+
+std::optional<uint8_t> HexByte(const std::string& text) {
+  if (text.size() != 2) return std::nullopt;
+  unsigned value = 0;
+  for (char c : text) {
+    value <<= 4;
+    if (c >= '0' && c <= '9') value |= static_cast<unsigned>(c - '0');
+    else if (c >= 'a' && c <= 'f') value |= static_cast<unsigned>(c - 'a' + 10);
+    else if (c >= 'A' && c <= 'F') value |= static_cast<unsigned>(c - 'A' + 10);
+    else return std::nullopt;
+  }
+  return static_cast<uint8_t>(value);
+}
+
+ParsedOptions Complaint(std::string message) { return {std::nullopt, std::move(message)}; }
+
+}  // namespace
+
+ParsedOptions ParseEmbedOptions(const std::vector<std::string>& arguments) {
+  EmbedOptions options;
+  std::vector<std::string> positional;
+  bool extract = false;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& argument = arguments[i];
+    const auto value = [&]() -> std::optional<std::string> {
+      if (i + 1 >= arguments.size()) return std::nullopt;
+      return arguments[++i];
+    };
+    if (argument == "--help" || argument == "-h") {
+      options.action = EmbedAction::kHelp;
+      return {options, {}};
+    }
+    if (argument == "--version") {
+      options.action = EmbedAction::kVersion;
+      return {options, {}};
+    }
+    if (argument == "--raw") {
+      options.raw = true;
+    } else if (argument == "--status" || argument == "--normal" || argument == "--highlight") {
+      const auto text = value();
+      if (!text) return Complaint(argument + " needs an attribute, two hex digits such as 1F");
+      const auto byte = HexByte(*text);
+      if (!byte) return Complaint(argument + " takes two hex digits such as 1F, not '" + *text + "'");
+      (argument == "--status" ? options.status : argument == "--normal" ? options.normal : options.highlight) = byte;
+    } else if (argument == "--program") {
+      const auto text = value();
+      if (!text) return Complaint("--program needs the viewer program to copy");
+      options.program = *text;
+    } else if (argument == "-o" || argument == "--output") {
+      const auto text = value();
+      if (!text) return Complaint(argument + " needs a file name");
+      options.output = *text;
+    } else if (argument == "--extract") {
+      const auto text = value();
+      if (!text) return Complaint("--extract needs the copy to read");
+      extract = true;
+      options.input = *text;
+    } else if (argument == "--") {
+      positional.insert(positional.end(), arguments.begin() + static_cast<std::ptrdiff_t>(i) + 1, arguments.end());
+      break;
+    } else if (argument.size() > 1 && argument[0] == '-') {
+      return Complaint("unknown option " + argument);
+    } else {
+      positional.push_back(argument);
+    }
+  }
+  if (extract) {
+    options.action = EmbedAction::kExtract;
+    if (!positional.empty()) return Complaint("--extract takes one copy; unexpected " + positional[0]);
+    if (!options.program.empty() || options.status || options.normal || options.highlight) {
+      return Complaint("--extract takes no --program or colour options");
+    }
+    return {options, {}};
+  }
+  if (options.program.empty()) return Complaint("--program VIEWER is missing: the program to make the copy from");
+  if (positional.size() != 1) return Complaint(positional.empty() ? "the document SOURCE is missing" : "more than one SOURCE given");
+  if (!options.output) return Complaint("-o OUTPUT is missing: the copy to write");
+  options.input = positional[0];
+  return {options, {}};
+}
+
+}  // namespace tools

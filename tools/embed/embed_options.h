@@ -1,0 +1,34 @@
+// The command line of nolvex-embed, read into one record before anything is touched.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tools/document_source/document_text.h"
+
+namespace tools {
+
+enum class EmbedAction { kMakeCopy, kExtract, kHelp, kVersion };
+
+struct EmbedOptions {
+  EmbedAction action = EmbedAction::kMakeCopy;
+  bool raw = false;                  // input (or, with --extract, output) is raw DocumentText bytes
+  std::optional<uint8_t> status;     // ColourDefaults given on the command line
+  std::optional<uint8_t> normal;
+  std::optional<uint8_t> highlight;
+  std::string program;               // the viewer program the copy is made from
+  std::string input;                 // the document source, or the copy to extract from
+  std::optional<std::string> output;
+};
+
+struct ParsedOptions {
+  std::optional<EmbedOptions> options;
+  std::string error;  // a one-line usage complaint
+};
+
+ParsedOptions ParseEmbedOptions(const std::vector<std::string>& arguments);
+
+extern const char* const kEmbedUsage;
+
+}  // namespace tools
