@@ -7,9 +7,11 @@
 #include "console/help_screen.h"
 #include "console/text_screen.h"
 #include "print/print_dialog.h"
+#include "viewer/colour_parameter.h"
 #include "viewer/find.h"
 #include "viewer/key_event.h"
 #include "viewer/line_table.h"
+#include "viewer/menu_picks.h"
 #include "viewer/page_moves.h"
 #include "viewer/page_renderer.h"
 
@@ -53,6 +55,13 @@ void ActOnExtendedKey(ViewerState& state, uint8_t key) {
     case 79:
     case 86: MoveToEnd(state); break;
     case 59: console::HelpScreen(state); break;  // F1
+    // Alt-1..Alt-3 (scan codes 120..122) arrive upper-cased as 88..90.
+    case 88:
+    case 89:
+    case 90: SelectPick(state, static_cast<uint8_t>(key - 87)); break;
+    case 123: case 124: case 125: case 126: case 127:
+    case 128: SelectPick(state, static_cast<uint8_t>(key - 119)); break;
+    case 129: SelectPick(state, 0); break;
     default: break;
   }
 }
@@ -62,6 +71,8 @@ void ActOnPlainKey(ViewerState& state, uint8_t key) {
     case kEsc: ExitViewer(state);
     case 'F': RunFind(state, false); break;
     case 'R': RunFind(state, true); break;
+    case '1': case '2': case '3': case '4': case '5': case '6': case '7': case '8':
+    case '9': FollowDigitPick(state); break;
     case 'P':
       if (state.globals.PrinterAllowed || state.globals.FileAllowed) {
         print::PrintJob(state);
@@ -100,6 +111,7 @@ void ViewerMain(console::Console& console, DocumentImage image) {
   }
   console::BlinkOff(console, globals.AdapterClass);
   SetDefaultPalette(state);
+  ApplyColourParameter(state);
   console::HideCursor(console);
   state.PageLength = 66;
   globals.InsertMode = true;

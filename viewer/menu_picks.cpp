@@ -1,0 +1,99 @@
+// Every scan here stops at TextEnd, the last indexed position, so a damaged or truncated pick
+// at the end of the text never leads a read past the document.
+#include "viewer/menu_picks.h"
+
+#include "console/messages.h"
+#include "viewer/line_table.h"
+#include "viewer/page_renderer.h"
+
+namespace viewer {
+namespace {
+
+constexpr int kTargetDigits = 5;  // only the first five digits of a target count
+constexpr uint8_t kBell = 7;
+constexpr int kHeadingLines = 8;  // Alt-0 shows the main menu's line below this many
+
+// The first position from the given one that holds no StyleCode, or TextEnd + 1.
+uint32_t SkipStyleCodes(const ViewerState& state, uint32_t position) {
+  while (position <= state.TextEnd && IsStyleCode(DocByte(state, position))) ++position;
+  return position;
+}
+
+// The smallest line whose first byte is at or after the position, or LineCount + 1.
+uint16_t FirstLineFrom(const ViewerState& state, uint16_t position) {
+  for (uint16_t line = 1; line <= state.LineCount; ++line) {
+    if (state.LineTable[line] >= position) return line;
+  }
+  return state.LineCount + 1;
+}
+
+void ShowPage(ViewerState& state, uint16_t top_line) {
+  state.BottomLine = top_line - 1;
+  state.DrawPos = state.LineTable[top_line];
+  RedrawPage(state);
+}
+
+}  // namespace
+
+void GotoMarkerLine(ViewerState& state, uint16_t marker_position) {
+  uint32_t target = 0;
+  int digits = 0;
+  for (uint32_t position = marker_position + 1u;
+       position <= state.TextEnd && IsDigit(DocByte(state, position)); ++position) {
+    if (digits < kTargetDigits) {
+      target = target * 10 + (DocByte(state, position) - '0');
+      ++digits;
+    }
+  }
+  if (digits == 0 || target < 1 || target > state.LineCount) {
+    console::ConsoleWriteChar(state.console, kBell);
+    console::ShowMessage(state, "Invalid line number");
+    return;
+  }
+  state.LineNo = static_cast<uint16_t>(target);
+  ShowPage(state, state.LineNo);
+}
+
+void FollowDigitPick(ViewerState& state) {
+  const uint8_t digit = state.LastKey;
+  const int rows = TextRows(state);
+  // The line on the first text row, held inside the table however BottomLine stands.
+  int top_line = state.BottomLine + 1 - rows;
+  if (top_line < 1) top_line = 1;
+  if (top_line > state.LineCount + 1) top_line = state.LineCount + 1;
+
+  int line_ends = 0;
+  uint32_t position = state.LineTable[top_line];
+  while (position <= state.TextEnd) {
+    const uint8_t byte = DocByte(state, position);
+    if (byte == kCR) {
+      if (++line_ends == rows) return;  // past the line on the bottom text row
+      ++position;
+    } else if (byte == digit) {
+      const uint32_t next = SkipStyleCodes(state, position + 1);
+      if (next <= state.TextEnd && DocByte(state, next) == kPickMarker) {
+        GotoMarkerLine(state, static_cast<uint16_t>(next));
+        return;
+      }
+      position = next;  // examined in its own right: it may end a line or be the digit again
+    } else {
+      ++position;
+    }
+  }
+}
+
+void SelectPick(ViewerState& state, uint8_t pick) {
+  const Globals& globals = state.globals;
+  if (!HasMenuPicks(globals)) return;
+  if (pick >= 1) {
+    if (pick <= globals.PickCount) GotoMarkerLine(state, state.PickTable[pick]);
+    return;
+  }
+  // The main menu: the line after the one holding the first marker comes below a heading of
+  // up to seven lines, so a marker inside line m puts line m on the eighth text row.
+  const uint16_t line = FirstLineFrom(state, state.PickTable[1]);
+  if (line >= state.LineCount) return;
+  ShowPage(state, line <= kHeadingLines ? 1 : static_cast<uint16_t>(line - kHeadingLines));
+}
+
+}  // namespace viewer
