@@ -1,0 +1,24 @@
+// Code page 437 as glyphs: every one of the 256 byte values, control bytes included, has a
+// printable Unicode character, so that no byte of the text page can ever reach the terminal
+// as a control code. For terminals whose locale cannot show a glyph there is a stand-in: a
+// printable ASCII character, or a letter of the terminal's line-drawing set (ACS).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+namespace terminal {
+
+struct GlyphStandIn {
+  char ascii;  // always printable ASCII
+  char acs;    // the VT100 line-drawing letter for this glyph, or 0 when there is none
+};
+
+char32_t Cp437Glyph(uint8_t byte);
+GlyphStandIn Cp437StandIn(uint8_t byte);
+
+// The byte 128..255 whose glyph is this character, for typed non-ASCII characters; empty
+// when code page 437 has no such glyph above 127.
+std::optional<uint8_t> Cp437ByteFor(char32_t character);
+
+}  // namespace terminal

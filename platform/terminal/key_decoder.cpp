@@ -1,0 +1,337 @@
+// Key decoding for xterm, VT220, rxvt and the Linux console. Sequences are CSI (Esc [ ...),
+// SS3 (Esc O ...), the Linux console's Esc [ [ A..E for F1..F5, and Alt as Esc before a key
+// or as a byte with bit 7 set (Meta) where the terminal does not send UTF-8. Modifiers come as
+// xterm's second parameter (1 + Shift 1, Alt 2, Ctrl 4, Meta 8); the PC's scan code is chosen
+// with Alt first, then Ctrl, then Shift, as its keyboard BIOS did.
+#include "platform/terminal/key_decoder.h"
+
+#include <optional>
+
+#include "platform/terminal/cp437_glyphs.h"
+
+namespace terminal {
+namespace {
+
+constexpr uint8_t kEsc = 27;
+
+enum NamedKey : uint8_t { kUp, kDown, kLeft, kRight, kHome, kEnd, kPgUp, kPgDn, kIns, kDel, kF1 };
+// kF1 + n is F(n+1), up to F12.
+
+struct Modifiers {
+  bool shift = false, alt = false, ctrl = false;
+};
+
+Modifiers FromParameter(unsigned parameter) {
+  if (parameter < 2) return {};
+  const unsigned bits = parameter - 1;
+  return {(bits & 1) != 0, (bits & (2 | 8)) != 0, (bits & 4) != 0};
+}
+
+// Scan codes: plain, Shift, Ctrl, Alt.
+struct ScanCodes {
+  uint8_t plain, shift, ctrl, alt;
+};
+
+constexpr ScanCodes kNavigationCodes[] = {
+    {72, 72, 141, 152},  {80, 80, 145, 160},  {75, 75, 115, 155},  {77, 77, 116, 157},
+    {71, 71, 119, 151},  {79, 79, 117, 159},  {73, 73, 132, 153},  {81, 81, 118, 161},
+    {82, 82, 146, 162},  {83, 83, 147, 163},
+};
+
+ScanCodes FunctionKeyCodes(int number) {  // F1 is 1
+  if (number <= 10) {
+    const auto n = static_cast<uint8_t>(number - 1);
+    return {static_cast<uint8_t>(59 + n), static_cast<uint8_t>(84 + n), static_cast<uint8_t>(94 + n),
+            static_cast<uint8_t>(104 + n)};
+  }
+  return number == 11 ? ScanCodes{133, 135, 137, 139} : ScanCodes{134, 136, 138, 140};
+}
+
+Key Extended(uint8_t code) { return {KeyKind::kExtended, code}; }
+Key Character(uint8_t code) { return {KeyKind::kCharacter, code}; }
+
+Key Named(int key, Modifiers modifiers) {
+  const ScanCodes codes = key >= kF1 ? FunctionKeyCodes(key - kF1 + 1) : kNavigationCodes[key];
+  if (modifiers.alt) return Extended(codes.alt);
+  if (modifiers.ctrl) return Extended(codes.ctrl);
+  if (modifiers.shift) return Extended(codes.shift);
+  return Extended(codes.plain);
+}
+
+// The PC's Alt scan codes for the printable keys; empty where the PC has none.
+std::optional<Key> AltKey(uint8_t character) {
+  static constexpr uint8_t kLetterCodes[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
+                                               49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
+  if (character >= 'a' && character <= 'z') return Extended(kLetterCodes[character - 'a']);
+  if (character >= 'A' && character <= 'Z') return Extended(kLetterCodes[character - 'A']);
+  if (character >= '1' && character <= '9') return Extended(static_cast<uint8_t>(120 + character - '1'));
+  switch (character) {
+    case '0': return Extended(129);
+    case '-': return Extended(130);
+    case '=': return Extended(131);
+    case '[': return Extended(26);
+    case ']': return Extended(27);
+    case ';': return Extended(39);
+    case '\'': return Extended(40);
+    case '`': return Extended(41);
+    case '\\': return Extended(43);
+    case ',': return Extended(51);
+    case '.': return Extended(52);
+    case '/': return Extended(53);
+    case ' ': return Character(' ');
+    default: return std::nullopt;
+  }
+}
+
+// A single byte outside any sequence.
+void AddPlain(DecodedKeys& out, uint8_t byte) {
+  switch (byte) {
+    case 0: out.Add(Extended(3)); break;  // Ctrl-@, as the PC reports it
+    case 3: out.Add({KeyKind::kBreak, 0}); break;
+    case 26: out.Add({KeyKind::kSuspend, 0}); break;
+    case 127: out.Add(Character(8)); break;  // the terminal's Backspace
+    default: out.Add(Character(byte));
+  }
+}
+
+void Clear(KeyDecoder& decoder) {
+  decoder.length = 0;
+  decoder.overflowed = false;
+}
+
+void Append(KeyDecoder& decoder, uint8_t byte) { decoder.pending[decoder.length++] = byte; }
+
+bool CanStartUtf8(uint8_t byte) { return byte >= 0xC2 && byte <= 0xF4; }
+
+std::size_t Utf8Length(uint8_t lead) { return lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4; }
+
+// A byte with nothing pending.
+void Start(KeyDecoder& decoder, DecodedKeys& out, uint8_t byte) {
+  if (byte == kEsc || (byte >= 0x80 && decoder.utf8 && CanStartUtf8(byte))) {
+    Append(decoder, byte);
+  } else if (byte >= 0x80) {
+    const uint8_t base = byte & 0x7F;
+    if (base == kEsc) {
+      out.Add(Character(kEsc));
+    } else if (auto key = AltKey(base)) {
+      out.Add(*key);
+    }
+  } else {
+    AddPlain(out, byte);
+  }
+}
+
+struct Parameters {
+  unsigned first = 1, second = 1;
+  bool is_private = false;
+};
+
+// The parameter bytes of a CSI or SS3 sequence: the bytes after its introducer, before the
+// final byte.
+Parameters ParseParameters(const KeyDecoder& decoder) {
+  Parameters parameters;
+  unsigned values[2] = {0, 0};
+  bool present[2] = {false, false};
+  std::size_t index = 0;
+  for (std::size_t i = 2; i < decoder.length; ++i) {
+    const uint8_t byte = decoder.pending[i];
+    if (byte >= '0' && byte <= '9') {
+      if (index < 2) {
+        values[index] = values[index] * 10 + (byte - '0');
+        if (values[index] > 1000) values[index] = 1000;
+        present[index] = true;
+      }
+    } else if (byte == ';') {
+      ++index;
+    } else {
+      parameters.is_private = true;  // "?", "<", ">", "=", ":" or an intermediate byte
+    }
+  }
+  if (present[0]) parameters.first = values[0];
+  if (present[1]) parameters.second = values[1];
+  return parameters;
+}
+
+std::optional<Key> LetterKey(uint8_t final_byte, Modifiers modifiers) {
+  switch (final_byte) {
+    case 'A': return Named(kUp, modifiers);
+    case 'B': return Named(kDown, modifiers);
+    case 'C': return Named(kRight, modifiers);
+    case 'D': return Named(kLeft, modifiers);
+    case 'H': return Named(kHome, modifiers);
+    case 'F': return Named(kEnd, modifiers);
+    case 'P': return Named(kF1, modifiers);
+    case 'Q': return Named(kF1 + 1, modifiers);
+    case 'R': return Named(kF1 + 2, modifiers);
+    case 'S': return Named(kF1 + 3, modifiers);
+    default: return std::nullopt;
+  }
+}
+
+// VT220 numbered keys, Esc [ n ~. 25 to 34 are the Linux console's Shift-F1 to Shift-F8.
+std::optional<Key> NumberedKey(unsigned number, Modifiers modifiers) {
+  switch (number) {
+    case 1: case 7: return Named(kHome, modifiers);
+    case 2: return Named(kIns, modifiers);
+    case 3: return Named(kDel, modifiers);
+    case 4: case 8: return Named(kEnd, modifiers);
+    case 5: return Named(kPgUp, modifiers);
+    case 6: return Named(kPgDn, modifiers);
+    case 11: case 12: case 13: case 14: case 15: return Named(kF1 + static_cast<int>(number - 11), modifiers);
+    case 17: case 18: case 19: case 20: case 21: return Named(kF1 + 5 + static_cast<int>(number - 17), modifiers);
+    case 23: return Named(kF1 + 10, modifiers);
+    case 24: return Named(kF1 + 11, modifiers);
+    default: break;
+  }
+  static constexpr unsigned kShiftedF[] = {25, 26, 28, 29, 31, 32, 33, 34};
+  for (int i = 0; i < 8; ++i) {
+    if (kShiftedF[i] == number) {
+      modifiers.shift = true;
+      return Named(kF1 + i, modifiers);
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<Key> CsiKey(const KeyDecoder& decoder, uint8_t final_byte) {
+  const Parameters parameters = ParseParameters(decoder);
+  if (parameters.is_private) return std::nullopt;
+  Modifiers modifiers = FromParameter(parameters.second);
+  switch (final_byte) {
+    case '~': return NumberedKey(parameters.first, modifiers);
+    case '^': modifiers.ctrl = true; return NumberedKey(parameters.first, modifiers);  // rxvt
+    case '$': modifiers.shift = true; return NumberedKey(parameters.first, modifiers);
+    case '@': modifiers.ctrl = modifiers.shift = true; return NumberedKey(parameters.first, modifiers);
+    case 'Z': return Extended(15);  // Shift-Tab
+    case 'a': return Named(kUp, modifiers);  // rxvt's shifted arrows
+    case 'b': return Named(kDown, modifiers);
+    case 'c': return Named(kRight, modifiers);
+    case 'd': return Named(kLeft, modifiers);
+    default: return LetterKey(final_byte, modifiers);
+  }
+}
+
+std::optional<Key> Ss3Key(const KeyDecoder& decoder, uint8_t final_byte) {
+  unsigned modifier = 1;  // old xterms: Esc O 2 P is Shift-F1
+  if (decoder.length > 2 && decoder.pending[2] >= '0' && decoder.pending[2] <= '9') {
+    modifier = decoder.pending[2] - '0';
+  }
+  const Modifiers modifiers = FromParameter(modifier);
+  if (final_byte >= 'j' && final_byte <= 'y') return Character(static_cast<uint8_t>("*+,-./0123456789"[final_byte - 'j']));
+  switch (final_byte) {
+    case 'M': return Character(13);  // keypad Enter
+    case 'X': return Character('=');
+    case 'a': return Named(kUp, {false, false, true});  // rxvt's Ctrl-arrows
+    case 'b': return Named(kDown, {false, false, true});
+    case 'c': return Named(kRight, {false, false, true});
+    case 'd': return Named(kLeft, {false, false, true});
+    default: return LetterKey(final_byte, modifiers);
+  }
+}
+
+// The byte after a lone Esc.
+void ContinueAfterEsc(KeyDecoder& decoder, DecodedKeys& out, uint8_t byte) {
+  if (byte == '[' || byte == 'O') {
+    Append(decoder, byte);
+    return;
+  }
+  Clear(decoder);
+  switch (byte) {
+    case kEsc:  // Esc pressed twice: the first is a key, the second may begin a sequence
+      out.Add(Character(kEsc));
+      Append(decoder, byte);
+      return;
+    case 13: out.Add(Extended(28)); return;  // Alt-Enter
+    case 8: case 127: out.Add(Extended(14)); return;  // Alt-Backspace
+    case 9: out.Add(Extended(165)); return;  // Alt-Tab
+    default: break;
+  }
+  if (byte < 0x20 || byte >= 0x80) {
+    out.Add(Character(kEsc));
+    Start(decoder, out, byte);
+  } else if (auto key = AltKey(byte)) {
+    out.Add(*key);
+  }
+}
+
+void ContinueSequence(KeyDecoder& decoder, DecodedKeys& out, uint8_t byte) {
+  const bool csi = decoder.pending[1] == '[';
+  if (csi && decoder.length == 2 && byte == '[') {  // the Linux console's F1 to F5
+    Append(decoder, byte);
+    return;
+  }
+  if (csi && decoder.length == 3 && decoder.pending[2] == '[') {
+    Clear(decoder);
+    if (byte >= 'A' && byte <= 'E') {
+      out.Add(Named(kF1 + (byte - 'A'), {}));
+    } else if (byte < 0x20 || byte >= 0x7F) {
+      Start(decoder, out, byte);
+    }
+    return;
+  }
+  const bool parameter = byte >= 0x30 && byte <= 0x3F;
+  const bool intermediate = byte >= 0x20 && byte <= 0x2F && !(csi && byte == '$' && decoder.length > 2);
+  if (parameter || intermediate) {
+    if (decoder.length == decoder.pending.size()) {
+      decoder.overflowed = true;  // no key is this long
+    } else {
+      Append(decoder, byte);
+    }
+    return;
+  }
+  if (byte >= 0x20 && byte <= 0x7E) {
+    std::optional<Key> key = csi ? CsiKey(decoder, byte) : Ss3Key(decoder, byte);
+    if (decoder.overflowed) key.reset();
+    Clear(decoder);
+    if (key) out.Add(*key);
+    return;
+  }
+  Clear(decoder);  // a control byte cut the sequence short: drop it and act on the byte
+  Start(decoder, out, byte);
+}
+
+void ContinueUtf8(KeyDecoder& decoder, DecodedKeys& out, uint8_t byte) {
+  if (byte < 0x80 || byte > 0xBF) {
+    Clear(decoder);
+    Start(decoder, out, byte);
+    return;
+  }
+  Append(decoder, byte);
+  if (decoder.length < Utf8Length(decoder.pending[0])) return;
+  const uint8_t lead = decoder.pending[0];
+  char32_t character = lead & (decoder.length == 2 ? 0x1F : decoder.length == 3 ? 0x0F : 0x07);
+  for (std::size_t i = 1; i < decoder.length; ++i) character = (character << 6) | (decoder.pending[i] & 0x3F);
+  Clear(decoder);
+  if (auto cp437 = Cp437ByteFor(character)) out.Add(Character(*cp437));
+}
+
+}  // namespace
+
+DecodedKeys FeedKeyByte(KeyDecoder& decoder, uint8_t byte) {
+  DecodedKeys out;
+  if (decoder.length == 0) {
+    Start(decoder, out, byte);
+  } else if (decoder.pending[0] != kEsc) {
+    ContinueUtf8(decoder, out, byte);
+  } else if (decoder.length == 1) {
+    ContinueAfterEsc(decoder, out, byte);
+  } else {
+    ContinueSequence(decoder, out, byte);
+  }
+  return out;
+}
+
+DecodedKeys FlushKeys(KeyDecoder& decoder) {
+  DecodedKeys out;
+  if (decoder.length > 0 && decoder.pending[0] == kEsc) {
+    if (decoder.length == 1) {
+      out.Add(Character(kEsc));
+    } else if (decoder.length == 2) {  // Alt-[ or Alt-O after all
+      if (auto key = AltKey(decoder.pending[1])) out.Add(*key);
+    }
+  }
+  Clear(decoder);
+  return out;
+}
+
+}  // namespace terminal

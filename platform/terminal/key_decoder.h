@@ -1,0 +1,53 @@
+// Decodes the bytes a terminal sends for its keys into the PC's keyboard bytes: a character
+// code, or an extended key (0 followed by its scan code). Pure: no clock and no I/O.
+//
+// Convention: a sequence that might still go on (a lone Esc, "Esc [", half a UTF-8
+// character) stays pending; the caller waits a short while for its next byte and, when none
+// comes, calls FlushKeys, which settles it (a lone Esc is the Esc key). Sequences that mean
+// no PC key are dropped whole, so that they never turn into stray characters.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+namespace terminal {
+
+enum class KeyKind : uint8_t {
+  kCharacter,  // code is the character byte (never 0)
+  kExtended,   // code is the scan code sent after a 0
+  kBreak,      // Ctrl-C: a Ctrl-Break request, not a key
+  kSuspend,    // Ctrl-Z: stop the program and hand the terminal back
+};
+
+struct Key {
+  KeyKind kind;
+  uint8_t code;
+  bool operator==(const Key&) const = default;
+};
+
+inline constexpr std::size_t kMaxPendingKeyBytes = 24;
+
+struct KeyDecoder {
+  bool utf8 = true;  // the terminal sends UTF-8; otherwise a byte with bit 7 set is Meta
+  std::array<uint8_t, kMaxPendingKeyBytes> pending{};
+  std::size_t length = 0;
+  bool overflowed = false;  // the pending sequence grew too long: it is dropped at its end
+};
+
+// The keys one input byte completes (at most a few: an aborted sequence can give way to the
+// byte that interrupted it).
+struct DecodedKeys {
+  std::array<Key, 4> keys{};
+  std::size_t count = 0;
+  void Add(Key key) {
+    if (count < keys.size()) keys[count++] = key;
+  }
+};
+
+DecodedKeys FeedKeyByte(KeyDecoder& decoder, uint8_t byte);
+// No further byte came in time: settles what is pending.
+DecodedKeys FlushKeys(KeyDecoder& decoder);
+inline bool HasPendingKeyBytes(const KeyDecoder& decoder) { return decoder.length > 0; }
+
+}  // namespace terminal

@@ -1,0 +1,48 @@
+// Where "LPT1" leads, as the NOLVEX_PRINTER setting says, and the PC printer status byte.
+// Pure: no file is looked at here.
+//
+// The setting: "|command" pipes the printer's bytes to a command run by /bin/sh -c; any other
+// text is a path, a printer device (a parallel port such as /dev/lp0 or /dev/usb/lp0) or a
+// file. Unset or empty: the system's spooler where one runs, else /dev/lp0.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace terminal {
+
+enum class PrinterRoute : uint8_t {
+  kSystemDefault,  // no setting: the spooler, else /dev/lp0, else no printer
+  kPath,           // a device or a file
+  kCommand,        // a spooler command
+  kNone,           // a setting that names nothing ("|" alone)
+};
+
+struct PrinterSetting {
+  PrinterRoute route = PrinterRoute::kSystemDefault;
+  std::string target;  // the path or the command
+};
+
+// value: the setting's text, or null when it is not set.
+PrinterSetting ParsePrinterSetting(const char* value);
+
+// Status bytes as the PC's printer service gives them: bit 7 not busy, bit 5 out of paper,
+// bit 4 selected, bit 3 I/O error. Ready is (status & B8h) == 90h.
+inline constexpr uint8_t kPrinterReady = 0x90;
+inline constexpr uint8_t kPrinterAbsent = 0x30;  // what an empty port answers: not ready
+inline constexpr uint8_t kPrinterFailed = 0x08;  // the device is there but cannot be used
+inline bool PrinterStatusReady(uint8_t status) { return (status & 0xB8) == 0x90; }
+
+// The Linux printer driver's LPGETSTATUS answer (the port's status register, whose error
+// line is active low) as the PC's status byte.
+uint8_t PcStatusFromPortStatus(int port_status);
+
+// lpstat -r's answer, read in the C locale.
+bool SchedulerRunning(std::string_view lpstat_output);
+
+// The program a command line starts, for the test that it can be started: its first word, or
+// empty when the shell must judge (quotes, expansions, assignments, redirections first).
+std::string CommandProgram(std::string_view command);
+
+}  // namespace terminal

@@ -1,0 +1,59 @@
+// Start-up checks of the terminal, the machine's life, and the exit code.
+#include "platform/terminal/run_on_terminal.h"
+
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "platform/terminal/terminal_machine.h"
+#include "platform/terminal/terminal_probe.h"
+
+namespace terminal {
+namespace {
+
+constexpr int kMinimumColumns = 80;
+constexpr int kMinimumRows = 24;
+
+// $TERM as it may be printed: outside text must not send control codes to the terminal.
+std::string PrintableTerm() {
+  const char* term = std::getenv("TERM");
+  std::string text = term != nullptr ? term : "";
+  for (char& c : text) {
+    if (c < 0x20 || c > 0x7E) c = '?';
+  }
+  return text;
+}
+
+}  // namespace
+
+int RunOnTerminal(int argc, char** argv, const std::function<void(platform::Machine&)>& program) {
+  std::setlocale(LC_ALL, "");
+  const std::optional<TerminalSize> size = ProbeSize();
+  if (!size) {
+    std::fputs("nolvex needs a terminal: its input and output must both be one\n", stderr);
+    return 1;
+  }
+  if (size->columns < kMinimumColumns || size->rows < kMinimumRows) {
+    std::fprintf(stderr, "nolvex needs a terminal of at least %d columns and %d rows (this one is %dx%d)\n",
+                 kMinimumColumns, kMinimumRows, size->columns, size->rows);
+    return 1;
+  }
+  const TerminalKind kind = ProbeKind();
+  if (!kind.known) {
+    std::fprintf(stderr, "nolvex cannot drive this terminal: TERM=\"%s\" is not in the terminal database\n",
+                 PrintableTerm().c_str());
+    return 1;
+  }
+  int code = 0;
+  TerminalMachine machine(std::min(size->rows, platform::kMaxPageRows), kind, argc, argv);
+  try {
+    program(machine);
+  } catch (const platform::ProgramExit& exit) {
+    code = exit.code;
+  }
+  machine.Finish();
+  return code;
+}
+
+}  // namespace terminal

@@ -1,0 +1,357 @@
+// The terminal machine's keyboard, waits, signals and output channel. Every wait blocks in
+// poll() on the terminal and the signal wake pipe (and, while printing, the output channel or
+// the spooler's process): no loop spins while the reader reads.
+#include "platform/terminal/terminal_machine.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/terminal/cp437_glyphs.h"
+#include "platform/terminal/printer_port.h"
+#include "platform/terminal/signals.h"
+
+namespace terminal {
+namespace {
+
+constexpr int kEscTimeoutMs = 50;  // a lone Esc is the Esc key after this long
+
+long NowMs() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return now.tv_sec * 1000L + now.tv_nsec / 1000000L;
+}
+
+void AppendUtf8(std::string& text, char32_t c) {
+  if (c < 0x80) {
+    text += static_cast<char>(c);
+  } else if (c < 0x800) {
+    text += static_cast<char>(0xC0 | (c >> 6));
+    text += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    text += static_cast<char>(0xE0 | (c >> 12));
+    text += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    text += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+PrinterDestination CurrentPrinter() { return ResolvePrinter(ParsePrinterSetting(std::getenv("NOLVEX_PRINTER"))); }
+
+}  // namespace
+
+TerminalMachine::TerminalMachine(int rows, TerminalKind kind, int argc, char** argv)
+    : rows_(rows), kind_(kind), page_(static_cast<std::size_t>(rows) * platform::kPageColumns) {
+  for (int i = 1; i < argc; ++i) params_.emplace_back(argv[i]);
+  decoder_.utf8 = kind.utf8;
+  full_screen_.utf8 = kind.utf8;
+  full_screen_.depth = kind.depth;
+  wake_fd_ = InstallSignalHandlers();
+}
+
+TerminalMachine::~TerminalMachine() {
+  Finish();
+  UninstallSignalHandlers();
+}
+
+void TerminalMachine::Finish() {
+  if (finished_) return;
+  finished_ = true;
+  if (output_.fd >= 0) CloseChannel(output_);
+  if (entered_) {
+    LeaveFullScreen(full_screen_);
+    DisarmCrashRestore();
+  } else if (!teletype_.empty()) {
+    std::fwrite(teletype_.data(), 1, teletype_.size(), stdout);
+    std::fflush(stdout);
+  }
+  if (stray_child_ > 0) waitpid(stray_child_, nullptr, WNOHANG);
+}
+
+void TerminalMachine::EnsureFullScreen() {
+  if (entered_) return;
+  if (!EnterFullScreen(full_screen_)) {
+    std::fputs("nolvex cannot drive this terminal\n", stderr);
+    throw platform::ProgramExit{1};
+  }
+  entered_ = true;
+  teletype_.clear();
+  if (auto size = ProbeSize()) ResizeFullScreen(full_screen_, size->rows, size->columns);
+  ArmCrashRestore(STDOUT_FILENO, full_screen_.saved_termios, full_screen_.leave_sequence);
+}
+
+void TerminalMachine::Present(bool redraw_all) {
+  if (!entered_ || finished_) return;
+  PresentPage(full_screen_, page_.data(), rows_, blinking_, cursor_, redraw_all);
+}
+
+void TerminalMachine::SetCursorShape(uint8_t start_line, uint8_t) { cursor_.visible = (start_line & 0x20) == 0; }
+
+void TerminalMachine::SetCursorPosition(int column, int row) {
+  cursor_.column = std::clamp(column, 1, platform::kPageColumns);
+  cursor_.row = std::clamp(row, 1, rows_);
+}
+
+void TerminalMachine::WritePort(uint16_t port, uint8_t value) {
+  if (port != 0x3D8) return;
+  mode_control_ = value;
+  blinking_ = (value & 0x20) != 0;
+}
+
+uint8_t TerminalMachine::ReadPort(uint16_t port) {
+  if (port == 0x3DA) return 0x09;  // always in retrace: a write never has to wait
+  if (port == 0x3D8) return mode_control_;
+  return 0xFF;
+}
+
+// Keyboard ------------------------------------------------------------------------------------
+
+void TerminalMachine::TakeKey(Key key) {
+  switch (key.kind) {
+    case KeyKind::kBreak:
+      break_requested_ = true;
+      return;
+    case KeyKind::kSuspend:
+      Suspend();
+      return;
+    case KeyKind::kCharacter:
+    case KeyKind::kExtended: {
+      const std::size_t needed = key.kind == KeyKind::kExtended ? 2 : 1;
+      if (queued_ + needed > queue_.size()) return;  // a full buffer drops the key, as a PC's did
+      auto push = [this](uint8_t byte) { queue_[(queue_head_ + queued_++) % queue_.size()] = byte; };
+      if (key.kind == KeyKind::kExtended) push(0);
+      push(key.code);
+      return;
+    }
+  }
+}
+
+void TerminalMachine::DecodeByte(uint8_t byte) {
+  const DecodedKeys keys = FeedKeyByte(decoder_, byte);
+  for (std::size_t i = 0; i < keys.count; ++i) TakeKey(keys.keys[i]);
+}
+
+void TerminalMachine::Pump(int timeout_ms) {
+  if (!entered_) return;  // the terminal is still in its own modes: nothing is read yet
+  if (HasPendingKeyBytes(decoder_)) {
+    const long left = kEscTimeoutMs - (NowMs() - last_input_ms_);
+    timeout_ms = timeout_ms < 0 ? static_cast<int>(std::max(0L, left)) : std::min<long>(timeout_ms, std::max(0L, left));
+  }
+  pollfd watched[2] = {{STDIN_FILENO, POLLIN, 0}, {wake_fd_, POLLIN, 0}};
+  const int ready = poll(watched, wake_fd_ >= 0 ? 2 : 1, timeout_ms);
+  if (ready > 0 && (watched[1].revents & POLLIN)) ActOnSignals();
+  if (ready > 0 && (watched[0].revents & (POLLIN | POLLHUP | POLLERR))) {
+    uint8_t bytes[256];
+    const ssize_t n = read(STDIN_FILENO, bytes, sizeof bytes);
+    if (n > 0) {
+      last_input_ms_ = NowMs();
+      for (ssize_t i = 0; i < n; ++i) DecodeByte(bytes[i]);
+    } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
+      Finish();  // the terminal is gone: there is no one left to read
+      DieBySignal(SIGHUP);
+    }
+  }
+  if (HasPendingKeyBytes(decoder_) && NowMs() - last_input_ms_ >= kEscTimeoutMs) {
+    const DecodedKeys keys = FlushKeys(decoder_);
+    for (std::size_t i = 0; i < keys.count; ++i) TakeKey(keys.keys[i]);
+  }
+}
+
+bool TerminalMachine::KeyAvailable() {
+  Pump(0);
+  return queued_ > 0;
+}
+
+uint8_t TerminalMachine::ReadKeyByte() {
+  EnsureFullScreen();
+  if (queued_ == 0) Present();
+  while (queued_ == 0) Pump(-1);
+  const uint8_t byte = queue_[queue_head_];
+  queue_head_ = (queue_head_ + 1) % queue_.size();
+  --queued_;
+  return byte;
+}
+
+void TerminalMachine::IdleWait() {
+  EnsureFullScreen();
+  Present();
+  while (!HasKeyOrBreak()) Pump(-1);
+}
+
+bool TerminalMachine::TakeBreak() {
+  Pump(0);
+  const bool requested = break_requested_;
+  break_requested_ = false;
+  return requested;
+}
+
+// Time, sound, signals -------------------------------------------------------------------------
+
+void TerminalMachine::Delay(unsigned milliseconds) {
+  EnsureFullScreen();
+  Present();
+  const long deadline = NowMs() + milliseconds;
+  for (long left = milliseconds; left > 0; left = deadline - NowMs()) {
+    pollfd wake{wake_fd_, POLLIN, 0};
+    if (poll(&wake, wake_fd_ >= 0 ? 1 : 0, static_cast<int>(left)) > 0) ActOnSignals();
+  }
+}
+
+void TerminalMachine::Beep() {
+  if (entered_) {
+    RingBell(full_screen_);
+  } else {
+    teletype_ += '\a';
+  }
+}
+
+void TerminalMachine::TeletypeEcho(uint8_t byte) {
+  if (entered_) return;  // the frame shows it
+  switch (byte) {
+    case 7: return;   // Beep rings the bell
+    case 13: return;  // CR LF is one line end
+    case 10: teletype_ += '\n'; return;
+    default:
+      if (kind_.utf8) {
+        AppendUtf8(teletype_, Cp437Glyph(byte));
+      } else {
+        teletype_ += Cp437StandIn(byte).ascii;
+      }
+  }
+}
+
+void TerminalMachine::ActOnSignals() {
+  while (const int signal_number = TakeNotedSignal()) {
+    switch (signal_number) {
+      case SIGWINCH:
+        if (auto size = ProbeSize(); size && entered_) {
+          ResizeFullScreen(full_screen_, size->rows, size->columns);
+          Present(true);
+        }
+        break;
+      case SIGINT:
+        break_requested_ = true;
+        break;
+      case SIGTSTP:
+        Suspend();
+        break;
+      case SIGCONT:
+        if (entered_ && !full_screen_.suspended) Present(true);  // someone else stopped us
+        break;
+      default:  // SIGTERM, SIGHUP, SIGQUIT
+        Finish();
+        DieBySignal(signal_number);
+    }
+  }
+}
+
+void TerminalMachine::Suspend() {
+  if (entered_) {
+    SuspendFullScreen(full_screen_);
+    DisarmCrashRestore();
+  }
+  kill(getpid(), SIGSTOP);
+  // Going on here after SIGCONT.
+  if (entered_) {
+    ArmCrashRestore(STDOUT_FILENO, full_screen_.saved_termios, full_screen_.leave_sequence);
+    if (auto size = ProbeSize()) ResizeFullScreen(full_screen_, size->rows, size->columns);
+    Present(true);
+  }
+}
+
+// Printer and files ----------------------------------------------------------------------------
+
+uint8_t TerminalMachine::PrinterStatus() { return QueryPrinterStatus(CurrentPrinter()); }
+
+bool TerminalMachine::FileExists(std::string_view name) {
+  if (name == "LPT1") return true;  // a device name always exists
+  const std::string path(name);
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat info {};
+  const bool exists = fstat(fd, &info) == 0 && !S_ISDIR(info.st_mode);
+  close(fd);
+  return exists;
+}
+
+bool TerminalMachine::OpenOutput(std::string_view name) {
+  CloseOutput();
+  if (name != "LPT1") return OpenPathOutput(output_, std::string(name));
+  const PrinterDestination printer = CurrentPrinter();
+  switch (printer.route) {
+    case PrinterRoute::kPath: return OpenPathOutput(output_, printer.target);
+    case PrinterRoute::kCommand: return OpenCommandOutput(output_, printer.target);
+    default: return false;
+  }
+}
+
+bool TerminalMachine::WriteOutput(const uint8_t* bytes, std::size_t count) {
+  while (true) {
+    const WriteStep step = WriteSome(output_, bytes, count);
+    if (step.failed) return false;
+    bytes += step.written;
+    count -= step.written;
+    if (count == 0) return true;
+    // The device or the spooler takes nothing for now: show the frame (the print banner) and
+    // wait for it, or for a key, which ends this write so that the caller can see the key.
+    Present();
+    if (HasKeyOrBreak()) return false;
+    pollfd watched[3] = {{output_.fd, POLLOUT, 0}, {STDIN_FILENO, POLLIN, 0}, {wake_fd_, POLLIN, 0}};
+    const nfds_t watched_count = entered_ ? 3 : 1;
+    if (poll(watched, watched_count, -1) < 0 && errno != EINTR) return false;
+    if (watched_count > 1 && (watched[1].revents | watched[2].revents) != 0) {
+      Pump(0);
+      if (HasKeyOrBreak()) return false;
+    }
+  }
+}
+
+void TerminalMachine::WaitForChild(pid_t child) {
+  const int pidfd = static_cast<int>(syscall(SYS_pidfd_open, child, 0));
+  if (pidfd < 0) {
+    waitpid(child, nullptr, 0);
+    return;
+  }
+  Present();
+  while (true) {
+    pollfd watched[3] = {{pidfd, POLLIN, 0}, {STDIN_FILENO, POLLIN, 0}, {wake_fd_, POLLIN, 0}};
+    const int ready = poll(watched, entered_ ? 3 : 1, -1);
+    if (ready > 0 && (watched[0].revents & POLLIN)) {
+      waitpid(child, nullptr, 0);
+      break;
+    }
+    if (ready > 0) Pump(0);
+    if (HasKeyOrBreak()) {  // the reader will not wait for a spooler that does not finish
+      stray_child_ = child;
+      break;
+    }
+  }
+  close(pidfd);
+}
+
+void TerminalMachine::CloseOutput() {
+  if (stray_child_ > 0 && waitpid(stray_child_, nullptr, WNOHANG) != 0) stray_child_ = -1;
+  const pid_t child = CloseChannel(output_);
+  if (child > 0) WaitForChild(child);
+}
+
+std::string_view TerminalMachine::Param(int index) const {
+  if (index < 1 || index > ParamCount()) return {};
+  return params_[static_cast<std::size_t>(index - 1)];
+}
+
+void TerminalMachine::Exit(int code) {
+  if (entered_ && !full_screen_.suspended) Present();
+  throw platform::ProgramExit{code};
+}
+
+}  // namespace terminal

@@ -1,0 +1,114 @@
+// The terminal machine: the PC the viewer runs on, made of the user's terminal. The text page
+// lives in memory and is shown as one frame whenever the program is about to wait; keys are
+// read from the terminal byte by byte and decoded into the PC's keyboard bytes; "LPT1" is the
+// printer that NOLVEX_PRINTER names.
+//
+// The terminal is left alone until the first frame: a program that ends before it (the answer
+// to a bad colour number) prints its teletype text as plain lines and changes nothing else.
+//
+// Known weakness: the page keeps the number of rows the terminal had at start-up, since the
+// viewer lays out its screen once. After a resize the page is drawn again in the new size;
+// what does not fit is cut, and rows beyond the page stay blank.
+#pragma once
+
+#include <sys/types.h>
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/machine.h"
+#include "platform/terminal/full_screen.h"
+#include "platform/terminal/key_decoder.h"
+#include "platform/terminal/output_channel.h"
+#include "platform/terminal/terminal_probe.h"
+
+namespace terminal {
+
+class TerminalMachine final : public platform::Machine {
+ public:
+  TerminalMachine(int rows, TerminalKind kind, int argc, char** argv);
+  ~TerminalMachine() override;
+  TerminalMachine(const TerminalMachine&) = delete;
+  TerminalMachine& operator=(const TerminalMachine&) = delete;
+
+  // Gives the terminal back as it was found (or, when no frame was ever shown, prints the
+  // teletype text). Safe to call more than once.
+  void Finish();
+
+  int Rows() const override { return rows_; }
+  platform::Cell* Page() override { return page_.data(); }
+
+  uint8_t VideoMode() const override { return colour() ? 3 : 7; }
+  std::optional<uint8_t> DisplayCombination() const override { return colour() ? 8 : 1; }
+  std::optional<uint8_t> EgaInformation() const override {
+    return colour() ? std::optional<uint8_t>(0) : std::nullopt;
+  }
+  uint16_t EquipmentWord() const override { return colour() ? 0x0020 : 0x0030; }
+  bool AnswersVideoStateSize() const override { return colour(); }
+  bool AnswersVideoAddressing() const override { return colour(); }
+  void SetCursorShape(uint8_t start_line, uint8_t end_line) override;
+  void SetCursorPosition(int column, int row) override;
+  void SetBlinkBios(bool blinking) override { blinking_ = blinking; }
+  void WritePort(uint16_t port, uint8_t value) override;
+  uint8_t ReadPort(uint16_t port) override;
+
+  bool KeyAvailable() override;
+  uint8_t ReadKeyByte() override;
+  void IdleWait() override;
+  bool TakeBreak() override;
+
+  void Delay(unsigned milliseconds) override;
+  void Beep() override;
+  void TeletypeEcho(uint8_t byte) override;
+
+  uint8_t PrinterStatus() override;
+  bool FileExists(std::string_view name) override;
+  bool OpenOutput(std::string_view name) override;
+  bool WriteOutput(const uint8_t* bytes, std::size_t count) override;
+  void CloseOutput() override;
+
+  int ParamCount() const override { return static_cast<int>(params_.size()); }
+  std::string_view Param(int index) const override;
+
+  [[noreturn]] void Exit(int code) override;
+
+ private:
+  bool colour() const { return kind_.depth != ColourDepth::kMonochrome; }
+  void EnsureFullScreen();
+  void Present(bool redraw_all = false);
+  // Waits up to timeout_ms (-1: no limit) for input or a signal, then takes what came.
+  void Pump(int timeout_ms);
+  void DecodeByte(uint8_t byte);
+  void TakeKey(Key key);
+  void ActOnSignals();
+  void Suspend();
+  void WaitForChild(pid_t child);
+  bool HasKeyOrBreak() const { return queued_ > 0 || break_requested_; }
+
+  int rows_;
+  TerminalKind kind_;
+  std::vector<std::string> params_;
+  std::vector<platform::Cell> page_;
+  FullScreen full_screen_;
+  bool entered_ = false;
+  bool finished_ = false;
+  int wake_fd_ = -1;
+
+  KeyDecoder decoder_;
+  long last_input_ms_ = 0;
+  std::array<uint8_t, 64> queue_{};
+  std::size_t queue_head_ = 0, queued_ = 0;
+  bool break_requested_ = false;
+
+  bool blinking_ = true;  // the PC starts with blinking on
+  uint8_t mode_control_ = 0x29;
+  CursorState cursor_;
+  std::string teletype_;  // the teletype text, while no frame has been shown
+
+  OutputChannel output_;
+  pid_t stray_child_ = -1;  // a spooler command we stopped waiting for
+};
+
+}  // namespace terminal

@@ -1,0 +1,48 @@
+// Terminal probes: the window size ioctl, terminfo's colour counts, the locale's code set.
+#include "platform/terminal/terminal_probe.h"
+
+#define NCURSES_WIDECHAR 1
+#include <langinfo.h>
+#include <ncursesw/curses.h>
+#include <ncursesw/term.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+
+namespace terminal {
+
+std::optional<TerminalSize> ProbeSize() {
+  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) return std::nullopt;
+  for (int fd : {STDOUT_FILENO, STDIN_FILENO}) {
+    winsize size{};
+    if (ioctl(fd, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
+      return TerminalSize{size.ws_row, size.ws_col};
+    }
+  }
+  return std::nullopt;
+}
+
+TerminalKind ProbeKind() {
+  TerminalKind kind;
+  const char* codeset = nl_langinfo(CODESET);
+  kind.utf8 = codeset != nullptr && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
+  int error = 0;
+  if (setupterm(nullptr, STDOUT_FILENO, &error) != OK) return kind;
+  kind.known = true;
+  const int colours = tigetnum("colors");
+  const int pairs = tigetnum("pairs");
+  const char* no_color = std::getenv("NO_COLOR");
+  if (no_color != nullptr && no_color[0] != '\0') {
+    kind.depth = ColourDepth::kMonochrome;
+  } else if (colours >= 16 && pairs >= 256) {
+    kind.depth = ColourDepth::kSixteen;
+  } else if (colours >= 8 && pairs >= 64) {
+    kind.depth = ColourDepth::kEight;
+  }
+  del_curterm(cur_term);
+  return kind;
+}
+
+}  // namespace terminal

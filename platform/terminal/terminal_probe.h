@@ -1,0 +1,28 @@
+// What the terminal is, found out before anything is sent to it: its size, whether it shows
+// colours (terminfo, and the NO_COLOR convention), whether the locale speaks UTF-8.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "platform/terminal/cell_style.h"
+
+namespace terminal {
+
+struct TerminalSize {
+  int rows = 0, columns = 0;
+};
+
+// The size of the terminal at standard output (or input); empty when neither is a terminal.
+std::optional<TerminalSize> ProbeSize();
+
+struct TerminalKind {
+  bool known = false;  // terminfo describes $TERM
+  ColourDepth depth = ColourDepth::kMonochrome;
+  bool utf8 = false;
+};
+
+// Reads terminfo without entering full-screen mode. Call after setlocale.
+TerminalKind ProbeKind();
+
+}  // namespace terminal

@@ -1,0 +1,249 @@
+// The pseudo-terminal session: openpty, a child on the slave side as its session leader, the
+// master's output fed to libvterm. The slave stays open here too, so that its modes can be
+// read after the program has ended.
+#include "tests/e2e/pty_session.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+#include <vterm.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+
+namespace e2e {
+namespace {
+
+long NowMs() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return now.tv_sec * 1000L + now.tv_nsec / 1000000L;
+}
+
+void AppendUtf8(std::string& text, char32_t c) {
+  if (c < 0x80) {
+    text += static_cast<char>(c);
+  } else if (c < 0x800) {
+    text += static_cast<char>(0xC0 | (c >> 6));
+    text += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    text += static_cast<char>(0xE0 | (c >> 12));
+    text += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    text += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    text += static_cast<char>(0xF0 | (c >> 18));
+    text += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    text += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    text += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+// A terminal colour back to the PC's numbering: ANSI 0-15 are PC 0,4,2,6,1,5,3,7 and +8.
+int PcColour(const VTermScreen* screen, VTermColor colour, bool foreground) {
+  if (foreground ? VTERM_COLOR_IS_DEFAULT_FG(&colour) : VTERM_COLOR_IS_DEFAULT_BG(&colour)) return -1;
+  static constexpr int kPcFromAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+  if (VTERM_COLOR_IS_INDEXED(&colour)) {
+    const int index = colour.indexed.idx;
+    return index < 16 ? kPcFromAnsi[index & 7] + (index & 8) : 100 + index;  // 100+: not a PC colour
+  }
+  for (int index = 0; index < 16; ++index) {
+    VTermColor candidate;
+    vterm_color_indexed(&candidate, static_cast<uint8_t>(index));
+    vterm_screen_convert_color_to_rgb(screen, &candidate);
+    if (candidate.rgb.red == colour.rgb.red && candidate.rgb.green == colour.rgb.green &&
+        candidate.rgb.blue == colour.rgb.blue) {
+      return kPcFromAnsi[index & 7] + (index & 8);
+    }
+  }
+  return 200;  // an RGB colour outside the 16
+}
+
+int OnSetTermProp(VTermProp prop, VTermValue* value, void* user) {
+  auto* observed = static_cast<TerminalObservations*>(user);
+  if (prop == VTERM_PROP_ALTSCREEN) observed->alt_screen = value->boolean;
+  if (prop == VTERM_PROP_CURSORVISIBLE) observed->cursor_visible = value->boolean;
+  return 1;
+}
+
+int OnBell(void* user) {
+  ++static_cast<TerminalObservations*>(user)->bells;
+  return 1;
+}
+
+}  // namespace
+
+PtySession::PtySession(const SessionOptions& options) : rows_(options.rows), columns_(options.columns) {
+  winsize size{};
+  size.ws_row = static_cast<unsigned short>(options.rows);
+  size.ws_col = static_cast<unsigned short>(options.columns);
+  if (openpty(&master_, &slave_, nullptr, nullptr, &size) != 0) throw std::runtime_error("openpty failed");
+  fcntl(master_, F_SETFD, FD_CLOEXEC);
+  fcntl(slave_, F_SETFD, FD_CLOEXEC);
+  tcgetattr(slave_, &modes_before_);
+
+  std::vector<std::string> env = {"PATH=/usr/local/bin:/usr/bin:/bin", "HOME=/tmp", "TERM=" + options.term,
+                                  "LANG=" + options.lang, "LC_ALL=" + options.lang};
+  for (const std::string& extra : options.env) {
+    const std::string name = extra.substr(0, extra.find('=') + 1);
+    std::erase_if(env, [&](const std::string& entry) { return entry.rfind(name, 0) == 0; });
+    env.push_back(extra);
+  }
+  std::vector<char*> envp;
+  for (std::string& entry : env) envp.push_back(entry.data());
+  envp.push_back(nullptr);
+  std::vector<std::string> args = {options.program};
+  args.insert(args.end(), options.args.begin(), options.args.end());
+  std::vector<char*> argv;
+  for (std::string& arg : args) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+
+  pid_ = fork();
+  if (pid_ < 0) throw std::runtime_error("fork failed");
+  if (pid_ == 0) {
+    setsid();
+    ioctl(slave_, TIOCSCTTY, 0);
+    dup2(slave_, 0);
+    dup2(slave_, 1);
+    dup2(slave_, 2);
+    for (int signal_number = 1; signal_number < NSIG; ++signal_number) signal(signal_number, SIG_DFL);
+    execve(argv[0], argv.data(), envp.data());
+    _exit(127);
+  }
+
+  vterm_ = vterm_new(options.rows, options.columns);
+  vterm_set_utf8(vterm_, 1);
+  screen_ = vterm_obtain_screen(vterm_);
+  static VTermScreenCallbacks callbacks = {};
+  callbacks.settermprop = OnSetTermProp;
+  callbacks.bell = OnBell;
+  vterm_screen_set_callbacks(screen_, &callbacks, &observed_);
+  vterm_screen_enable_altscreen(screen_, 1);
+  vterm_screen_reset(screen_, 1);
+}
+
+PtySession::~PtySession() {
+  if (pid_ > 0 && !exit_code_) {
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+  }
+  if (vterm_ != nullptr) vterm_free(vterm_);
+  if (master_ >= 0) close(master_);
+  if (slave_ >= 0) close(slave_);
+}
+
+void PtySession::Send(std::string_view bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = write(master_, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+}
+
+void PtySession::Resize(int rows, int columns) {
+  winsize size{};
+  size.ws_row = static_cast<unsigned short>(rows);
+  size.ws_col = static_cast<unsigned short>(columns);
+  rows_ = rows;
+  columns_ = columns;
+  vterm_set_size(vterm_, rows, columns);
+  ioctl(master_, TIOCSWINSZ, &size);  // the kernel sends SIGWINCH to the foreground group
+}
+
+void PtySession::Signal(int signal_number) { kill(pid_, signal_number); }
+
+bool PtySession::Pump(int timeout_ms) {
+  pollfd watched{master_, POLLIN, 0};
+  if (poll(&watched, 1, timeout_ms) <= 0 || !(watched.revents & POLLIN)) return false;
+  char buffer[8192];
+  const ssize_t n = read(master_, buffer, sizeof buffer);
+  if (n <= 0) return false;
+  raw_.append(buffer, static_cast<std::size_t>(n));
+  vterm_input_write(vterm_, buffer, static_cast<std::size_t>(n));
+  vterm_screen_flush_damage(screen_);
+  return true;
+}
+
+bool PtySession::WaitUntil(const std::function<bool()>& condition, int deadline_ms) {
+  const long deadline = NowMs() + deadline_ms;
+  while (!condition()) {
+    const long left = deadline - NowMs();
+    if (left <= 0) return false;
+    Pump(static_cast<int>(std::min(left, 200L)));
+  }
+  return true;
+}
+
+bool PtySession::WaitForText(std::string_view text, int deadline_ms) {
+  return WaitUntil([&] { return ScreenContains(text); }, deadline_ms);
+}
+
+std::optional<int> PtySession::WaitForExit(int deadline_ms) {
+  if (exit_code_) return exit_code_;
+  const long deadline = NowMs() + deadline_ms;
+  while (true) {
+    int status = 0;
+    if (waitpid(pid_, &status, WNOHANG) == pid_) {
+      while (Pump(0)) {
+      }
+      exit_code_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+      return exit_code_;
+    }
+    const long left = deadline - NowMs();
+    if (left <= 0) return std::nullopt;
+    Pump(static_cast<int>(std::min(left, 50L)));
+  }
+}
+
+void PtySession::Drain(int milliseconds) {
+  const long deadline = NowMs() + milliseconds;
+  for (long left = milliseconds; left > 0; left = deadline - NowMs()) Pump(static_cast<int>(left));
+}
+
+std::string PtySession::RowText(int row) const {
+  std::string text;
+  for (int column = 1; column <= columns_; ++column) AppendUtf8(text, Cell(column, row).glyph);
+  return text;
+}
+
+bool PtySession::ScreenContains(std::string_view text) const {
+  for (int row = 1; row <= rows_; ++row) {
+    if (RowText(row).find(text) != std::string::npos) return true;
+  }
+  return false;
+}
+
+ScreenCell PtySession::Cell(int column, int row) const {
+  VTermScreenCell cell{};
+  ScreenCell result;
+  if (!vterm_screen_get_cell(screen_, VTermPos{row - 1, column - 1}, &cell)) return result;
+  result.glyph = cell.chars[0] == 0 ? U' ' : static_cast<char32_t>(cell.chars[0]);
+  result.foreground = PcColour(screen_, cell.fg, true);
+  result.background = PcColour(screen_, cell.bg, false);
+  result.bold = cell.attrs.bold;
+  result.blink = cell.attrs.blink;
+  result.reverse = cell.attrs.reverse;
+  result.underline = cell.attrs.underline != 0;
+  return result;
+}
+
+termios PtySession::ModesNow() const {
+  termios modes{};
+  tcgetattr(slave_, &modes);
+  return modes;
+}
+
+bool SameModes(const termios& a, const termios& b) {
+  return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag && a.c_lflag == b.c_lflag &&
+         std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
+}
+
+}  // namespace e2e

@@ -1,0 +1,113 @@
+// A built program run in a pseudo-terminal and read back through libvterm: what a user at an
+// xterm-compatible terminal would see and type. Waits are deadlines on conditions (the pty is
+// polled until the screen shows what is expected); nothing asserts on elapsed time.
+//
+// Conventions: columns and rows from 1; colours as PC colour numbers 0 to 15 (0 black,
+// 1 blue, 4 red...), -1 for the terminal's default colour.
+#pragma once
+
+#include <sys/types.h>
+#include <termios.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct VTerm;
+struct VTermScreen;
+
+namespace e2e {
+
+struct ScreenCell {
+  char32_t glyph = U' ';
+  int foreground = -1;
+  int background = -1;
+  bool bold = false, blink = false, reverse = false, underline = false;
+};
+
+// What libvterm reports besides the cells.
+struct TerminalObservations {
+  bool alt_screen = false;
+  bool cursor_visible = true;
+  int bells = 0;
+};
+
+struct SessionOptions {
+  std::string program;
+  std::vector<std::string> args;
+  std::vector<std::string> env;  // "NAME=value", on top of PATH, HOME, TERM and LANG
+  int rows = 25, columns = 80;
+  std::string term = "xterm-256color";
+  std::string lang = "C.UTF-8";
+};
+
+inline constexpr int kDeadlineMs = 15000;
+
+class PtySession {
+ public:
+  explicit PtySession(const SessionOptions& options);
+  ~PtySession();
+  PtySession(const PtySession&) = delete;
+  PtySession& operator=(const PtySession&) = delete;
+
+  // The bytes a terminal sends for keys (see the Key* constants below).
+  void Send(std::string_view bytes);
+  void Resize(int rows, int columns);
+  void Signal(int signal_number);
+
+  // Reads the program's output until the condition holds or the deadline passes.
+  bool WaitUntil(const std::function<bool()>& condition, int deadline_ms = kDeadlineMs);
+  bool WaitForText(std::string_view text, int deadline_ms = kDeadlineMs);  // UTF-8, anywhere
+  // The exit code (128 + n after death by signal n), or empty at the deadline.
+  std::optional<int> WaitForExit(int deadline_ms = kDeadlineMs);
+  // Reads whatever arrives within the time; for checks that something did NOT happen.
+  void Drain(int milliseconds);
+
+  bool ScreenContains(std::string_view text) const;
+  std::string RowText(int row) const;  // UTF-8, trailing blanks kept
+  ScreenCell Cell(int column, int row) const;
+  int Rows() const { return rows_; }
+
+  const std::string& RawOutput() const { return raw_; }
+  bool AltScreen() const { return observed_.alt_screen; }
+  bool CursorVisible() const { return observed_.cursor_visible; }
+  int Bells() const { return observed_.bells; }
+  pid_t Pid() const { return pid_; }
+
+  // The pty's modes before the program started, and now.
+  const termios& ModesBefore() const { return modes_before_; }
+  termios ModesNow() const;
+
+ private:
+  bool Pump(int timeout_ms);  // true when bytes came
+
+  int master_ = -1;
+  int slave_ = -1;
+  pid_t pid_ = -1;
+  std::optional<int> exit_code_;
+  int rows_, columns_;
+  VTerm* vterm_ = nullptr;
+  VTermScreen* screen_ = nullptr;
+  std::string raw_;
+  TerminalObservations observed_;
+  termios modes_before_{};
+};
+
+bool SameModes(const termios& a, const termios& b);
+
+// Keys as an xterm sends them (normal cursor-key mode, as the program leaves it).
+inline constexpr std::string_view kKeyUp = "\x1b[A";
+inline constexpr std::string_view kKeyDown = "\x1b[B";
+inline constexpr std::string_view kKeyPgUp = "\x1b[5~";
+inline constexpr std::string_view kKeyPgDn = "\x1b[6~";
+inline constexpr std::string_view kKeyHome = "\x1b[H";
+inline constexpr std::string_view kKeyEnd = "\x1b[F";
+inline constexpr std::string_view kKeyCtrlPgUp = "\x1b[5;5~";
+inline constexpr std::string_view kKeyCtrlPgDn = "\x1b[6;5~";
+inline constexpr std::string_view kKeyF1 = "\x1bOP";
+inline constexpr std::string_view kKeyEsc = "\x1b";
+inline constexpr std::string_view kKeyCtrlC = "\x03";
+
+}  // namespace e2e
