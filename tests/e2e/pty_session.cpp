@@ -8,6 +8,7 @@
 #include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -113,6 +114,8 @@ PtySession::PtySession(const SessionOptions& options) : rows_(options.rows), col
     dup2(slave_, 1);
     dup2(slave_, 2);
     for (int signal_number = 1; signal_number < NSIG; ++signal_number) signal(signal_number, SIG_DFL);
+    const rlimit no_core{0, 0};  // the signal tests must not leave core files behind
+    setrlimit(RLIMIT_CORE, &no_core);
     execve(argv[0], argv.data(), envp.data());
     _exit(127);
   }
@@ -203,9 +206,30 @@ std::optional<int> PtySession::WaitForExit(int deadline_ms) {
   }
 }
 
+bool PtySession::WaitForStop(int deadline_ms) {
+  const long deadline = NowMs() + deadline_ms;
+  while (true) {
+    int status = 0;
+    if (waitpid(pid_, &status, WNOHANG | WUNTRACED) == pid_) {
+      if (WIFSTOPPED(status)) return true;
+      exit_code_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+      return false;
+    }
+    const long left = deadline - NowMs();
+    if (left <= 0) return false;
+    Pump(static_cast<int>(std::min(left, 50L)));
+  }
+}
+
 void PtySession::Drain(int milliseconds) {
   const long deadline = NowMs() + milliseconds;
   for (long left = milliseconds; left > 0; left = deadline - NowMs()) Pump(static_cast<int>(left));
+}
+
+void PtySession::Settle(int quiet_ms, int deadline_ms) {
+  const long deadline = NowMs() + deadline_ms;
+  while (Pump(quiet_ms) && NowMs() < deadline) {
+  }
 }
 
 std::string PtySession::RowText(int row) const {

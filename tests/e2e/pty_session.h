@@ -62,8 +62,12 @@ class PtySession {
   bool WaitForText(std::string_view text, int deadline_ms = kDeadlineMs);  // UTF-8, anywhere
   // The exit code (128 + n after death by signal n), or empty at the deadline.
   std::optional<int> WaitForExit(int deadline_ms = kDeadlineMs);
+  // True once the program has stopped (SIGSTOP, Ctrl-Z).
+  bool WaitForStop(int deadline_ms = kDeadlineMs);
   // Reads whatever arrives within the time; for checks that something did NOT happen.
   void Drain(int milliseconds);
+  // Reads until the program has sent nothing for quiet_ms: a frame that began is complete.
+  void Settle(int quiet_ms = 100, int deadline_ms = kDeadlineMs);
 
   bool ScreenContains(std::string_view text) const;
   std::string RowText(int row) const;  // UTF-8, trailing blanks kept

@@ -1,26 +1,275 @@
-// The built program in a pseudo-terminal: what the reader sees and how the terminal is left.
+// The built program in a pseudo-terminal: what the reader sees, the keys as a terminal sends
+// them, and the terminal as the program leaves it on every way out.
+#include <signal.h>
+
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
+
+#include "tests/e2e/document_copy.h"
+#include "tests/e2e/document_patch.h"
 #include "tests/e2e/pty_session.h"
 
 namespace e2e {
 namespace {
 
-SessionOptions Nolvex(int rows = 25) {
+const std::string kNumberedTitle = "pThe numbered test document\r";
+
+// Lines "Line 001" to "Line NNN", each ended by CR.
+std::string NumberedLines(int count) {
+  std::string text;
+  for (int line = 1; line <= count; ++line) {
+    char number[24];
+    std::snprintf(number, sizeof number, "Line %03d\r", line);
+    text += number;
+  }
+  return text;
+}
+
+SessionOptions Options(const std::string& program, int rows = 25) {
   SessionOptions options;
-  options.program = NOLVEX_BINARY;
+  options.program = program;
   options.rows = rows;
   return options;
 }
 
-TEST(TerminalE2e, EscEndsWithCodeZeroAndModesRestored) {
-  PtySession session(Nolvex());
-  ASSERT_TRUE(session.WaitUntil([&] { return session.AltScreen(); }));
-  session.Send(kKeyEsc);
-  EXPECT_EQ(session.WaitForExit(), 0);
+bool RowStartsWith(const PtySession& session, int row, std::string_view text) {
+  return session.RowText(row).rfind(text, 0) == 0;
+}
+
+// Waits for the first frame: the program is in full-screen mode and shows the text.
+void WaitForScreen(PtySession& session, std::string_view text) {
+  ASSERT_TRUE(session.WaitUntil([&] { return session.AltScreen() && session.ScreenContains(text); }))
+      << "screen never showed \"" << text << "\"";
+  session.Settle();
+}
+
+void ExpectTerminalAsFound(const PtySession& session) {
   EXPECT_FALSE(session.AltScreen());
   EXPECT_TRUE(session.CursorVisible());
   EXPECT_TRUE(SameModes(session.ModesBefore(), session.ModesNow()));
+}
+
+TEST(TerminalE2e, BuiltInDocumentFirstScreenInItsColours) {
+  PtySession session(Options(NOLVEX_BINARY));
+  WaitForScreen(session, "Esc: quit");
+  // Title row and status line in the document's status colours, white on blue.
+  for (int column : {1, 40, 80}) {
+    EXPECT_EQ(session.Cell(column, 1).foreground, 15);
+    EXPECT_EQ(session.Cell(column, 1).background, 1);
+    EXPECT_EQ(session.Cell(column, 25).background, 1);
+  }
+  EXPECT_EQ(session.Cell(40, 12).background, 7);  // text rows: black on light grey
+  session.Send(kKeyEsc);
+  EXPECT_EQ(session.WaitForExit(), 0);
+}
+
+TEST(TerminalE2e, GlyphsAndAttributesOfARewrittenCopy) {
+  DocumentCopy copy(
+      "pBox \xC9\xCD\xBB caf\x82\r"
+      "Plain \x03" "bold\x04 end\r"
+      "\x01\x02\x18\x19\x7F\xB0\xDB\r");
+  ASSERT_TRUE(copy.ok());
+  PtySession session(Options(copy.program()));
+  WaitForScreen(session, "Box");
+  EXPECT_TRUE(RowStartsWith(session, 1, "Box ╔═╗ café"));
+  EXPECT_TRUE(RowStartsWith(session, 2, "Plain bold end"));
+  EXPECT_TRUE(RowStartsWith(session, 3, "☺☻↑↓⌂░█"));
+  EXPECT_FALSE(session.ScreenContains("Nolvex"));  // the built-in document is gone
+  const ScreenCell title = session.Cell(80, 1);
+  EXPECT_EQ(title.foreground, 15);
+  EXPECT_EQ(title.background, 1);
+  const ScreenCell plain = session.Cell(1, 2);
+  EXPECT_EQ(plain.foreground, 0);
+  EXPECT_EQ(plain.background, 7);
+  const ScreenCell bold = session.Cell(7, 2);  // the emphasised word: blue on light grey
+  EXPECT_EQ(bold.foreground, 1);
+  EXPECT_EQ(bold.background, 7);
+  EXPECT_EQ(session.Cell(40, 20).background, 7);
+  EXPECT_EQ(session.Cell(1, 25).background, 1);
+  session.Send(kKeyEsc);
+  EXPECT_EQ(session.WaitForExit(), 0);
+}
+
+TEST(TerminalE2e, BrightBackgroundWhileBlinkingIsOff) {
+  DocumentCopy copy("pBright\rText on bright white\r");
+  ASSERT_TRUE(copy.ok());
+  ASSERT_TRUE(PatchColourDefaults(copy.program(), {0x1F, 0xF0, 0xF1}));
+  PtySession session(Options(copy.program()));
+  WaitForScreen(session, "Text on bright white");
+  const ScreenCell cell = session.Cell(1, 2);
+  EXPECT_EQ(cell.background, 15);
+  EXPECT_EQ(cell.foreground, 0);
+  EXPECT_FALSE(cell.blink);
+  session.Send(kKeyEsc);
+  EXPECT_EQ(session.WaitForExit(), 0);
+}
+
+TEST(TerminalE2e, MonochromeWithNoColor) {
+  DocumentCopy copy("pMono title\rplain \x03" "bright\x04\r");
+  ASSERT_TRUE(copy.ok());
+  SessionOptions options = Options(copy.program());
+  options.env = {"NO_COLOR=1"};
+  PtySession session(options);
+  WaitForScreen(session, "Mono title");
+  const ScreenCell title = session.Cell(1, 1);  // StatusAttr 70h: reverse video
+  EXPECT_TRUE(title.reverse);
+  EXPECT_EQ(title.background, -1);
+  const ScreenCell plain = session.Cell(1, 2);  // 07h
+  EXPECT_FALSE(plain.reverse);
+  EXPECT_FALSE(plain.bold);
+  EXPECT_EQ(plain.foreground, -1);
+  EXPECT_TRUE(session.Cell(7, 2).bold);  // HighlightAttr 0Eh
+  session.Send(kKeyEsc);
+  EXPECT_EQ(session.WaitForExit(), 0);
+}
+
+TEST(TerminalE2e, MovesAsATerminalSendsThem) {
+  DocumentCopy copy(kNumberedTitle + NumberedLines(120));
+  ASSERT_TRUE(copy.ok());
+  PtySession session(Options(copy.program()));
+  WaitForScreen(session, "Line 023");
+  EXPECT_TRUE(RowStartsWith(session, 2, "Line 001"));
+  struct Step {
+    std::string_view keys;
+    const char* top;
+    const char* bottom;
+  };
+  const Step steps[] = {
+      {kKeyDown, "Line 002", "Line 024"},      {"\x1bOB", "Line 003", "Line 025"},
+      {kKeyUp, "Line 002", "Line 024"},        {kKeyPgDn, "Line 024", "Line 046"},
+      {kKeyPgUp, "Line 002", "Line 024"},      {kKeyEnd, "Line 098", "Line 120"},
+      {kKeyHome, "Line 001", "Line 023"},      {kKeyCtrlPgDn, "Line 098", "Line 120"},
+      {kKeyCtrlPgUp, "Line 001", "Line 023"},  {" ", "Line 002", "Line 024"},
+  };
+  for (const Step& step : steps) {
+    session.Send(step.keys);
+    EXPECT_TRUE(session.WaitUntil([&] {
+      return RowStartsWith(session, 2, step.top) && RowStartsWith(session, 24, step.bottom);
+    })) << "after a key, row 2 shows " << session.RowText(2);
+  }
+  session.Send(kKeyEsc);
+  EXPECT_EQ(session.WaitForExit(), 0);
+}
+
+TEST(TerminalE2e, FiftyRowTerminalGivesAFiftyRowPage) {
+  DocumentCopy copy(kNumberedTitle + NumberedLines(120));
+  ASSERT_TRUE(copy.ok());
+  PtySession session(Options(copy.program(), 50));
+  WaitForScreen(session, "Line 048");
+  EXPECT_TRUE(RowStartsWith(session, 49, "Line 048"));
+  EXPECT_TRUE(session.RowText(50).find("48") != std::string::npos);  // the line counter
+  EXPECT_EQ(session.Cell(1, 50).background, 1);
+  session.Send(kKeyPgDn);
+  EXPECT_TRUE(session.WaitUntil([&] { return RowStartsWith(session, 2, "Line 048"); }));
+  session.Send(kKeyEsc);
+  EXPECT_EQ(session.WaitForExit(), 0);
+}
+
+TEST(TerminalE2e, EscEndsWithCodeZeroAndTheTerminalAsFound) {
+  PtySession session(Options(NOLVEX_BINARY));
+  ASSERT_TRUE(session.WaitUntil([&] { return session.AltScreen(); }));
+  session.Send(kKeyEsc);
+  EXPECT_EQ(session.WaitForExit(), 0);
+  ExpectTerminalAsFound(session);
+}
+
+TEST(TerminalE2e, LoneEscActsWithoutAFollowingKey) {
+  // Esc and nothing else: the program must not wait for more bytes of a sequence.
+  DocumentCopy copy(kNumberedTitle + NumberedLines(40));
+  ASSERT_TRUE(copy.ok());
+  PtySession session(Options(copy.program()));
+  WaitForScreen(session, "Line 001");
+  session.Send(kKeyEsc);
+  EXPECT_EQ(session.WaitForExit(), 0);
+}
+
+TEST(TerminalE2e, CtrlCEndsWith255AndTheTerminalAsFound) {
+  PtySession session(Options(NOLVEX_BINARY));
+  ASSERT_TRUE(session.WaitUntil([&] { return session.AltScreen(); }));
+  session.Send(kKeyCtrlC);
+  EXPECT_EQ(session.WaitForExit(), 255);
+  ExpectTerminalAsFound(session);
+}
+
+TEST(TerminalE2e, TooSmallTerminalGetsOneLineAndCodeOne) {
+  for (auto [rows, columns] : {std::pair{20, 70}, std::pair{23, 80}, std::pair{30, 79}}) {
+    SessionOptions options = Options(NOLVEX_BINARY, rows);
+    options.columns = columns;
+    PtySession session(options);
+    EXPECT_EQ(session.WaitForExit(), 1);
+    const std::string expected = "nolvex needs a terminal of at least 80 columns and 24 rows (this one is " +
+                                 std::to_string(columns) + "x" + std::to_string(rows) + ")\r\n";
+    EXPECT_EQ(session.RawOutput(), expected);  // nothing else reached the terminal
+    EXPECT_TRUE(SameModes(session.ModesBefore(), session.ModesNow()));
+  }
+}
+
+TEST(TerminalE2e, SignalsRestoreTheTerminalBeforeTheProgramDies) {
+  for (int signal_number : {SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGABRT}) {
+    PtySession session(Options(NOLVEX_BINARY));
+    ASSERT_TRUE(session.WaitUntil([&] { return session.AltScreen() && session.ScreenContains("Esc"); }));
+    session.Signal(signal_number);
+    EXPECT_EQ(session.WaitForExit(), 128 + signal_number) << strsignal(signal_number);
+    ExpectTerminalAsFound(session);
+  }
+}
+
+TEST(TerminalE2e, CtrlZSuspendsAndResumeRedraws) {
+  DocumentCopy copy(kNumberedTitle + NumberedLines(40));
+  ASSERT_TRUE(copy.ok());
+  PtySession session(Options(copy.program()));
+  WaitForScreen(session, "Line 001");
+  session.Send("\x1a");
+  ASSERT_TRUE(session.WaitForStop());
+  session.Drain(100);
+  ExpectTerminalAsFound(session);
+  session.Signal(SIGCONT);
+  ASSERT_TRUE(session.WaitUntil([&] { return session.AltScreen() && RowStartsWith(session, 2, "Line 001"); }));
+  session.Send(kKeyDown);
+  EXPECT_TRUE(session.WaitUntil([&] { return RowStartsWith(session, 2, "Line 002"); }));
+  session.Send(kKeyEsc);
+  EXPECT_EQ(session.WaitForExit(), 0);
+  ExpectTerminalAsFound(session);
+}
+
+TEST(TerminalE2e, ResizeRedrawsThePageInTheNewSize) {
+  DocumentCopy copy(kNumberedTitle + NumberedLines(40));
+  ASSERT_TRUE(copy.ok());
+  PtySession session(Options(copy.program()));
+  WaitForScreen(session, "Line 023");
+  session.Resize(24, 80);  // the page keeps 25 rows: its status line is cut off
+  EXPECT_TRUE(session.WaitUntil([&] {
+    return RowStartsWith(session, 1, "The numbered") && RowStartsWith(session, 24, "Line 023");
+  }));
+  session.Resize(30, 100);
+  EXPECT_TRUE(session.WaitUntil([&] { return session.RowText(25).find("Esc") != std::string::npos; }));
+  EXPECT_TRUE(RowStartsWith(session, 24, "Line 023"));
+  EXPECT_EQ(session.RowText(28), std::string(100, ' '));
+  session.Send(kKeyEsc);
+  EXPECT_EQ(session.WaitForExit(), 0);
+}
+
+TEST(TerminalE2e, EscapeSequencesInTheDocumentShowAsGlyphs) {
+  DocumentCopy copy(
+      "pEscapes\r"
+      "A\x1b]2;pwned\x07" "B\r"
+      "\x1b[31;46mRED\x1b[0m\r"
+      "\x1b" "c" "reset \x9b" "2J\r");
+  ASSERT_TRUE(copy.ok());
+  PtySession session(Options(copy.program()));
+  WaitForScreen(session, "RED");
+  EXPECT_TRUE(RowStartsWith(session, 2, "A←]2;pwned•B"));
+  EXPECT_TRUE(RowStartsWith(session, 3, "←[31;46mRED←[0m"));
+  EXPECT_TRUE(RowStartsWith(session, 4, "←creset ¢2J"));
+  EXPECT_EQ(session.Cell(5, 3).background, 7);  // the document's own colours, not cyan
+  const std::string& raw = session.RawOutput();
+  for (std::string_view forbidden : {"\x1b]2;pwned", "\x1b[31;46m", "\x1b" "c"}) {
+    EXPECT_EQ(raw.find(forbidden), std::string::npos) << "the document's bytes reached the terminal";
+  }
+  session.Send(kKeyEsc);
+  EXPECT_EQ(session.WaitForExit(), 0);
 }
 
 }  // namespace
