@@ -139,7 +139,7 @@ TEST_F(EmbedE2e, ColourOptionsReachTheBlockAndTheExtractedSource) {
 }
 
 TEST_F(EmbedE2e, RawBytesToCopyAndBack) {
-  const std::string raw = std::string("fRaw title\r\x06" "Bold\x05 and a pick 1\x0F" "3\r\xDA\xC4\xBF\x01\x1B[31m\r\x0F\r{x}\r", 35);
+  const std::string raw = std::string("fRaw title\r\x06" "Bold\x05 and a pick 1\x0F" "3\r\xDA\xC4\xBF\x01\x1B[31m\r\x0F\r{x}\r");
   WriteFile(Path("doc.raw"), raw);
   MakeCopy(Path("doc.raw"), Path("copy"), {"--raw", "--normal", "07"});
   const std::string copy = ReadFile(Path("copy"));
@@ -246,13 +246,31 @@ TEST_F(EmbedE2e, CopyShowsItsDocumentInATerminal) {
   SessionOptions options;
   options.program = Path("copy");
   PtySession session(options);
-  ASSERT_TRUE(session.WaitForText("The second part ─ é"));
+  ASSERT_TRUE(session.WaitForText("Esc: quit"));
+  EXPECT_TRUE(session.ScreenContains("The second part ─ é"));
   EXPECT_EQ(session.RowText(1).substr(0, 16), "A copy of my own");
   EXPECT_EQ(session.RowText(2).substr(0, 7), "My menu");
   EXPECT_EQ(session.Cell(1, 2).foreground, 1);  // bold: the highlight attribute, blue on grey
   EXPECT_EQ(session.RowText(3).substr(0, 30), "        1  The first part     ");
   session.Send("2");  // the pick resolved from its anchor
   ASSERT_TRUE(session.WaitUntil([&] { return session.RowText(2).starts_with("Two: underlined {braces}"); }));
+  session.Send(kKeyEsc);
+  EXPECT_EQ(session.WaitForExit(), 0);
+}
+
+TEST_F(EmbedE2e, RawCopyShowsItsBytesInATerminal) {
+  WriteFile(Path("doc.raw"), "pRaw \x01 title\r\x1B[31mred?\x06" "bold\x05\r\x82\xC4\xC4\r");
+  MakeCopy(Path("doc.raw"), Path("copy"), {"--raw"});
+  SessionOptions options;
+  options.program = Path("copy");
+  PtySession session(options);
+  ASSERT_TRUE(session.WaitForText("Esc: quit"));
+  EXPECT_EQ(session.RowText(2).substr(0, 15), "←[31mred?bold");
+  EXPECT_EQ(session.RowText(1).substr(0, 13), "Raw ☺ title");
+  EXPECT_EQ(session.Cell(1, 2).foreground, 0);   // normal text, black on grey
+  EXPECT_EQ(session.Cell(10, 2).foreground, 1);  // after the bold-on byte, the highlight
+  EXPECT_EQ(session.RowText(3).substr(0, 8), "é──");
+  EXPECT_TRUE(session.ScreenContains("<P>rint"));
   session.Send(kKeyEsc);
   EXPECT_EQ(session.WaitForExit(), 0);
 }
