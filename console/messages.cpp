@@ -28,7 +28,11 @@ bool AskYesNo(viewer::ViewerState& state, std::string_view question) {
   FastWrite(state.console, 1 + static_cast<int>(question.size()), state.globals.ScreenRows,
             PromptAttr, " ? (Y/N) ");
   do {
-    state.LastKey = viewer::UpperCase(ReadKeyByte(state.console));
+    const uint8_t code = ReadKeyByte(state.console);
+    // An extended key is no answer, and its scan code is no letter: Alt-2 (121, "y") or
+    // Keypad + (78, "N") must not answer the question.
+    if (code == 0) ReadKeyByte(state.console);
+    state.LastKey = viewer::UpperCase(code);
   } while (state.LastKey != 'Y' && state.LastKey != 'N');
   const bool yes = state.LastKey == 'Y';
   viewer::ShowStatusLine(state);

@@ -105,6 +105,20 @@ TEST(YesNo, QuestionFillsItsColumnsAndIgnoresOtherKeys) {
   EXPECT_TRUE(bench.machine.events.empty());  // no delay, no bell
 }
 
+TEST(YesNo, ExtendedKeysAreNoAnswer) {
+  // Alt-2 and Shift-F6 send the scan codes of "y" and "Y", Keypad + and Alt-F7 those of
+  // "N" and "n": still no answer.
+  BottomRow bench;
+  for (uint8_t scan : {121, 89, 78, 110}) bench.machine.Extended(scan);
+  EXPECT_THROW(console::AskYesNo(bench.state, "Overwrite"), ScriptEnd);
+  EXPECT_EQ(bench.machine.Text(1, 25, 18), "Overwrite ? (Y/N) ");
+
+  BottomRow answered;
+  answered.machine.Extended(121);
+  answered.machine.Type("n");
+  EXPECT_FALSE(console::AskYesNo(answered.state, "Overwrite"));
+}
+
 TEST(YesNo, EitherCaseAnswersAndLeavesTheStatusLine) {
   struct Case {
     std::string keys;
