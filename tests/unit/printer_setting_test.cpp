@@ -1,0 +1,66 @@
+// Where NOLVEX_PRINTER sends the printer's bytes, and the Linux printer driver's port status
+// as the PC's printer status byte.
+#include "platform/terminal/printer_setting.h"
+
+#include <gtest/gtest.h>
+
+namespace terminal {
+namespace {
+
+TEST(PrinterSetting, ParsesRoutes) {
+  struct Case {
+    const char* value;
+    PrinterRoute route;
+    const char* target;
+  };
+  const Case cases[] = {
+      {nullptr, PrinterRoute::kSystemDefault, ""},
+      {"", PrinterRoute::kSystemDefault, ""},
+      {"/dev/usb/lp0", PrinterRoute::kPath, "/dev/usb/lp0"},
+      {"out file.prn", PrinterRoute::kPath, "out file.prn"},  // a path as written, spaces kept
+      {"|lp -d queue -o raw", PrinterRoute::kCommand, "lp -d queue -o raw"},
+      {"|  cat > /tmp/x", PrinterRoute::kCommand, "cat > /tmp/x"},
+      {"|", PrinterRoute::kNone, ""},
+      {"| \t", PrinterRoute::kNone, ""},
+      {" |lp", PrinterRoute::kPath, " |lp"},  // only a leading bar makes a command
+  };
+  for (const Case& c : cases) {
+    const PrinterSetting setting = ParsePrinterSetting(c.value);
+    EXPECT_EQ(setting.route, c.route) << (c.value ? c.value : "(unset)");
+    EXPECT_EQ(setting.target, c.target) << (c.value ? c.value : "(unset)");
+  }
+}
+
+TEST(PrinterSetting, PortStatusBecomesThePcStatusByte) {
+  // Port register: 80h not busy, 20h paper out, 10h selected, 08h error line (active low).
+  EXPECT_EQ(PcStatusFromPortStatus(0xD8), 0xD0);  // online, acknowledged, no error
+  EXPECT_TRUE(PrinterStatusReady(PcStatusFromPortStatus(0x98)));
+  EXPECT_FALSE(PrinterStatusReady(PcStatusFromPortStatus(0x18)));  // busy
+  EXPECT_FALSE(PrinterStatusReady(PcStatusFromPortStatus(0xB8)));  // out of paper
+  EXPECT_FALSE(PrinterStatusReady(PcStatusFromPortStatus(0x88)));  // not selected (off line)
+  EXPECT_EQ(PcStatusFromPortStatus(0x90), 0x98);                   // error line low: I/O error
+  EXPECT_FALSE(PrinterStatusReady(PcStatusFromPortStatus(0x90)));
+  EXPECT_TRUE(PrinterStatusReady(kPrinterReady));
+  EXPECT_FALSE(PrinterStatusReady(kPrinterAbsent));
+  EXPECT_FALSE(PrinterStatusReady(kPrinterFailed));
+}
+
+TEST(PrinterSetting, SchedulerAnswer) {
+  EXPECT_TRUE(SchedulerRunning("scheduler is running\n"));
+  EXPECT_FALSE(SchedulerRunning("scheduler is not running\n"));
+  EXPECT_FALSE(SchedulerRunning(""));
+}
+
+TEST(PrinterSetting, ProgramOfACommand) {
+  EXPECT_EQ(CommandProgram("lp -d queue"), "lp");
+  EXPECT_EQ(CommandProgram("  /usr/bin/lpr -P x"), "/usr/bin/lpr");
+  EXPECT_EQ(CommandProgram("cat > /tmp/out"), "cat");
+  // The shell decides about these: no program is looked up.
+  EXPECT_EQ(CommandProgram("LANG=C lp"), "");
+  EXPECT_EQ(CommandProgram("\"my spooler\" -x"), "");
+  EXPECT_EQ(CommandProgram("exec lp"), "");
+  EXPECT_EQ(CommandProgram("$SPOOLER"), "");
+}
+
+}  // namespace
+}  // namespace terminal
