@@ -1,0 +1,194 @@
+// Printing and export on the built program in a pseudo-terminal: the printer reached through
+// NOLVEX_PRINTER (a file standing in for the device, a failing spooler), exports to files, a
+// full disk and a file-size limit. Each test shows its own document, in a copy of the program,
+// so that the expected bytes are known exactly; output goes to a private temporary folder.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+
+#include "tests/e2e/document_copy.h"
+#include "tests/e2e/pty_session.h"
+
+namespace e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A document allowing the printer and a file: a style pair, a TAB and a menu pick.
+constexpr std::string_view kDocument =
+    "fPrint test\rLine one\r\x06" "Bold\x05 and\tTab\r\x0f" "2See here\r";
+constexpr std::string_view kExportWithStyles =
+    "Line one\r\n\x06" "Bold\x05 and        Tab\r\nSee here\r\n";
+
+std::string LineEnds(int count) {
+  std::string text;
+  for (int i = 0; i < count; ++i) text += "\r\n";
+  return text;
+}
+
+std::optional<std::string> ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+void WriteFile(const fs::path& path, std::string_view bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+class PrintE2e : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // Short, so that a full path fits the 28 characters of the file name field.
+    char pattern[] = "/tmp/nvpXXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+    ASSERT_TRUE(copy_.ok());
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  SessionOptions Viewer(const std::string& printer) const {
+    SessionOptions options;
+    options.program = copy_.program();
+    options.env = {"NOLVEX_PRINTER=" + printer};
+    return options;
+  }
+
+  // Answers one question once it is on the screen.
+  static void Answer(PtySession& session, std::string_view question, std::string_view keys) {
+    ASSERT_TRUE(session.WaitForText(question)) << question;
+    session.Send(keys);
+  }
+
+  // P, the file destination, the whole text, style bytes kept, and the name typed.
+  static void StartExport(PtySession& session, const std::string& name) {
+    ASSERT_TRUE(session.WaitForText("<P>rint"));
+    session.Send("P");
+    Answer(session, "<P>rinter or <F>ile ?", "F");
+    Answer(session, "<W>hole manuscript ?", "W");
+    Answer(session, "Send special style characters to file ? (Y/N)", "Y");
+    Answer(session, "Send to file: OUTFILE", name + "\r");
+  }
+
+  static bool StatusLineBack(const PtySession& session) {
+    return session.RowText(25).find("Esc: quit") != std::string::npos;
+  }
+
+  static void QuitNormally(PtySession& session) {
+    ASSERT_TRUE(session.WaitUntil([&] { return StatusLineBack(session); }));
+    session.Send(kKeyEsc);
+    EXPECT_EQ(session.WaitForExit(), 0);
+  }
+
+  DocumentCopy copy_{kDocument};
+  fs::path dir_;
+};
+
+TEST_F(PrintE2e, WholeDocumentToAFilePrinterIsTheExactEscPStream) {
+  const fs::path printer = dir_ / "printer";
+  PtySession session(Viewer(printer.string()));
+  ASSERT_TRUE(session.WaitForText("<P>rint"));
+  session.Send("P");
+  Answer(session, "<P>rinter or <F>ile ?", "P");
+  Answer(session, "<W>hole manuscript ?", "W");
+  Answer(session, "Printing page length:  66", "\r");
+  Answer(session, "Pause after each page ? (Y/N)", "N");
+  Answer(session, "Send standard Epson printer codes ? (Y/N)", "Y");
+  const std::string expected = std::string("\x1b" "C\x42") + std::string(72, ' ') + "1." +
+                               LineEnds(6) + "Line one\r\n\x1b" "EBold\x1b" "F and        Tab\r\n" +
+                               "See here\r\n" + LineEnds(57);
+  EXPECT_TRUE(session.WaitUntil([&] { return ReadFile(printer) == expected; }))
+      << testing::PrintToString(ReadFile(printer));
+  QuitNormally(session);
+}
+
+TEST_F(PrintE2e, ExportToAFile) {
+  const fs::path out = dir_ / "out.txt";
+  PtySession session(Viewer((dir_ / "printer").string()));
+  StartExport(session, out.string());
+  EXPECT_TRUE(session.WaitUntil([&] { return ReadFile(out) == kExportWithStyles; }))
+      << testing::PrintToString(ReadFile(out));
+  QuitNormally(session);
+  EXPECT_FALSE(fs::exists(dir_ / "printer"));  // the printer was never opened
+}
+
+TEST_F(PrintE2e, ExistingFileAnsweredNoIsUntouchedAndYesIsReplaced) {
+  const fs::path out = dir_ / "old.txt";
+  WriteFile(out, "the reader's own notes");
+  {
+    PtySession session(Viewer((dir_ / "printer").string()));
+    StartExport(session, out.string());
+    Answer(session, "File already exists.  Overwrite ? (Y/N)", "N");
+    QuitNormally(session);
+    EXPECT_EQ(ReadFile(out), "the reader's own notes");
+  }
+  {
+    PtySession session(Viewer((dir_ / "printer").string()));
+    StartExport(session, out.string());
+    Answer(session, "File already exists.  Overwrite ? (Y/N)", "Y");
+    EXPECT_TRUE(session.WaitUntil([&] { return ReadFile(out) == kExportWithStyles; }));
+    QuitNormally(session);
+  }
+}
+
+TEST_F(PrintE2e, FullDiskSaysOutOfDiskSpaceWithABell) {
+  PtySession session(Viewer((dir_ / "printer").string()));
+  StartExport(session, "/dev/full");
+  Answer(session, "File already exists.  Overwrite ? (Y/N)", "Y");
+  EXPECT_TRUE(session.WaitForText("Out of disk space"));
+  EXPECT_GE(session.Bells(), 1);
+  QuitNormally(session);
+}
+
+TEST_F(PrintE2e, FileSizeLimitKeepsWhatWasWritten) {
+  constexpr std::size_t kLimit = 20;
+  const fs::path out = dir_ / "cut.txt";
+  SessionOptions options = Viewer((dir_ / "printer").string());
+  options.args = {"--fsize=" + std::to_string(kLimit), options.program};
+  options.program = "/usr/bin/prlimit";
+  PtySession session(options);
+  StartExport(session, out.string());
+  EXPECT_TRUE(session.WaitForText("Out of disk space"));
+  EXPECT_EQ(ReadFile(out), kExportWithStyles.substr(0, kLimit));
+  QuitNormally(session);
+}
+
+TEST_F(PrintE2e, SpoolerThatFailsNeitherHangsNorEndsTheProgram) {
+  for (const char* spooler : {"|false", "|exit 1"}) {
+    SCOPED_TRACE(spooler);
+    PtySession session(Viewer(spooler));
+    ASSERT_TRUE(session.WaitForText("<P>rint"));
+    session.Send("P");
+    Answer(session, "<P>rinter or <F>ile ?", "P");
+    Answer(session, "<W>hole manuscript ?", "W");
+    Answer(session, "Printing page length:  66", "\r");
+    Answer(session, "Pause after each page ? (Y/N)", "N");
+    Answer(session, "Send standard Epson printer codes ? (Y/N)", "N");
+    EXPECT_TRUE(session.WaitUntil(
+        [&] { return StatusLineBack(session) && !session.ScreenContains("Epson"); }));
+    QuitNormally(session);
+  }
+}
+
+TEST_F(PrintE2e, PrinterThatCannotBeReachedIsNotReady) {
+  PtySession session(Viewer((dir_ / "no-such-dir" / "printer").string()));
+  ASSERT_TRUE(session.WaitForText("<P>rint"));
+  session.Send("P");
+  Answer(session, "<P>rinter or <F>ile ?", "P");
+  Answer(session, "<W>hole manuscript ?", "W");
+  EXPECT_TRUE(session.WaitForText("PRINTER NOT READY"));
+  EXPECT_GE(session.Bells(), 1);
+  QuitNormally(session);
+  EXPECT_FALSE(fs::exists(dir_ / "no-such-dir"));
+}
+
+}  // namespace
+}  // namespace e2e
