@@ -149,7 +149,7 @@ void TerminalMachine::Pump(int timeout_ms) {
   pollfd watched[2] = {{STDIN_FILENO, POLLIN, 0}, {wake_fd_, POLLIN, 0}};
   const int ready = poll(watched, wake_fd_ >= 0 ? 2 : 1, timeout_ms);
   if (ready > 0 && (watched[1].revents & POLLIN)) ActOnSignals();
-  if (ready > 0 && (watched[0].revents & (POLLIN | POLLHUP | POLLERR))) {
+  if (ready > 0 && (watched[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL))) {
     uint8_t bytes[256];
     const ssize_t n = read(STDIN_FILENO, bytes, sizeof bytes);
     if (n > 0) {

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "tests/e2e/document_copy.h"
@@ -268,6 +270,45 @@ TEST(TerminalE2e, EscapeSequencesInTheDocumentShowAsGlyphs) {
   for (std::string_view forbidden : {"\x1b]2;pwned", "\x1b[31;46m", "\x1b" "c"}) {
     EXPECT_EQ(raw.find(forbidden), std::string::npos) << "the document's bytes reached the terminal";
   }
+  session.Send(kKeyEsc);
+  EXPECT_EQ(session.WaitForExit(), 0);
+}
+
+TEST(TerminalE2e, WithoutUtf8BoxesUseTheTerminalsLineDrawing) {
+  DocumentCopy copy("pBox \xC9\xCD\xBB caf\x82\r\xDA\xC4\xBF \xB3 \xC0\xC4\xD9\r");
+  ASSERT_TRUE(copy.ok());
+  SessionOptions options = Options(copy.program());
+  options.lang = "C";
+  PtySession session(options);
+  WaitForScreen(session, "Box");
+  EXPECT_TRUE(RowStartsWith(session, 1, "Box ┌─┐ cafe"));  // no double lines: single ones
+  EXPECT_TRUE(RowStartsWith(session, 2, "┌─┐ │ └─┘"));
+  session.Send(kKeyEsc);
+  EXPECT_EQ(session.WaitForExit(), 0);
+  ExpectTerminalAsFound(session);
+}
+
+// User and system CPU time of a process, in clock ticks.
+long CpuTicks(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  std::istringstream fields(text.substr(text.rfind(')') + 2));  // after "pid (name) "
+  std::string field;
+  long ticks = 0;
+  for (int index = 3; fields >> field && index <= 15; ++index) {
+    if (index == 14 || index == 15) ticks += std::stol(field);
+  }
+  return ticks;
+}
+
+TEST(TerminalE2e, WaitingForAKeyUsesNoProcessorTime) {
+  DocumentCopy copy(kNumberedTitle + NumberedLines(40));
+  ASSERT_TRUE(copy.ok());
+  PtySession session(Options(copy.program()));
+  WaitForScreen(session, "Line 001");
+  const long before = CpuTicks(session.Pid());
+  session.Drain(1000);  // the reader reads; a polling loop would burn most of this second
+  EXPECT_LE(CpuTicks(session.Pid()) - before, 5);
   session.Send(kKeyEsc);
   EXPECT_EQ(session.WaitForExit(), 0);
 }
