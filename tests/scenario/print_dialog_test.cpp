@@ -82,6 +82,49 @@ TEST(PrintDialog, PrinterOnlyDocumentPrintsWholeWithoutDestinationQuestion) {
   EXPECT_EQ(machine.RowText(25), FirstStatusRow(image));
 }
 
+TEST(PrintDialog, QuestionsAreWrittenFromColumnOneInThePromptColours) {
+  struct Case {
+    const char* keys;
+    std::string prompt;
+  };
+  const Case cases[] = {
+      {"P", "Send to <P>rinter or <F>ile ? "},
+      {"PP", "<S>creen only or <W>hole manuscript ? "},
+      {"PPW", "Printing page length:  66   "},
+      {"PPW\r", "Pause after each page ? (Y/N) "},
+      {"PPW\rN", "Send standard Epson printer codes ? (Y/N) "},
+      {"PF", "<S>creen only or <W>hole manuscript ? "},
+      {"PFW", "Send special style characters to file ? (Y/N) "},
+      {"PFWN", "Send to file: OUTFILE" + std::string(21, ' ')},
+  };
+  const auto image = MakeImage(NumberedLines(30, "fT"));
+  const std::string status = FirstStatusRow(image);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    TestMachine machine;
+    machine.Type(c.keys);
+    RunProgram(machine, image);
+    EXPECT_EQ(machine.Text(1, 25, static_cast<int>(c.prompt.size())), c.prompt);
+    EXPECT_EQ(machine.AttrAt(1, 25), 0x1E);
+  }
+  // The first question covers only its own cells: the first screen's row stays behind it.
+  TestMachine machine;
+  machine.Type("P");
+  RunProgram(machine, image);
+  EXPECT_EQ(machine.RowText(25).substr(30), status.substr(30));
+}
+
+TEST(PrintDialog, CtrlBreakDuringOutputStillClosesTheFile) {
+  TestMachine machine;
+  machine.Type("PFWN\r");
+  machine.Break();
+  const auto result = RunProgram(machine, MakeImage(NumberedLines(30, "fT")));
+  EXPECT_EQ(result.exit_code, 255);
+  EXPECT_FALSE(machine.output_open);
+  EXPECT_EQ(Count(machine, "open"), 1);
+  EXPECT_EQ(Count(machine, "close"), 1);
+}
+
 TEST(PrintDialog, PageLengthAnswersThatAreAccepted) {
   struct Case {
     std::string keys;
