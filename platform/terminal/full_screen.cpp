@@ -118,10 +118,9 @@ bool EnterFullScreen(FullScreen& full_screen) {
   if (full_screen.screen == nullptr) return false;
   full_screen.suspended = false;
   full_screen.leave_sequence = LeaveSequence();
-  raw();
+  raw();  // no meta(): its "meta mode on" would outlive the program in an xterm
   noecho();
   nonl();
-  meta(stdscr, TRUE);
   intrflush(stdscr, FALSE);
   keypad(stdscr, FALSE);
   typeahead(-1);  // draw whole frames even while keys are waiting: our reader reads them

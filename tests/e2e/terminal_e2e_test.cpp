@@ -1,6 +1,9 @@
 // The built program in a pseudo-terminal: what the reader sees, the keys as a terminal sends
 // them, and the terminal as the program leaves it on every way out.
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -311,6 +314,39 @@ TEST(TerminalE2e, WaitingForAKeyUsesNoProcessorTime) {
   EXPECT_LE(CpuTicks(session.Pid()) - before, 5);
   session.Send(kKeyEsc);
   EXPECT_EQ(session.WaitForExit(), 0);
+}
+
+// A printer that takes no data: a FIFO whose reader never reads, with a one-page pipe buffer.
+TEST(TerminalE2e, BlockedPrinterShowsTheBannerAndEscCancels) {
+  char folder[] = "/tmp/nvfXXXXXX";
+  ASSERT_NE(mkdtemp(folder), nullptr);
+  const std::string fifo = std::string(folder) + "/printer";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  fcntl(reader, F_SETPIPE_SZ, 4096);
+  DocumentCopy copy(kNumberedTitle + NumberedLines(2000));  // far more than the pipe holds
+  ASSERT_TRUE(copy.ok());
+  SessionOptions options = Options(copy.program());
+  options.env = {"NOLVEX_PRINTER=" + fifo};
+  PtySession session(options);
+  WaitForScreen(session, "Esc: quit");
+  session.Send("P");
+  for (auto [question, answer] : {std::pair{"<W>hole manuscript ?", "W"}, std::pair{"Printing page length:", "\r"},
+                                  std::pair{"Pause after each page", "N"}, std::pair{"Epson printer codes", "N"}}) {
+    ASSERT_TRUE(session.WaitForText(question)) << question;
+    session.Send(answer);
+  }
+  // The job stalls on the full pipe: the banner is on the screen while the program waits.
+  ASSERT_TRUE(session.WaitForText("PRINTING (press Esc to cancel)"));
+  session.Send(kKeyEsc);
+  EXPECT_TRUE(session.WaitUntil([&] { return session.RowText(25).find("Esc: quit") != std::string::npos; }));
+  session.Send(kKeyEsc);
+  EXPECT_EQ(session.WaitForExit(), 0);
+  ExpectTerminalAsFound(session);
+  close(reader);
+  unlink(fifo.c_str());
+  rmdir(folder);
 }
 
 }  // namespace
