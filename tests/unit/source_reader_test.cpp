@@ -119,4 +119,32 @@ TEST(SourceReader, LimitsThemselvesAreAccepted) {
   EXPECT_EQ(longest.document->text.size(), 29999u);
 }
 
+TEST(RawText, LimitsNameLinesAndColumnsOfTheRawBytes) {
+  const struct {
+    std::string text;
+    int line, column;
+    std::string says;
+  } cases[] = {
+      {"#T\r" + std::string(80, 'a') + "\r" + std::string(81, 'b') + "\r", 3, 81, "wider than 80"},
+      {"no final CR", 1, 11, "must end with a line end"},
+      {"x\r\x06" "a\x05ZZZZZ\r", 2, 3, "marker"},
+      {std::string(30000, '\r'), 1, 1, ""},  // checked below: too long wins over too many lines
+  };
+  for (const auto& c : cases) {
+    const tools::TextCheck check = tools::CheckDocumentText(c.text, tools::RawTextLocator(c.text));
+    ASSERT_TRUE(check.error) << c.says;
+    if (c.says.empty()) {
+      EXPECT_NE(check.error->message.find("longer than 29999"), std::string::npos);
+      EXPECT_EQ(check.error->line, 30000);
+      continue;
+    }
+    EXPECT_EQ(check.error->line, c.line) << c.says;
+    EXPECT_EQ(check.error->column, c.column) << c.says;
+    EXPECT_NE(check.error->message.find(c.says), std::string::npos) << check.error->message;
+  }
+  // A pick marker in the raw bytes hides its digits from the width, a TAB takes 8.
+  const std::string wide_target = "\x0F" "12345678901234567890" + std::string(70, 'w') + "\t\r";
+  EXPECT_FALSE(tools::CheckDocumentText(wide_target, tools::RawTextLocator(wide_target)).error);
+}
+
 }  // namespace

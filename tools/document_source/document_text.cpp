@@ -2,6 +2,8 @@
 // Offsets are 0-based here; the viewer's positions are these plus one.
 #include "tools/document_source/document_text.h"
 
+#include <algorithm>
+
 #include "tools/document_source/image_block.h"
 
 namespace tools {
@@ -13,17 +15,16 @@ bool IsStyleCode(uint8_t byte) {
 
 bool IsTitleKind(uint8_t byte) { return byte == '#' || byte == 'p' || byte == 'f'; }
 
-Diagnostic LocateInRawText(std::string_view text, std::size_t offset) {
-  Diagnostic place{1, 1, {}};
-  for (std::size_t i = 0; i < offset && i < text.size(); ++i) {
-    if (static_cast<uint8_t>(text[i]) == kCr) {
-      ++place.line;
-      place.column = 1;
-    } else {
-      ++place.column;
-    }
+Locator RawTextLocator(std::string_view text) {
+  std::vector<std::size_t> line_starts{0};
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (static_cast<uint8_t>(text[i]) == kCr) line_starts.push_back(i + 1);
   }
-  return place;
+  return [line_starts = std::move(line_starts)](std::size_t offset) {
+    const auto after = std::upper_bound(line_starts.begin(), line_starts.end(), offset);
+    const auto line = static_cast<int>(after - line_starts.begin());
+    return Diagnostic{line, static_cast<int>(offset - *(after - 1)) + 1, {}};
+  };
 }
 
 std::size_t FirstLineOffset(std::string_view text) {

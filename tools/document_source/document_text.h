@@ -51,8 +51,9 @@ bool IsTitleKind(uint8_t byte);
 // Maps a byte offset of the text to the place in the input that produced it.
 using Locator = std::function<Diagnostic(std::size_t offset)>;
 
-// The place of an offset in raw text: line and column counted by CRs and bytes.
-Diagnostic LocateInRawText(std::string_view text, std::size_t offset);
+// Places in raw text: lines counted by CRs, columns by bytes. The locator keeps a view of
+// text, which must outlive it.
+Locator RawTextLocator(std::string_view text);
 
 struct TextCheck {
   std::optional<Diagnostic> error;

@@ -56,7 +56,7 @@ Input ReadInput(const EmbedOptions& options, std::FILE* errors, int& status) {
   Input input;
   if (options.raw) {
     const std::string& text = *read.bytes;
-    const TextCheck check = CheckDocumentText(text, [&](std::size_t offset) { return LocateInRawText(text, offset); });
+    const TextCheck check = CheckDocumentText(text, RawTextLocator(text));
     for (const Diagnostic& warning : check.warnings) Report(errors, options.input, warning, "warning");
     if (check.error) {
       Report(errors, options.input, *check.error, "error");
@@ -125,7 +125,7 @@ int ExtractDocument(const EmbedOptions& options, std::FILE* out, std::FILE* erro
     result = *split.source;  // the author's own source, anchors and spelling included
   } else {
     const std::string& text = document.text;
-    const TextCheck check = CheckDocumentText(text, [&](std::size_t offset) { return LocateInRawText(text, offset); });
+    const TextCheck check = CheckDocumentText(text, RawTextLocator(text));
     if (check.error) {
       std::fprintf(errors, "nolvex-embed: warning: %s: the document breaks a limit at line %d, column %d: %s\n",
                    options.input.c_str(), check.error->line, check.error->column, check.error->message.c_str());
