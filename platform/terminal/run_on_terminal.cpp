@@ -45,6 +45,11 @@ int RunOnTerminal(int argc, char** argv, const std::function<void(platform::Mach
                  PrintableTerm().c_str());
     return 1;
   }
+  if (!kind.addressable) {
+    std::fprintf(stderr, "nolvex cannot drive this terminal: TERM=\"%s\" cannot place its cursor\n",
+                 PrintableTerm().c_str());
+    return 1;
+  }
   int code = 0;
   TerminalMachine machine(std::min(size->rows, platform::kMaxPageRows), kind, argc, argv);
   try {

@@ -31,6 +31,8 @@ TerminalKind ProbeKind() {
   int error = 0;
   if (setupterm(nullptr, STDOUT_FILENO, &error) != OK) return kind;
   kind.known = true;
+  const char* placing = tigetstr("cup");
+  kind.addressable = placing != nullptr && placing != reinterpret_cast<char*>(-1);
   const int colours = tigetnum("colors");
   const int pairs = tigetnum("pairs");
   const char* no_color = std::getenv("NO_COLOR");

@@ -17,7 +17,8 @@ struct TerminalSize {
 std::optional<TerminalSize> ProbeSize();
 
 struct TerminalKind {
-  bool known = false;  // terminfo describes $TERM
+  bool known = false;        // terminfo describes $TERM
+  bool addressable = false;  // it can move its cursor anywhere: a page can be shown
   ColourDepth depth = ColourDepth::kMonochrome;
   bool utf8 = false;
 };

@@ -211,6 +211,19 @@ TEST(TerminalE2e, TooSmallTerminalGetsOneLineAndCodeOne) {
   }
 }
 
+TEST(TerminalE2e, TerminalThatCannotShowAPageIsRefused) {
+  for (const char* term : {"dumb", "no-such-terminal"}) {
+    SessionOptions options = Options(NOLVEX_BINARY);
+    options.term = term;
+    PtySession session(options);
+    EXPECT_EQ(session.WaitForExit(), 1) << term;
+    const std::string& raw = session.RawOutput();
+    EXPECT_EQ(raw.rfind("nolvex cannot drive this terminal: TERM=\"" + std::string(term), 0), 0u) << raw;
+    EXPECT_EQ(raw.find('\x1b'), std::string::npos);
+    EXPECT_TRUE(SameModes(session.ModesBefore(), session.ModesNow()));
+  }
+}
+
 TEST(TerminalE2e, SignalsRestoreTheTerminalBeforeTheProgramDies) {
   for (int signal_number : {SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGABRT}) {
     PtySession session(Options(NOLVEX_BINARY));
