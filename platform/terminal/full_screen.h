@@ -1,8 +1,8 @@
 // The terminal in full-screen mode through ncurses (wide): entered at the first frame, each
 // frame the whole text page put into the curses screen and one refresh, so that ncurses sends
 // only the cells that changed (and uses the terminal's line insert and delete where a block
-// of rows moved). The only file besides the crash restore that sends anything to the
-// terminal while the program runs.
+// of rows moved). While the program runs, only this file and the crash restore (signals.cpp)
+// write to the terminal.
 //
 // Convention: rows and columns of the text page from 1, cells row by row; a page taller or
 // wider than the terminal is cut at its edges, and the terminal's cells beyond the page are
