@@ -79,6 +79,7 @@ void TerminalMachine::Finish() {
 
 void TerminalMachine::EnsureFullScreen() {
   if (entered_) return;
+  ActOnSignals();  // a request to end that came before the first frame: end without one
   if (!EnterFullScreen(full_screen_)) {
     std::fputs("nolvex cannot drive this terminal\n", stderr);
     throw platform::ProgramExit{1};
