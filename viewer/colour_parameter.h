@@ -2,18 +2,9 @@
 // single parameter is answered on the console and ends the program before the first screen.
 #pragma once
 
-#include <cstdint>
-#include <optional>
-#include <string_view>
-
 #include "viewer/viewer_state.h"
 
 namespace viewer {
-
-// Reads a signed 32-bit number: leading spaces, an optional + or -, then decimal digits or
-// "$" and hexadecimal digits, and nothing after them. Empty when the text is no such number
-// or the number does not fit in 32 bits.
-std::optional<int32_t> ParseSignedNumber(std::string_view text);
 
 // With exactly one parameter: a number 0..18 replaces the Palette with that scheme; anything
 // else writes "Valid colours 0..18" between line ends and exits with code 0, blinking put

@@ -5,16 +5,16 @@
 #include <optional>
 #include <string>
 
-#include "print/page_length.h"
+#include "console/number_text.h"
 #include "print/print_dialog.h"
 #include "tests/support/test_machine.h"
 
 namespace {
 
-TEST(PageLengthText, Conversion) {
+TEST(NumberText, Conversion) {
   struct Case {
     std::string text;
-    std::optional<long> number;
+    std::optional<int32_t> number;
   };
   const Case cases[] = {
       {"66", 66},      {" 72", 72},      {"  +13", 13},   {"-5", -5},       {"0", 0},
@@ -22,11 +22,12 @@ TEST(PageLengthText, Conversion) {
       {"", {}},        {"   ", {}},      {"+", {}},       {"-", {}},        {"$", {}},
       {"-$", {}},      {"72 ", {}},      {"abc", {}},     {"7 2", {}},      {"12a", {}},
       {"$4g", {}},     {"--1", {}},      {"$-1", {}},     {"1.5", {}},      {"99999", 99999},
-      {"99999999999999999999", {}},
+      {"99999999999999999999", {}}, {"2147483647", 2147483647}, {"-2147483648", INT32_MIN},
+      {"2147483648", {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("\"" + c.text + "\"");
-    EXPECT_EQ(print::ConvertNumberText(c.text), c.number);
+    EXPECT_EQ(console::ParseSignedNumber(c.text), c.number);
   }
 }
 

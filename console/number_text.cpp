@@ -1,0 +1,45 @@
+#include "console/number_text.h"
+
+namespace console {
+namespace {
+
+// The largest magnitude a signed 32-bit number takes (that of its lowest value).
+constexpr int64_t kLimit = int64_t{1} << 31;
+
+int DigitValue(char character, int base) {
+  int value = -1;
+  if (character >= '0' && character <= '9') value = character - '0';
+  if (character >= 'A' && character <= 'F') value = character - 'A' + 10;
+  if (character >= 'a' && character <= 'f') value = character - 'a' + 10;
+  return value < base ? value : -1;
+}
+
+}  // namespace
+
+std::optional<int32_t> ParseSignedNumber(std::string_view text) {
+  std::size_t at = 0;
+  while (at < text.size() && text[at] == ' ') ++at;
+  bool negative = false;
+  if (at < text.size() && (text[at] == '+' || text[at] == '-')) {
+    negative = text[at] == '-';
+    ++at;
+  }
+  int base = 10;
+  if (at < text.size() && text[at] == '$') {
+    base = 16;
+    ++at;
+  }
+  if (at == text.size()) return std::nullopt;  // no digit
+  int64_t magnitude = 0;
+  for (; at < text.size(); ++at) {
+    const int digit = DigitValue(text[at], base);
+    if (digit < 0) return std::nullopt;  // a character left after the digits
+    magnitude = magnitude * base + digit;
+    if (magnitude > kLimit) return std::nullopt;
+  }
+  const int64_t value = negative ? -magnitude : magnitude;
+  if (value > INT32_MAX) return std::nullopt;
+  return static_cast<int32_t>(value);
+}
+
+}  // namespace console
