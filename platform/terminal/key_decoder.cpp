@@ -302,6 +302,13 @@ void ContinueUtf8(KeyDecoder& decoder, DecodedKeys& out, uint8_t byte) {
   char32_t character = lead & (decoder.length == 2 ? 0x1F : decoder.length == 3 ? 0x0F : 0x07);
   for (std::size_t i = 1; i < decoder.length; ++i) character = (character << 6) | (decoder.pending[i] & 0x3F);
   Clear(decoder);
+  // xterm's default eight-bit Meta, sent as UTF-8, turns Alt-0..Alt-9 into U+00B0..U+00B9
+  // (° ± ² ...). None of them is a character the reader can type into a field, so they are
+  // taken as the Alt-digits that pick a menu entry.
+  if (character >= 0xB0 && character <= 0xB9) {
+    if (auto key = AltKey(static_cast<uint8_t>('0' + (character - 0xB0)))) out.Add(*key);
+    return;
+  }
   if (auto cp437 = Cp437ByteFor(character)) out.Add(Character(*cp437));
 }
 

@@ -117,6 +117,11 @@ const Case kCases[] = {
     {"no cp437 glyph", "\xe2\x82\xac" "a", {'a'}},
     {"half utf-8 dropped", "\xc3" "a", {'a'}},
     {"stray continuation is meta", "\xa4", {}},
+    // xterm's eight-bit Meta in a UTF-8 stream: Alt-digits arrive as U+00B0..U+00B9.
+    {"xterm meta alt-1", "\xc2\xb1", {0, 120}},
+    {"xterm meta alt-0", "\xc2\xb0", {0, 129}},
+    {"xterm meta alt-9", "\xc2\xb9", {0, 128}},
+    {"not a digit's meta form", "\xc2\xba", {167}},
 };
 
 TEST(KeyDecoder, DecodesTerminalSequences) {
