@@ -303,17 +303,30 @@ bool TerminalMachine::WriteOutput(const uint8_t* bytes, std::size_t count) {
     count -= step.written;
     if (count == 0) return true;
     // The device or the spooler takes nothing for now: show the frame (the print banner) and
-    // wait for it, or for a key, which ends this write so that the caller can see the key.
+    // wait for it, or for Esc, which ends this write so that the caller sees the Esc.
     Present();
-    if (HasKeyOrBreak()) return false;
+    if (ShouldAbandonWrite()) return false;
     pollfd watched[3] = {{output_.fd, POLLOUT, 0}, {STDIN_FILENO, POLLIN, 0}, {wake_fd_, POLLIN, 0}};
     const nfds_t watched_count = entered_ ? 3 : 1;
     if (poll(watched, watched_count, -1) < 0 && errno != EINTR) return false;
     if (watched_count > 1 && (watched[1].revents | watched[2].revents) != 0) {
       Pump(0);
-      if (HasKeyOrBreak()) return false;
+      if (ShouldAbandonWrite()) return false;
     }
   }
+}
+
+bool TerminalMachine::ShouldAbandonWrite() const {
+  if (break_requested_ || queued_ == queue_.size()) return true;
+  for (std::size_t i = 0; i < queued_; ++i) {
+    const uint8_t byte = queue_[(queue_head_ + i) % queue_.size()];
+    if (byte == 0) {
+      ++i;  // an extended key's scan code, never an Esc
+    } else if (byte == 27) {
+      return true;
+    }
+  }
+  return false;
 }
 
 void TerminalMachine::WaitForChild(pid_t child) {

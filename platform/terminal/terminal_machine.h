@@ -86,6 +86,9 @@ class TerminalMachine final : public platform::Machine {
   void Suspend();
   void WaitForChild(pid_t child);
   bool HasKeyOrBreak() const { return queued_ > 0 || break_requested_; }
+  // What ends a write the output does not take: Esc or Ctrl-Break waiting, or a key buffer so
+  // full that a further Esc would be lost. Other keys wait with the bytes.
+  bool ShouldAbandonWrite() const;
 
   int rows_;
   TerminalKind kind_;

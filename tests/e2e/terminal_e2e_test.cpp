@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -357,6 +358,59 @@ TEST(TerminalE2e, BlockedPrinterShowsTheBannerAndEscCancels) {
   session.Send(kKeyEsc);
   EXPECT_EQ(session.WaitForExit(), 0);
   ExpectTerminalAsFound(session);
+  close(reader);
+  unlink(fifo.c_str());
+  rmdir(folder);
+}
+
+// A key other than Esc while the printer takes no data waits with the bytes: once the printer
+// reads again, every line arrives, in order.
+TEST(TerminalE2e, OtherKeysWhilePrinterIsBlockedLoseNoBytes) {
+  char folder[] = "/tmp/nvfXXXXXX";
+  ASSERT_NE(mkdtemp(folder), nullptr);
+  const std::string fifo = std::string(folder) + "/printer";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  fcntl(reader, F_SETPIPE_SZ, 4096);
+  DocumentCopy copy(kNumberedTitle + NumberedLines(600));
+  ASSERT_TRUE(copy.ok());
+  SessionOptions options = Options(copy.program());
+  options.env = {"NOLVEX_PRINTER=" + fifo};
+  PtySession session(options);
+  WaitForScreen(session, "Esc: quit");
+  session.Send("P");
+  for (auto [question, answer] : {std::pair{"<W>hole manuscript ?", "W"}, std::pair{"Printing page length:", "\r"},
+                                  std::pair{"Pause after each page", "N"}, std::pair{"Epson printer codes", "N"}}) {
+    ASSERT_TRUE(session.WaitForText(question)) << question;
+    session.Send(answer);
+  }
+  ASSERT_TRUE(session.WaitForText("PRINTING (press Esc to cancel)"));
+  session.Send("x");
+  session.Send(kKeyDown);
+  session.Drain(200);
+
+  std::string printed;
+  const bool finished = session.WaitUntil([&] {
+    char buffer[4096];
+    ssize_t n;
+    while ((n = read(reader, buffer, sizeof buffer)) > 0) printed.append(buffer, static_cast<std::size_t>(n));
+    return session.RowText(25).find("PRINTING") == std::string::npos;  // the job has ended
+  });
+  ASSERT_TRUE(finished);
+  char buffer[4096];
+  ssize_t n;
+  while ((n = read(reader, buffer, sizeof buffer)) > 0) printed.append(buffer, static_cast<std::size_t>(n));
+  std::size_t at = 0;
+  for (int line = 1; line <= 600; ++line) {
+    char expected[24];
+    std::snprintf(expected, sizeof expected, "Line %03d\r\n", line);
+    at = printed.find(expected, at);
+    ASSERT_NE(at, std::string::npos) << "line " << line << " is missing";
+    at += std::strlen(expected);
+  }
+  session.Send(kKeyEsc);
+  EXPECT_EQ(session.WaitForExit(), 0);
   close(reader);
   unlink(fifo.c_str());
   rmdir(folder);
