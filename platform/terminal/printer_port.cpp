@@ -20,7 +20,8 @@
 namespace terminal {
 namespace {
 
-constexpr const char* kSpoolerCommand = "lp -s";  // -s: no "request id" line on our screen
+// -s: no "request id" line on our screen; -o raw: the ESC/P bytes reach the printer unfiltered.
+constexpr const char* kSpoolerCommand = "lp -s -o raw";
 constexpr int kLpstatDeadlineMs = 3000;
 
 bool FoundInPath(const std::string& program) {
