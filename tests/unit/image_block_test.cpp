@@ -51,7 +51,8 @@ TEST(ImageBlock, FoundOnlyWhenThereIsExactlyOneWholeBlock) {
 
 TEST(ImageBlock, ReadBackAndDamagedLengths) {
   const tools::Document document{"#T\rline\r", {0x4E, 0x07, 0x0E}};
-  const std::string program = "x" + BlockBytes(document);
+  std::string program = "x";
+  program += BlockBytes(document);
   const tools::BlockContents back = tools::ReadImageBlock(program, 1);
   ASSERT_TRUE(back.document) << back.error;
   EXPECT_EQ(*back.document, document);

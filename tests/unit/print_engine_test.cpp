@@ -111,7 +111,11 @@ TEST(PrintEngine, PageLengthDecidesTheLinesOfEachPage) {
 
 TEST(PrintEngine, PageBreakWaitsForTheEndOfALineAndNumbersAreRightAligned) {
   std::string text;
-  for (int i = 1; i <= 10; ++i) text += "L" + std::to_string(i) + "\r";
+  for (int i = 1; i <= 10; ++i) {
+    text += 'L';
+    text += std::to_string(i);
+    text += '\r';
+  }
   Engine engine(text);
   engine.state->PageLength = 13;
   const std::string out = engine.Run();
