@@ -42,18 +42,6 @@ std::string Hex2(unsigned value) {
   return {kDigits[(value >> 4) & 15], kDigits[value & 15]};
 }
 
-std::optional<unsigned> ParseHexByte(std::string_view text) {
-  if (text.size() != 2) return std::nullopt;
-  unsigned value = 0;
-  for (char c : text) {
-    value <<= 4;
-    if (c >= '0' && c <= '9') value |= static_cast<unsigned>(c - '0');
-    else if (c >= 'a' && c <= 'f') value |= static_cast<unsigned>(c - 'a' + 10);
-    else if (c >= 'A' && c <= 'F') value |= static_cast<unsigned>(c - 'A' + 10);
-    else return std::nullopt;
-  }
-  return value;
-}
 
 bool IsAnchorChar(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' || c == '.';
@@ -397,6 +385,19 @@ SourceResult ReadSource(std::string_view source) {
     result.error = failure.diagnostic;
   }
   return result;
+}
+
+std::optional<uint8_t> ParseHexByte(std::string_view text) {
+  if (text.size() != 2) return std::nullopt;
+  unsigned value = 0;
+  for (char c : text) {
+    value <<= 4;
+    if (c >= '0' && c <= '9') value |= static_cast<unsigned>(c - '0');
+    else if (c >= 'a' && c <= 'f') value |= static_cast<unsigned>(c - 'a' + 10);
+    else if (c >= 'A' && c <= 'F') value |= static_cast<unsigned>(c - 'A' + 10);
+    else return std::nullopt;
+  }
+  return static_cast<uint8_t>(value);
 }
 
 }  // namespace tools

@@ -4,6 +4,7 @@
 // columns (characters, from 1).
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -24,5 +25,8 @@ SourceResult ReadSource(std::string_view source);
 // A header line: '#', one of the setting names, ':'. The reader takes the run of such lines
 // at the top as the header; the writer must keep a first document line from looking like one.
 bool LooksLikeHeaderLine(std::string_view line);
+
+// Two hexadecimal digits, either case, as a byte; empty for anything else.
+std::optional<uint8_t> ParseHexByte(std::string_view text);
 
 }  // namespace tools

@@ -2,6 +2,8 @@
 // leaves a file behind.
 #include "tools/embed/embed_options.h"
 
+#include "tools/document_source/source_reader.h"
+
 namespace tools {
 
 const char* const kEmbedUsage =
@@ -26,19 +28,6 @@ const char* const kEmbedUsage =
     "See nolvex-embed(1) and the \"Document format\" section of the README.\n";
 
 namespace {
-
-std::optional<uint8_t> HexByte(const std::string& text) {
-  if (text.size() != 2) return std::nullopt;
-  unsigned value = 0;
-  for (char c : text) {
-    value <<= 4;
-    if (c >= '0' && c <= '9') value |= static_cast<unsigned>(c - '0');
-    else if (c >= 'a' && c <= 'f') value |= static_cast<unsigned>(c - 'a' + 10);
-    else if (c >= 'A' && c <= 'F') value |= static_cast<unsigned>(c - 'A' + 10);
-    else return std::nullopt;
-  }
-  return static_cast<uint8_t>(value);
-}
 
 ParsedOptions Complaint(std::string message) { return {std::nullopt, std::move(message)}; }
 
@@ -67,7 +56,7 @@ ParsedOptions ParseEmbedOptions(const std::vector<std::string>& arguments) {
     } else if (argument == "--status" || argument == "--normal" || argument == "--highlight") {
       const auto text = value();
       if (!text) return Complaint(argument + " needs an attribute, two hex digits such as 1F");
-      const auto byte = HexByte(*text);
+      const auto byte = ParseHexByte(*text);
       if (!byte) return Complaint(argument + " takes two hex digits such as 1F, not '" + *text + "'");
       (argument == "--status" ? options.status : argument == "--normal" ? options.normal : options.highlight) = byte;
     } else if (argument == "--program") {
