@@ -143,12 +143,8 @@ void TerminalMachine::DecodeByte(uint8_t byte) {
 
 void TerminalMachine::Pump(int timeout_ms) {
   if (!entered_) return;  // the terminal is still in its own modes: nothing is read yet
-  if (HasPendingKeyBytes(decoder_)) {
-    const long left = kEscTimeoutMs - (NowMs() - last_input_ms_);
-    timeout_ms = timeout_ms < 0 ? static_cast<int>(std::max(0L, left)) : std::min<long>(timeout_ms, std::max(0L, left));
-  }
   pollfd watched[2] = {{STDIN_FILENO, POLLIN, 0}, {wake_fd_, POLLIN, 0}};
-  const int ready = poll(watched, wake_fd_ >= 0 ? 2 : 1, timeout_ms);
+  const int ready = poll(watched, wake_fd_ >= 0 ? 2 : 1, KeyWaitLimit(timeout_ms));
   if (ready > 0 && (watched[1].revents & POLLIN)) ActOnSignals();
   if (ready > 0 && (watched[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL))) {
     uint8_t bytes[256];
@@ -165,6 +161,12 @@ void TerminalMachine::Pump(int timeout_ms) {
     const DecodedKeys keys = FlushKeys(decoder_);
     for (std::size_t i = 0; i < keys.count; ++i) TakeKey(keys.keys[i]);
   }
+}
+
+int TerminalMachine::KeyWaitLimit(int timeout_ms) const {
+  if (!HasPendingKeyBytes(decoder_)) return timeout_ms;
+  const long left = std::max(0L, kEscTimeoutMs - (NowMs() - last_input_ms_));
+  return timeout_ms < 0 ? static_cast<int>(left) : static_cast<int>(std::min<long>(timeout_ms, left));
 }
 
 bool TerminalMachine::KeyAvailable() {
@@ -308,9 +310,9 @@ bool TerminalMachine::WriteOutput(const uint8_t* bytes, std::size_t count) {
     if (ShouldAbandonWrite()) return false;
     pollfd watched[3] = {{output_.fd, POLLOUT, 0}, {STDIN_FILENO, POLLIN, 0}, {wake_fd_, POLLIN, 0}};
     const nfds_t watched_count = entered_ ? 3 : 1;
-    if (poll(watched, watched_count, -1) < 0 && errno != EINTR) return false;
-    if (watched_count > 1 && (watched[1].revents | watched[2].revents) != 0) {
-      Pump(0);
+    if (poll(watched, watched_count, entered_ ? KeyWaitLimit(-1) : -1) < 0 && errno != EINTR) return false;
+    if (watched_count > 1) {
+      Pump(0);  // also settles a lone Esc once its wait for a following byte is over
       if (ShouldAbandonWrite()) return false;
     }
   }
@@ -338,12 +340,12 @@ void TerminalMachine::WaitForChild(pid_t child) {
   Present();
   while (true) {
     pollfd watched[3] = {{pidfd, POLLIN, 0}, {STDIN_FILENO, POLLIN, 0}, {wake_fd_, POLLIN, 0}};
-    const int ready = poll(watched, entered_ ? 3 : 1, -1);
+    const int ready = poll(watched, entered_ ? 3 : 1, entered_ ? KeyWaitLimit(-1) : -1);
     if (ready > 0 && (watched[0].revents & POLLIN)) {
       waitpid(child, nullptr, 0);
       break;
     }
-    if (ready > 0) Pump(0);
+    Pump(0);
     if (HasKeyOrBreak()) {  // the reader will not wait for a spooler that does not finish
       stray_child_ = child;
       break;

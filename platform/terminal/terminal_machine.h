@@ -80,6 +80,9 @@ class TerminalMachine final : public platform::Machine {
   void Present(bool redraw_all = false);
   // Waits up to timeout_ms (-1: no limit) for input or a signal, then takes what came.
   void Pump(int timeout_ms);
+  // The longest a wait for input may last: timeout_ms, cut short while a lone Esc or half a
+  // sequence waits to be settled.
+  int KeyWaitLimit(int timeout_ms) const;
   void DecodeByte(uint8_t byte);
   void TakeKey(Key key);
   void ActOnSignals();

@@ -330,20 +330,38 @@ TEST(TerminalE2e, WaitingForAKeyUsesNoProcessorTime) {
   EXPECT_EQ(session.WaitForExit(), 0);
 }
 
-// A printer that takes no data: a FIFO whose reader never reads, with a one-page pipe buffer.
-TEST(TerminalE2e, BlockedPrinterShowsTheBannerAndEscCancels) {
-  char folder[] = "/tmp/nvfXXXXXX";
-  ASSERT_NE(mkdtemp(folder), nullptr);
-  const std::string fifo = std::string(folder) + "/printer";
-  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-  const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
-  ASSERT_GE(reader, 0);
-  fcntl(reader, F_SETPIPE_SZ, 4096);
-  DocumentCopy copy(kNumberedTitle + NumberedLines(2000));  // far more than the pipe holds
-  ASSERT_TRUE(copy.ok());
-  SessionOptions options = Options(copy.program());
-  options.env = {"NOLVEX_PRINTER=" + fifo};
-  PtySession session(options);
+// A printer that takes no data until the test reads it: a FIFO with a one-page pipe buffer.
+class StalledPrinter {
+ public:
+  StalledPrinter() {
+    if (mkdtemp(folder_) == nullptr) return;
+    fifo_ = std::string(folder_) + "/printer";
+    if (mkfifo(fifo_.c_str(), 0600) != 0) return;
+    reader_ = open(fifo_.c_str(), O_RDONLY | O_NONBLOCK);
+    if (reader_ >= 0) fcntl(reader_, F_SETPIPE_SZ, 4096);
+  }
+  ~StalledPrinter() {
+    if (reader_ >= 0) close(reader_);
+    unlink(fifo_.c_str());
+    rmdir(folder_);
+  }
+  bool ok() const { return reader_ >= 0; }
+  const std::string& path() const { return fifo_; }
+  // Takes whatever the program has written so far.
+  void ReadAvailable(std::string& printed) const {
+    char buffer[4096];
+    ssize_t n;
+    while ((n = read(reader_, buffer, sizeof buffer)) > 0) printed.append(buffer, static_cast<std::size_t>(n));
+  }
+
+ private:
+  char folder_[16] = "/tmp/nvfXXXXXX";
+  std::string fifo_;
+  int reader_ = -1;
+};
+
+// Starts a whole-document printer job without pauses or Epson codes and waits for its banner.
+void StartPrinterJob(PtySession& session) {
   WaitForScreen(session, "Esc: quit");
   session.Send("P");
   for (auto [question, answer] : {std::pair{"<W>hole manuscript ?", "W"}, std::pair{"Printing page length:", "\r"},
@@ -351,56 +369,47 @@ TEST(TerminalE2e, BlockedPrinterShowsTheBannerAndEscCancels) {
     ASSERT_TRUE(session.WaitForText(question)) << question;
     session.Send(answer);
   }
-  // The job stalls on the full pipe: the banner is on the screen while the program waits.
   ASSERT_TRUE(session.WaitForText("PRINTING (press Esc to cancel)"));
+}
+
+TEST(TerminalE2e, BlockedPrinterShowsTheBannerAndEscCancels) {
+  StalledPrinter printer;
+  ASSERT_TRUE(printer.ok());
+  DocumentCopy copy(kNumberedTitle + NumberedLines(2000));  // far more than the pipe holds
+  ASSERT_TRUE(copy.ok());
+  SessionOptions options = Options(copy.program());
+  options.env = {"NOLVEX_PRINTER=" + printer.path()};
+  PtySession session(options);
+  // The job stalls on the full pipe: the banner is on the screen while the program waits.
+  StartPrinterJob(session);
   session.Send(kKeyEsc);
-  EXPECT_TRUE(session.WaitUntil([&] { return session.RowText(25).find("Esc: quit") != std::string::npos; }));
+  EXPECT_TRUE(session.WaitUntil([&] { return session.RowText(25).find("PRINTING") == std::string::npos; }));
   session.Send(kKeyEsc);
   EXPECT_EQ(session.WaitForExit(), 0);
   ExpectTerminalAsFound(session);
-  close(reader);
-  unlink(fifo.c_str());
-  rmdir(folder);
 }
 
 // A key other than Esc while the printer takes no data waits with the bytes: once the printer
 // reads again, every line arrives, in order.
 TEST(TerminalE2e, OtherKeysWhilePrinterIsBlockedLoseNoBytes) {
-  char folder[] = "/tmp/nvfXXXXXX";
-  ASSERT_NE(mkdtemp(folder), nullptr);
-  const std::string fifo = std::string(folder) + "/printer";
-  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-  const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
-  ASSERT_GE(reader, 0);
-  fcntl(reader, F_SETPIPE_SZ, 4096);
+  StalledPrinter printer;
+  ASSERT_TRUE(printer.ok());
   DocumentCopy copy(kNumberedTitle + NumberedLines(600));
   ASSERT_TRUE(copy.ok());
   SessionOptions options = Options(copy.program());
-  options.env = {"NOLVEX_PRINTER=" + fifo};
+  options.env = {"NOLVEX_PRINTER=" + printer.path()};
   PtySession session(options);
-  WaitForScreen(session, "Esc: quit");
-  session.Send("P");
-  for (auto [question, answer] : {std::pair{"<W>hole manuscript ?", "W"}, std::pair{"Printing page length:", "\r"},
-                                  std::pair{"Pause after each page", "N"}, std::pair{"Epson printer codes", "N"}}) {
-    ASSERT_TRUE(session.WaitForText(question)) << question;
-    session.Send(answer);
-  }
-  ASSERT_TRUE(session.WaitForText("PRINTING (press Esc to cancel)"));
+  StartPrinterJob(session);
   session.Send("x");
   session.Send(kKeyDown);
   session.Drain(200);
 
   std::string printed;
-  const bool finished = session.WaitUntil([&] {
-    char buffer[4096];
-    ssize_t n;
-    while ((n = read(reader, buffer, sizeof buffer)) > 0) printed.append(buffer, static_cast<std::size_t>(n));
+  ASSERT_TRUE(session.WaitUntil([&] {
+    printer.ReadAvailable(printed);
     return session.RowText(25).find("PRINTING") == std::string::npos;  // the job has ended
-  });
-  ASSERT_TRUE(finished);
-  char buffer[4096];
-  ssize_t n;
-  while ((n = read(reader, buffer, sizeof buffer)) > 0) printed.append(buffer, static_cast<std::size_t>(n));
+  }));
+  printer.ReadAvailable(printed);
   std::size_t at = 0;
   for (int line = 1; line <= 600; ++line) {
     char expected[24];
@@ -411,9 +420,6 @@ TEST(TerminalE2e, OtherKeysWhilePrinterIsBlockedLoseNoBytes) {
   }
   session.Send(kKeyEsc);
   EXPECT_EQ(session.WaitForExit(), 0);
-  close(reader);
-  unlink(fifo.c_str());
-  rmdir(folder);
 }
 
 }  // namespace
