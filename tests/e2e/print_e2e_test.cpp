@@ -78,8 +78,10 @@ class PrintE2e : public ::testing::Test {
     Answer(session, "Send to file: OUTFILE", name + "\r");
   }
 
+  // The hints of columns 9 to 24 show again: every banner, question and message of printing
+  // covers them, while the rest of the row keeps the status line's end.
   static bool StatusLineBack(const PtySession& session) {
-    return session.RowText(25).find("Esc: quit") != std::string::npos;
+    return session.RowText(25).find("<P>rint, <F>ind") != std::string::npos;
   }
 
   static void QuitNormally(PtySession& session) {
