@@ -10,6 +10,8 @@ namespace {
 
 using testing_support::MakeImage;
 using testing_support::MakeImageWithLength;
+using testing_support::Counter;
+using testing_support::LineOnRow;
 using testing_support::RunProgram;
 using testing_support::TestMachine;
 
@@ -30,14 +32,6 @@ std::string Document(int count, const std::map<int, std::string>& replaced = {})
   }
   return text;
 }
-
-int LineOnRow(const TestMachine& machine, int row) {
-  const std::string text = machine.RowText(row);
-  if (text.rfind("Line ", 0) != 0) return 0;
-  return std::stoi(text.substr(5));
-}
-
-int Counter(const TestMachine& machine) { return std::stoi(machine.Text(76, 25, 4)); }
 
 struct Key {
   bool extended;

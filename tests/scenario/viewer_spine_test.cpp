@@ -11,6 +11,8 @@ namespace {
 using testing_support::Lines;
 using testing_support::MakeImage;
 using testing_support::NumberedLines;
+using testing_support::Counter;
+using testing_support::LineOnRow;
 using testing_support::RunProgram;
 using testing_support::TestMachine;
 using testing_support::VideoBios;
@@ -21,15 +23,6 @@ std::string Padded(std::string text) {
   text.resize(80, ' ');
   return text;
 }
-
-// The number of the document line on a row, read back from "Line n".
-int LineOnRow(const TestMachine& machine, int row) {
-  const std::string text = machine.RowText(row);
-  if (text.rfind("Line ", 0) != 0) return 0;
-  return std::stoi(text.substr(5));
-}
-
-int Counter(const TestMachine& machine) { return std::stoi(machine.Text(76, 25, 4)); }
 
 TEST(FirstScreen, TitlePageStatusLineAndCounter) {
   TestMachine machine;

@@ -52,4 +52,14 @@ std::string NumberedLines(int count, std::string_view title_line) {
   return text;
 }
 
+int LineOnRow(const TestMachine& machine, int row) {
+  const std::string text = machine.RowText(row);
+  if (text.rfind("Line ", 0) != 0) return 0;
+  return std::stoi(text.substr(5));
+}
+
+int Counter(const TestMachine& machine) {
+  return std::stoi(machine.Text(76, machine.Rows(), 4));
+}
+
 }  // namespace testing_support

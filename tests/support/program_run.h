@@ -28,4 +28,9 @@ std::string Lines(const std::vector<std::string>& lines);
 // "Line 1\r" ... "Line n\r", optionally after a title line.
 std::string NumberedLines(int count, std::string_view title_line = {});
 
+// The number n of the "Line n" shown on a row; 0 for a row that shows no such line.
+int LineOnRow(const TestMachine& machine, int row);
+// The line counter's number, columns 76 to 79 of the bottom row.
+int Counter(const TestMachine& machine);
+
 }  // namespace testing_support
