@@ -16,6 +16,12 @@ std::string Bytes(const std::string& source) {
   return result.document ? result.document->text : std::string();
 }
 
+std::string Lines(int count, const std::string& line) {
+  std::string out;
+  for (int i = 0; i < count; ++i) out += line + "\n";
+  return out;
+}
+
 TEST(SourceReader, HeaderBecomesTheTitleLineAndTheColours) {
   const tools::SourceResult result =
       tools::ReadSource("#title: Guide é\n#kind: f\n#status: 4e\n#highlight: 1F\nline one\n\tTwo\n");
@@ -59,10 +65,15 @@ TEST(SourceReader, WarnsOfPickTargetsThatNameNoLine) {
   EXPECT_NE(result.warnings[0].message.find("Invalid line number"), std::string::npos);
 }
 
-std::string Lines(int count, const std::string& line) {
-  std::string out;
-  for (int i = 0; i < count; ++i) out += line + "\n";
-  return out;
+TEST(SourceReader, WarnsOfPickTargetsLongerThanTheViewerReads) {
+  // The viewer takes five digits: 000012 leads to line 1, not to line 12.
+  const tools::SourceResult result = tools::ReadSource(Lines(12, "x") + "b{->000012} c{->00012}\n");
+  ASSERT_TRUE(result.document);
+  ASSERT_EQ(result.warnings.size(), 1u);
+  EXPECT_EQ(result.warnings[0].line, 13);
+  EXPECT_EQ(result.warnings[0].column, 2);
+  EXPECT_NE(result.warnings[0].message.find("line 1 (the viewer reads only the first five digits of 000012)"), std::string::npos)
+      << result.warnings[0].message;
 }
 
 TEST(SourceReader, RefusalsNameLineAndColumn) {
@@ -75,6 +86,8 @@ TEST(SourceReader, RefusalsNameLineAndColumn) {
       {"#kind: F\n", 1, 8, "unknown title kind 'F'"},
       {"#status: 1G\n", 1, 10, "two hex digits"},
       {"#kind: p\n#kind: f\n", 2, 1, "set twice"},
+      {"#title: T\n#Kind: f\nline\n", 2, 2, "unknown setting #Kind"},  // not silently line 1
+      {"#titel: T\nline\n", 1, 2, "unknown setting #titel"},
       {"#title: {b}x{/b}\n", 1, 9, "no place in the title"},
       {"ok\nEuro € sign\n", 2, 6, "no code page 437 form"},
       {"I ♥ you\n", 1, 3, "reads as a control code"},

@@ -22,6 +22,7 @@ TEST(SourceWriter, CanonicalSourcesComeBackAsWritten) {
       "#title: A title ♥ {{x} ☼\n#kind: f\nMenu: {b}1{/b}{->3} and 2{->00012}\n\nThe end\n",
       "#title: \n#kind: p\n#status: 4E\n#normal: 07\n#highlight: 0E\n{u}u{/u} {i}i{/i} {{ }\n",
       "#title: T\n{}#kind: f is a line of the text\n",
+      "#title: T\n{}#note: any name and a colon begin a header line\n",
       "#title: glyphs\n☺☻•◘◙♂♀♫↕‼¶§▬↨↑↓→←∟↔▲▼⌂ é─┼╬█ {x00} lone{x0F} {x0F}x\n",
   };
   for (const std::string& source : sources) EXPECT_EQ(tools::WriteSource(Read(source)), source);

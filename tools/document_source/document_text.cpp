@@ -72,11 +72,18 @@ void CheckPickTargets(std::string_view text, std::size_t line_count, const Locat
       if (end - i <= 5) value = value * 10 + static_cast<unsigned long>(text[end] - '0');
       ++end;
     }
-    if (end == i + 1) {
+    // A longer target looks like one line and leads to another: 000012 goes to line 1.
+    const std::size_t digits = end - i - 1;
+    const std::string read_as = digits > 5 ? " (the viewer reads only the first five digits of " +
+                                                 std::string(text.substr(i + 1, digits)) + ")"
+                                           : std::string();
+    if (digits == 0) {
       warnings.push_back(At(locate, i, "a pick marker without a target line; the viewer answers it with \"Invalid line number\""));
     } else if (value == 0 || value > line_count) {
-      warnings.push_back(At(locate, i, "the pick target " + std::to_string(value) + " is not a line of the document (it has " +
+      warnings.push_back(At(locate, i, "the pick target " + std::to_string(value) + read_as + " is not a line of the document (it has " +
                                            std::to_string(line_count) + "); the viewer answers it with \"Invalid line number\""));
+    } else if (digits > 5) {
+      warnings.push_back(At(locate, i, "the pick target leads to line " + std::to_string(value) + read_as));
     }
     i = end - 1;
   }

@@ -181,7 +181,13 @@ void ReadHeaderLine(Header& header, SourceLine line, std::array<bool, 5>& seen) 
   const std::string_view value = line.text.substr(value_start);
   const int value_column = static_cast<int>(value_start) + 1;  // header names are ASCII
   std::size_t index = 0;
-  while (kHeaderNames[index] != name) ++index;
+  while (index < kHeaderNames.size() && kHeaderNames[index] != name) ++index;
+  // A misspelt setting would otherwise end the header silently and become line 1.
+  if (index == kHeaderNames.size()) {
+    Fail(line.number, 2, "unknown setting #" + std::string(name) +
+                             ": the settings are #title, #kind, #status, #normal and #highlight"
+                             " (a text line that begins like one starts with {})");
+  }
   if (seen[index]) Fail(line.number, 1, "#" + std::string(name) + " is set twice");
   seen[index] = true;
   if (name == "title") {
@@ -348,12 +354,11 @@ Assembled Assemble(const Header& header, const std::vector<Piece>& pieces,
 bool LooksLikeHeaderLine(std::string_view line) {
   if (!line.starts_with('#')) return false;
   const std::size_t colon = line.find(':');
-  if (colon == std::string_view::npos) return false;
-  const std::string_view name = line.substr(1, colon - 1);
-  for (std::string_view known : kHeaderNames) {
-    if (name == known) return true;
+  if (colon == std::string_view::npos || colon == 1) return false;
+  for (char c : line.substr(1, colon - 1)) {
+    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))) return false;
   }
-  return false;
+  return true;
 }
 
 SourceResult ReadSource(std::string_view source) {

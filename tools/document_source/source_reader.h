@@ -22,8 +22,9 @@ struct SourceResult {
 // Reads a source and checks the result against the viewer's limits.
 SourceResult ReadSource(std::string_view source);
 
-// A header line: '#', one of the setting names, ':'. The reader takes the run of such lines
-// at the top as the header; the writer must keep a first document line from looking like one.
+// A header line: '#', a name of letters, ':'. The reader takes the run of such lines at the
+// top as the header and refuses a name it does not know; the writer must keep a first
+// document line from looking like one.
 bool LooksLikeHeaderLine(std::string_view line);
 
 // Two hexadecimal digits, either case, as a byte; empty for anything else.
