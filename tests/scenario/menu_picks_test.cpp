@@ -92,6 +92,13 @@ TEST(DigitPick, DigitsThatAreNoPicksArePassedOver) {
   EXPECT_EQ(LineOnRow(spaced, 2), 1);
   EXPECT_TRUE(spaced.events.empty());
 
+  // Only style codes lie between a pick's digit and its marker: a line end does not.
+  TestMachine wrapped;
+  wrapped.Type("2");
+  RunProgram(wrapped, MakeImage(Document(130, {{3, "See 2\x03"}, {4, "\x04\x0f" "40"}})));
+  EXPECT_EQ(LineOnRow(wrapped, 2), 1);
+  EXPECT_TRUE(wrapped.events.empty());
+
   // A year before the pick, a repeated digit right before it, the hidden target of another
   // pick holding the digit: the real pick still wins.
   TestMachine year;
@@ -104,14 +111,15 @@ TEST(DigitPick, DigitsThatAreNoPicksArePassedOver) {
 
 TEST(DigitPick, ScanEndsWithTheBottomTextRow) {
   struct Case {
-    int pick_line;  // the first page shows lines 1..23
+    int rows;       // the first page shows lines 1..rows - 2
+    int pick_line;
     int top_line;
-  } cases[] = {{23, 60}, {24, 1}};
+  } cases[] = {{25, 23, 60}, {25, 24, 1}, {43, 41, 60}, {43, 42, 1}, {50, 48, 60}, {50, 49, 1}};
   for (const Case& c : cases) {
-    TestMachine machine;
+    TestMachine machine(c.rows);
     machine.Type("7");
     RunProgram(machine, MakeImage(Document(130, {{c.pick_line, "Pick 7\x0f" "60"}})));
-    EXPECT_EQ(LineOnRow(machine, 2), c.top_line) << c.pick_line;
+    EXPECT_EQ(LineOnRow(machine, 2), c.top_line) << c.rows << " rows, line " << c.pick_line;
   }
 
   // Lower on the document the scan starts from the top row, not from line 1.

@@ -113,10 +113,13 @@ TEST(YesNo, ExtendedKeysAreNoAnswer) {
   EXPECT_THROW(console::AskYesNo(bench.state, "Overwrite"), ScriptEnd);
   EXPECT_EQ(bench.machine.Text(1, 25, 18), "Overwrite ? (Y/N) ");
 
+  // The question reads key bytes itself: ExtendedKey keeps what the key loop's last read set.
   BottomRow answered;
+  answered.globals.ExtendedKey = true;
   answered.machine.Extended(121);
   answered.machine.Type("n");
   EXPECT_FALSE(console::AskYesNo(answered.state, "Overwrite"));
+  EXPECT_TRUE(answered.globals.ExtendedKey);
 }
 
 TEST(YesNo, EitherCaseAnswersAndLeavesTheStatusLine) {
