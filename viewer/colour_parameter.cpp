@@ -9,7 +9,7 @@
 namespace viewer {
 namespace {
 
-void RefuseParameter(ViewerState& state) {
+[[noreturn]] void RefuseParameter(ViewerState& state) {
   console::Console& con = state.console;
   console::ConsoleWriteLineEnd(con);
   console::ConsoleWrite(con, "Valid colours 0..");
