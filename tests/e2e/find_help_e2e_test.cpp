@@ -51,6 +51,32 @@ TEST(FindHelpE2e, FindPaintsTheMatchedCellsLightGreenOnBlue) {
   EXPECT_EQ(session.WaitForExit(), 0);
 }
 
+// The editor's keys as the terminal sends them: Backspace as DEL (127), Left as its escape
+// sequence. "cx", Backspace, "t", Left, "a" leaves "cat", which a search finds.
+TEST(FindHelpE2e, EditorKeysAsATerminalSendsThem) {
+  const DocumentCopy copy(Document());
+  ASSERT_TRUE(copy.ok());
+  PtySession session(CopyOptions(copy));
+  ASSERT_TRUE(session.WaitForText("Esc: quit"));
+  session.Send("F");
+  ASSERT_TRUE(session.WaitForText("Find: "));
+  session.Send("cx");
+  session.Send("\x7f");
+  session.Send("t");
+  session.Send("\x1b[D");
+  session.Send("a");
+  ASSERT_TRUE(session.WaitUntil([&] { return session.ScreenContains("Find: cat "); }));
+  EXPECT_TRUE(session.CursorVisible());
+  session.Send("\r");
+  ASSERT_TRUE(session.WaitUntil([&] {
+    return IsHighlight(session.Cell(20, 3)) && !session.ScreenContains("Find: ");
+  }));
+  EXPECT_EQ(session.Cell(22, 3).glyph, U't');
+  EXPECT_FALSE(session.CursorVisible());
+  session.Send(kKeyEsc);
+  EXPECT_EQ(session.WaitForExit(), 0);
+}
+
 TEST(FindHelpE2e, HelpOpensWithF1AndAnArrowKeyClosesIt) {
   const DocumentCopy copy(Document());
   ASSERT_TRUE(copy.ok());

@@ -55,6 +55,13 @@ std::vector<int> RowsWith(const TestMachine& machine, uint8_t attribute) {
   return rows;
 }
 
+// Filler lines of dashes, then the last line.
+std::vector<std::string> LinesThen(int filler, const std::string& last) {
+  std::vector<std::string> lines(filler, "--");
+  lines.push_back(last);
+  return lines;
+}
+
 struct FindCase {
   const char* name;
   std::vector<std::string> lines;
@@ -84,6 +91,10 @@ TEST(Find, WhatIsFoundAndWhichCellsAreHighlighted) {
       {"a match never spans two lines", {"ab", "cd"}, "abcd", 0, {}, ""},
       {"a match in line 5 is drawn from line 1", {"a", "b", "c", "d", "the key"}, "key", 6,
        {5, 6, 7}, "key"},
+      // A match that ends on the first byte of a line belongs to that line.
+      {"a single character at the start of a line", {"xx", "zed"}, "z", 3, {1}, "z"},
+      {"a single character at the start of line 11", LinesThen(10, "zed"), "z", 12, {1}, "z"},
+      {"a single character at the start of line 12", LinesThen(11, "zed"), "z", 12, {1}, "z"},
   };
   for (const FindCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -183,6 +194,44 @@ TEST(Find, MonochromeHighlightIsBlackOnLightGrey) {
   RunProgram(machine, MakeImage(kCats));
   EXPECT_EQ(ColumnsIn(machine, 3, kMonoHighlight), (std::vector<int>{1, 2, 3}));
   EXPECT_EQ(machine.AttrAt(4, 3), 0x07);
+}
+
+TEST(Find, EmptyTextSearchesNothing) {
+  TestMachine machine;
+  machine.Type("F\rR");
+  RunProgram(machine, MakeImage(kCats));
+  EXPECT_EQ(NotFoundMessages(machine), 0);
+  EXPECT_TRUE(RowsWith(machine, kColourHighlight).empty());
+  EXPECT_EQ(machine.Text(1, 2, 7), "cat one");
+}
+
+// R acts on the outcome of the last line-input prompt of any kind, the print dialog's
+// included: Esc there cancels it, Enter there lets it go on.
+TEST(Find, RepeatFollowsThePrintDialogsPrompts) {
+  const std::string document = "fTitle\r" + Lines({"cat one", "dog", "a cat two", "end"});
+  {
+    TestMachine machine;
+    machine.Type("Fcat\rPFWN\x1bR");  // file, whole text, no style codes, Esc at the name
+    RunProgram(machine, MakeImage(document));
+    EXPECT_TRUE(machine.files.empty());
+    EXPECT_EQ(NotFoundMessages(machine), 0);
+    EXPECT_EQ(RowsWith(machine, kColourHighlight), std::vector<int>{2});
+  }
+  {
+    // The export polls the keyboard as it writes, so R is typed once the whole file is out.
+    TestMachine export_only;
+    export_only.Type("PFWN\r");
+    RunProgram(export_only, MakeImage(document));
+    const std::size_t file_size = export_only.files["OUTFILE"].size();
+    ASSERT_GT(file_size, 0u);
+
+    TestMachine machine;
+    machine.Type("Fcat\rFcat\x1bPFWN\r");  // Esc at F, then Enter at the file name
+    machine.TypeAfterOutput(file_size, "R");
+    RunProgram(machine, MakeImage(document));
+    EXPECT_EQ(machine.files["OUTFILE"].size(), file_size);
+    EXPECT_EQ(RowsWith(machine, kColourHighlight), std::vector<int>{4});
+  }
 }
 
 // A repeat before any successful search, with a text left by a prompt, starts from the top.
