@@ -188,12 +188,17 @@ TEST(Find, RepeatDoesNothingAtStartOrAfterEsc) {
   }
 }
 
-TEST(Find, MonochromeHighlightIsBlackOnLightGrey) {
-  TestMachine machine(25, VideoBios::Monochrome());
-  machine.Type("Fdog\r");
-  RunProgram(machine, MakeImage(kCats));
-  EXPECT_EQ(ColumnsIn(machine, 3, kMonoHighlight), (std::vector<int>{1, 2, 3}));
-  EXPECT_EQ(machine.AttrAt(4, 3), 0x07);
+TEST(Find, HighlightIsBlackOnLightGreyWithoutAColourScreen) {
+  VideoBios black_and_white = VideoBios::VgaColour();
+  black_and_white.mode = 2;
+  for (const VideoBios& bios : {VideoBios::Monochrome(), black_and_white}) {
+    SCOPED_TRACE(static_cast<int>(bios.mode));
+    TestMachine machine(25, bios);
+    machine.Type("Fdog\r");
+    RunProgram(machine, MakeImage(kCats));
+    EXPECT_EQ(ColumnsIn(machine, 3, kMonoHighlight), (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(machine.AttrAt(4, 3), 0x07);
+  }
 }
 
 TEST(Find, EmptyTextSearchesNothing) {
