@@ -22,6 +22,25 @@ CellStyle MonochromeStyle(uint8_t attribute, bool blinking) {
   return style;
 }
 
+// Eight colours have no bright halves: a bright foreground becomes bold in its dark half, a
+// bright background its dark half. Where that would put text in its own background colour
+// (black on dark grey, light blue on blue), text the PC showed would vanish, so the halved
+// colour gives way to a plain light grey, or to black where the other colour is light grey.
+void HalveColours(CellStyle& style) {
+  const bool bright_background = style.background >= 8;
+  style.bold = style.foreground >= 8;
+  style.foreground &= 0x07;
+  style.background &= 0x07;
+  if (style.foreground != style.background || style.invisible) return;
+  const uint8_t contrast = style.foreground == 7 ? 0 : 7;
+  if (bright_background) {
+    style.background = contrast;
+  } else {
+    style.foreground = contrast;
+  }
+  style.bold = false;
+}
+
 }  // namespace
 
 CellStyle StyleForAttribute(uint8_t attribute, bool blinking, ColourDepth depth) {
@@ -30,12 +49,8 @@ CellStyle StyleForAttribute(uint8_t attribute, bool blinking, ColourDepth depth)
   style.foreground = attribute & 0x0F;
   style.background = blinking ? (attribute >> 4) & 0x07 : attribute >> 4;
   style.blink = blinking && (attribute & 0x80) != 0;
-  if (depth == ColourDepth::kEight) {
-    style.bold = style.foreground >= 8;
-    style.foreground &= 0x07;
-    style.background &= 0x07;
-  }
   style.invisible = style.foreground == style.background;
+  if (depth == ColourDepth::kEight) HalveColours(style);
   return style;
 }
 

@@ -112,6 +112,40 @@ TEST(TerminalE2e, BrightBackgroundWhileBlinkingIsOff) {
   EXPECT_EQ(session.WaitForExit(), 0);
 }
 
+// An eight-colour terminal has no bright backgrounds: the schemes that rely on them must
+// still show every text, in the nearest colours that keep it readable.
+TEST(TerminalE2e, EightColourTerminalKeepsBrightBackgroundTextVisible) {
+  struct Case {
+    const char* scheme;
+    int title_fg, title_bg, text_fg, text_bg;
+    bool text_bold;
+  } cases[] = {
+      {"1", 0, 7, 7, 0, false},   // black on dark grey: black on light grey
+      {"15", 0, 7, 7, 1, true},   // white on light blue: bold light grey on blue
+      {"10", 0, 1, 7, 1, true},   // status black on light blue: black on blue
+  };
+  DocumentCopy copy("pEight colours\rSome text\r");
+  ASSERT_TRUE(copy.ok());
+  for (const Case& c : cases) {
+    SessionOptions options = Options(copy.program());
+    options.term = "xterm";
+    options.args = {c.scheme};
+    PtySession session(options);
+    WaitForScreen(session, "Some text");
+    EXPECT_TRUE(RowStartsWith(session, 1, "Eight colours")) << c.scheme;
+    EXPECT_TRUE(session.RowText(25).find("Esc: quit") != std::string::npos) << c.scheme;
+    const ScreenCell title = session.Cell(1, 1);
+    EXPECT_EQ(title.foreground, c.title_fg) << c.scheme;
+    EXPECT_EQ(title.background, c.title_bg) << c.scheme;
+    const ScreenCell text = session.Cell(1, 2);
+    EXPECT_EQ(text.foreground, c.text_fg) << c.scheme;
+    EXPECT_EQ(text.background, c.text_bg) << c.scheme;
+    EXPECT_EQ(text.bold, c.text_bold) << c.scheme;
+    session.Send(kKeyEsc);
+    EXPECT_EQ(session.WaitForExit(), 0) << c.scheme;
+  }
+}
+
 TEST(TerminalE2e, MonochromeWithNoColor) {
   DocumentCopy copy("pMono title\rplain \x03" "bright\x04\r");
   ASSERT_TRUE(copy.ok());

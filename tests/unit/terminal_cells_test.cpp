@@ -79,11 +79,54 @@ TEST(CellStyle, EightColoursShowBrightForegroundsAsBold) {
   EXPECT_EQ(style.background, 1);
 }
 
+// Halving the bright colours must never put text the PC showed into its own background.
+TEST(CellStyle, EightColoursKeepEveryVisibleGlyphVisible) {
+  for (bool blinking : {false, true}) {
+    for (int attribute = 0; attribute < 256; ++attribute) {
+      const int foreground = attribute & 0x0F;
+      const int background = blinking ? (attribute >> 4) & 0x07 : attribute >> 4;
+      if (foreground == background) continue;
+      const CellStyle style = StyleForAttribute(static_cast<uint8_t>(attribute), blinking, ColourDepth::kEight);
+      EXPECT_FALSE(style.invisible) << attribute;
+      EXPECT_NE(style.foreground, style.background) << attribute;
+      EXPECT_LT(style.foreground, 8) << attribute;
+      EXPECT_LT(style.background, 8) << attribute;
+    }
+  }
+}
+
+TEST(CellStyle, EightColoursGiveWayWhereHalvingCollides) {
+  struct Case {
+    uint8_t attribute;
+    uint8_t foreground, background;
+    bool bold;
+  };
+  const Case cases[] = {
+      {0x80, 0, 7, false},  // black on dark grey, the status line of schemes 1, 3 and 6
+      {0x91, 1, 7, false},  // blue on light blue
+      {0xF7, 7, 0, false},  // light grey on white
+      {0x08, 7, 0, false},  // dark grey on black
+      {0x19, 7, 1, false},  // light blue on blue
+      {0x7F, 0, 7, false},  // white on light grey
+      {0x90, 0, 1, false},  // no collision: black on blue
+      {0x8F, 7, 0, true},   // no collision: bold white on black
+  };
+  for (const Case& c : cases) {
+    const CellStyle style = StyleForAttribute(c.attribute, false, ColourDepth::kEight);
+    EXPECT_EQ(style.foreground, c.foreground) << int(c.attribute);
+    EXPECT_EQ(style.background, c.background) << int(c.attribute);
+    EXPECT_EQ(style.bold, c.bold) << int(c.attribute);
+  }
+}
+
 TEST(CellStyle, SameForegroundAndBackgroundIsInvisible) {
   EXPECT_TRUE(StyleForAttribute(0x00, false, ColourDepth::kSixteen).invisible);
   EXPECT_TRUE(StyleForAttribute(0x77, false, ColourDepth::kSixteen).invisible);
   EXPECT_FALSE(StyleForAttribute(0x87, true, ColourDepth::kSixteen).invisible);  // grey on black
   EXPECT_TRUE(StyleForAttribute(0x88, false, ColourDepth::kSixteen).invisible);
+  const CellStyle grey_blank = StyleForAttribute(0x88, false, ColourDepth::kEight);
+  EXPECT_TRUE(grey_blank.invisible);
+  EXPECT_EQ(grey_blank.background, 0);  // dark grey's dark half, as any other cell shows it
 }
 
 TEST(CellStyle, MonochromeAsAnMdaShowedIt) {
