@@ -14,15 +14,23 @@ constexpr uint8_t kVerticalRetrace = 0x08;
 constexpr uint8_t kHorizontalRetrace = 0x01;
 constexpr int kRetracePollLimit = 1000;
 
-// Waits, as a CGA needed, until writing a cell cannot cause snow. The poll is bounded so that
-// an adapter that never reports a retrace cannot stop the program.
+// Waits, as a CGA needed, until writing a cell cannot cause snow: at once in a vertical
+// retrace; otherwise past the horizontal retrace under way (a vertical one starting meanwhile
+// ends the wait) and up to the start of the next. The poll is bounded so that an adapter that
+// never reports a retrace cannot stop the program.
 void WaitForRetrace(Console& console) {
   platform::Machine& machine = console.machine;
-  if (machine.ReadPort(kCrtStatusPort) & kVerticalRetrace) return;
-  int polls = 0;
-  while ((machine.ReadPort(kCrtStatusPort) & kHorizontalRetrace) && ++polls < kRetracePollLimit) {
+  uint8_t status = machine.ReadPort(kCrtStatusPort);
+  int polls = 1;
+  if (status & kVerticalRetrace) return;
+  while ((status & kHorizontalRetrace) && polls < kRetracePollLimit) {
+    status = machine.ReadPort(kCrtStatusPort);
+    ++polls;
+    if (status & kVerticalRetrace) return;
   }
-  while (!(machine.ReadPort(kCrtStatusPort) & kHorizontalRetrace) && ++polls < kRetracePollLimit) {
+  while (!(status & kHorizontalRetrace) && polls < kRetracePollLimit) {
+    status = machine.ReadPort(kCrtStatusPort);
+    ++polls;
   }
 }
 

@@ -2,6 +2,8 @@
 // over the BIOS answers of the displays the viewer must recognise.
 #include <gtest/gtest.h>
 
+#include <deque>
+
 #include "console/text_screen.h"
 #include "tests/support/test_machine.h"
 
@@ -101,6 +103,46 @@ TEST(VideoInit, SegmentSnowCheckAndCursorShape) {
     EXPECT_EQ(machine.port_writes.back().first, 0x3D8);
     console::BlinkOn(con, 2);
     EXPECT_EQ(machine.port_writes.back().second, 0x29);
+  }
+}
+
+// A CGA whose CRT status port answers from a script, then with the last value for ever.
+class ScriptedCrt : public TestMachine {
+ public:
+  ScriptedCrt(std::initializer_list<uint8_t> answers) : TestMachine(25, VideoBios::Cga()), answers_(answers) {}
+  uint8_t ReadPort(uint16_t port) override {
+    if (port != 0x3DA) return 0xFF;
+    ++reads;
+    const uint8_t value = answers_.front();
+    if (answers_.size() > 1) answers_.pop_front();
+    return value;
+  }
+  int reads = 0;
+
+ private:
+  std::deque<uint8_t> answers_;
+};
+
+TEST(FastWrite, SnowCheckWaitsForARetraceBeforeEachCell) {
+  struct Case {
+    const char* name;
+    std::initializer_list<uint8_t> answers;
+    int reads;
+  } cases[] = {
+      {"in a vertical retrace", {0x08}, 1},
+      {"vertical retrace during the horizontal one", {0x01, 0x01, 0x09}, 3},
+      {"display, then a horizontal retrace", {0x00, 0x00, 0x01}, 3},
+      {"end of a horizontal retrace, then the next", {0x01, 0x00, 0x00, 0x01}, 4},
+      {"never a retrace: the wait is bounded", {0x00}, 1000},
+  };
+  for (const Case& c : cases) {
+    ScriptedCrt machine(c.answers);
+    console::Console con(machine);
+    console::VideoInit(con);
+    ASSERT_TRUE(con.SnowCheck);
+    console::FastWrite(con, 1, 1, 0x1F, "A");
+    EXPECT_EQ(machine.reads, c.reads) << c.name;
+    EXPECT_EQ(machine.Text(1, 1, 1), "A") << c.name;
   }
 }
 
