@@ -2,7 +2,10 @@
 // the line and page moves with their edge cases, drawing rules and the ways out.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "tests/support/program_run.h"
 
@@ -18,6 +21,7 @@ using testing_support::TestMachine;
 using testing_support::VideoBios;
 
 constexpr uint8_t kDown = 80, kUp = 72, kPgDn = 81, kPgUp = 73, kHome = 71, kEnd = 79;
+constexpr uint8_t kAlt1 = 120;
 
 std::string Padded(std::string text) {
   text.resize(80, ' ');
@@ -62,13 +66,56 @@ TEST(FirstScreen, MonochromePaletteAndFiftyRows) {
   EXPECT_FALSE(machine.blinking.has_value());  // a monochrome adapter has no blink switch
 }
 
+TEST(FirstScreen, AdapterClassDecidesTheBlinkSwitchAndPalette) {
+  struct Case {
+    const char* name;
+    VideoBios bios;
+    std::optional<bool> blinking_while_running;
+    std::vector<std::pair<uint16_t, uint8_t>> port_writes;  // start-up, then Esc
+    uint8_t text_attr;
+  } cases[] = {
+      {"VGA colour", VideoBios::VgaColour(), false, {}, 0x70},
+      {"CGA", VideoBios::Cga(), false, {{0x3D8, 0x09}, {0x3D8, 0x29}}, 0x70},
+      {"VGA in mode 2", {2, 8, 0, 0x20, true, true}, std::nullopt, {}, 0x07},
+      {"monochrome", VideoBios::Monochrome(), std::nullopt, {}, 0x07},
+  };
+  for (const Case& c : cases) {
+    TestMachine running(25, c.bios);
+    RunProgram(running, MakeImage(NumberedLines(30)));
+    EXPECT_EQ(running.blinking, c.blinking_while_running) << c.name;
+    EXPECT_EQ(running.AttrAt(1, 2), c.text_attr) << c.name;
+
+    TestMachine ended(25, c.bios);
+    ended.Type("\x1B");
+    RunProgram(ended, MakeImage(NumberedLines(30)));
+    EXPECT_EQ(ended.port_writes, c.port_writes) << c.name;
+    // Where the blink switch was turned off, the exit turns it back on.
+    EXPECT_EQ(ended.blinking, c.blinking_while_running ? std::optional<bool>(true) : std::nullopt)
+        << c.name;
+  }
+}
+
 TEST(FirstScreen, TitleCutAtColumn79WithTabs) {
-  TestMachine machine;
-  RunProgram(machine, MakeImage("#" + std::string(70, 'a') + "\tbcdef\rx\r"));
-  EXPECT_EQ(machine.RowText(1), std::string(70, 'a') + std::string(8, ' ') + "b ");
-  TestMachine long_title;
-  RunProgram(long_title, MakeImage("#" + std::string(85, 'z') + "\rx\r"));
-  EXPECT_EQ(long_title.RowText(1), std::string(79, 'z') + " ");
+  struct Case {
+    std::string title;
+    std::string row;
+  } cases[] = {
+      {std::string(70, 'a') + "\tbcdef", std::string(70, 'a') + std::string(8, ' ') + "b "},
+      {std::string(85, 'z'), std::string(79, 'z') + " "},
+      {std::string(79, 'z'), std::string(79, 'z') + " "},
+      {std::string(80, 'z'), std::string(79, 'z') + " "},
+      {std::string(72, 'a') + "\tb", std::string(72, 'a') + std::string(8, ' ')},  // TAB to 79
+      {std::string(78, 'a') + "\tb", std::string(78, 'a') + "  "},  // TAB at column 79
+      {std::string(79, 'a') + "\tb", std::string(79, 'a') + " "},   // TAB at column 80
+      {"\x0F" "12\x06" "x", "\x0F" "12\x06" "x" + std::string(75, ' ')},  // codes show as glyphs
+  };
+  for (const Case& c : cases) {
+    TestMachine machine;
+    RunProgram(machine, MakeImage("#" + c.title + "\rx\r"));
+    EXPECT_EQ(machine.RowText(1), c.row) << c.title;
+    EXPECT_EQ(machine.AttrAt(80, 1), 0x1F) << c.title;
+    EXPECT_EQ(machine.RowText(2), Padded("x")) << c.title;
+  }
 }
 
 TEST(Moves, PageDownAndUpOnTwentyFiveRows) {
@@ -132,6 +179,49 @@ TEST(Moves, UpAtTheTopAndHomeEnd) {
   ends.Extended(kHome);
   RunProgram(ends, MakeImage(NumberedLines(130)));
   EXPECT_EQ(LineOnRow(ends, 2), 1);
+}
+
+// A menu on line 1 whose pick 1 jumps to the last line, then lines "Line 2" .. "Line count".
+std::string MenuToLastLine(int count) {
+  std::string text = "Menu 1\x0F" + std::to_string(count) + "\r";
+  for (int line = 2; line <= count; ++line) text += "Line " + std::to_string(line) + '\r';
+  return text;
+}
+
+TEST(Moves, AfterAJumpThatLeftBlankRowsBelowTheLastLine) {
+  struct Case {
+    const char* name;
+    int lines;
+    uint8_t key;
+    int top_line, counter;  // 0: no "Line n" on row 2
+  } cases[] = {
+      {"Up draws the line above on row 2", 50, kUp, 49, 71},
+      {"Down past the end does nothing", 50, kDown, 50, 72},
+      {"PgDn past the end does nothing", 50, kPgDn, 50, 72},
+      {"PgUp ends the page with the old top line", 50, kPgUp, 28, 50},
+      {"End shows the last full page", 50, kEnd, 28, 50},
+      {"Home shows the first page", 50, kHome, 0, 23},
+      {"Up on a short document", 10, kUp, 9, 31},
+      {"End on a short document does nothing", 10, kEnd, 10, 32},
+      {"PgUp on a short document shows the first page", 10, kPgUp, 0, 23},
+  };
+  for (const Case& c : cases) {
+    TestMachine machine;
+    machine.Extended(kAlt1);
+    machine.Extended(c.key);
+    RunProgram(machine, MakeImage(MenuToLastLine(c.lines)));
+    EXPECT_EQ(LineOnRow(machine, 2), c.top_line) << c.name;
+    EXPECT_EQ(Counter(machine), c.counter) << c.name;
+    EXPECT_EQ(machine.Text(1, 25, 7), c.counter < c.lines ? " More.." : " End   ") << c.name;
+  }
+
+  TestMachine up;
+  up.Extended(kAlt1);
+  up.Extended(kUp);
+  RunProgram(up, MakeImage(MenuToLastLine(50)));
+  EXPECT_EQ(LineOnRow(up, 3), 50);
+  EXPECT_EQ(up.RowText(4), std::string(80, ' '));
+  EXPECT_EQ(up.RowText(24), std::string(80, ' '));
 }
 
 TEST(Moves, ShortDocumentDoesNotMove) {
@@ -217,6 +307,33 @@ TEST(Drawing, EmphasisCarriesAcrossLinesAndRowTwoResets) {
   RunProgram(up, MakeImage(tall));
   EXPECT_EQ(up.Text(1, 2, 3), "end");
   EXPECT_EQ(up.AttrAt(1, 2), 0x70);
+}
+
+TEST(Drawing, DamagedBlocks) {
+  TestMachine no_final_cr;
+  RunProgram(no_final_cr, MakeImage("pTitle\rone\rtwo"));
+  EXPECT_EQ(no_final_cr.RowText(3), Padded("two"));  // the last line keeps its last byte
+  EXPECT_EQ(no_final_cr.RowText(4), std::string(80, ' '));
+
+  TestMachine title_without_cr;
+  title_without_cr.Extended(kDown);
+  RunProgram(title_without_cr, MakeImage("fA title and nothing else"));
+  EXPECT_EQ(title_without_cr.RowText(1), Padded("A title and nothing else"));
+  EXPECT_EQ(title_without_cr.RowText(2), std::string(80, ' '));
+  EXPECT_EQ(title_without_cr.Text(1, 25, 17), " End    <P>rint, ");
+
+  TestMachine no_length;
+  no_length.Fill('#', 0x07);
+  RunProgram(no_length, testing_support::MakeImageWithLength("pTitle\rtext\r", 0));
+  EXPECT_EQ(no_length.RowText(1), std::string(80, '#'));  // no title: the text is empty
+  EXPECT_EQ(no_length.RowText(2), std::string(80, ' '));
+  EXPECT_EQ(no_length.Text(1, 25, 17), " End" + std::string(13, ' '));
+
+  TestMachine too_many_lines;
+  too_many_lines.Extended(kEnd);
+  RunProgram(too_many_lines, MakeImage(std::string(7100, '\r') + "lost"));
+  EXPECT_EQ(Counter(too_many_lines), 6998);
+  EXPECT_EQ(too_many_lines.Text(1, 25, 7), " End   ");
 }
 
 TEST(Drawing, CounterRightAligned) {

@@ -74,4 +74,42 @@ TEST_F(ConsoleFixture, TeletypeWrapsScrollsAndBeeps) {
   EXPECT_EQ(machine.AttrAt(76, 10), 0x70);
 }
 
+TEST(ConsoleBreak, ActsAtTheNextWriteOrKeyRead) {
+  struct Case {
+    const char* name;
+    void (*act)(console::Console&);
+  } cases[] = {
+      {"write", [](console::Console& con) { console::ConsoleWrite(con, "x"); }},
+      {"bell", [](console::Console& con) { console::ConsoleWriteChar(con, 7); }},
+      {"key read", [](console::Console& con) { console::ReadKeyByte(con); }},
+  };
+  for (const Case& c : cases) {
+    TestMachine machine(25);
+    console::Console con(machine);
+    console::ConsoleStartup(con);
+    machine.Break();
+    machine.Type("ab");
+    try {
+      c.act(con);
+      ADD_FAILURE() << c.name << ": no exit";
+    } catch (const platform::ProgramExit& exit) {
+      EXPECT_EQ(exit.code, 255) << c.name;
+    }
+    EXPECT_EQ(machine.teletype, "^C\r\n") << c.name;  // nothing of the write itself
+    EXPECT_EQ(machine.Text(1, 1, 3), "^C ") << c.name;
+    EXPECT_TRUE(machine.events.empty()) << c.name;    // no bell
+    EXPECT_FALSE(machine.KeyAvailable()) << c.name;   // typed-ahead keys dropped
+  }
+}
+
+TEST(ConsoleBreak, KeysTypedBeforeTheBreakAreReadFirst) {
+  TestMachine machine(25);
+  console::Console con(machine);
+  console::ConsoleStartup(con);
+  machine.Type("a");
+  machine.Break();
+  EXPECT_EQ(console::ReadKeyByte(con), 'a');
+  EXPECT_THROW(console::ConsoleWrite(con, "x"), platform::ProgramExit);
+}
+
 }  // namespace
