@@ -334,6 +334,13 @@ TEST(Drawing, DamagedBlocks) {
   RunProgram(too_many_lines, MakeImage(std::string(7100, '\r') + "lost"));
   EXPECT_EQ(Counter(too_many_lines), 6998);
   EXPECT_EQ(too_many_lines.Text(1, 25, 7), " End   ");
+
+  // 6998 lines ending in CR and an unterminated one still fit the table: all are shown.
+  TestMachine full_table;
+  full_table.Extended(kEnd);
+  RunProgram(full_table, MakeImage(std::string(6998, '\r') + "last"));
+  EXPECT_EQ(Counter(full_table), 6999);
+  EXPECT_EQ(full_table.RowText(24), Padded("last"));
 }
 
 TEST(Drawing, CounterRightAligned) {

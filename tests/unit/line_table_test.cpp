@@ -102,7 +102,7 @@ TEST(LineTable, DamagedImagesStayInBounds) {
 
   Indexed title_without_cr(MakeImage("pNo end of title"));
   EXPECT_EQ(title_without_cr.state.FirstTextPos, title_without_cr.state.TextEnd + 1);
-  EXPECT_LE(title_without_cr.state.LineCount, 1);
+  EXPECT_EQ(title_without_cr.state.LineCount, 1);  // one empty line
 
   // The last line keeps its last byte when the text has no final CR.
   Indexed no_final_cr(MakeImage("one\rtwo"));
