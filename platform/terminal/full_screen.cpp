@@ -44,6 +44,11 @@ std::string WithoutPadding(const char* capability) {
   return text;
 }
 
+bool HasCapability(const char* name) {
+  const char* capability = tigetstr(name);
+  return capability != nullptr && capability != reinterpret_cast<const char*>(-1) && capability[0] != '\0';
+}
+
 std::string LeaveSequence() {
   return WithoutPadding(tigetstr("sgr0")) + WithoutPadding(tigetstr("cnorm")) +
          WithoutPadding(tigetstr("rmcup"));
@@ -118,6 +123,7 @@ bool EnterFullScreen(FullScreen& full_screen) {
   if (full_screen.screen == nullptr) return false;
   full_screen.suspended = false;
   full_screen.leave_sequence = LeaveSequence();
+  full_screen.alternate_screen = HasCapability("smcup");
   raw();  // no meta(): its "meta mode on" would outlive the program in an xterm
   noecho();
   nonl();
@@ -152,7 +158,10 @@ void PresentPage(FullScreen& full_screen, const platform::Cell* page, int rows, 
     move(shown_rows, 0);
     clrtobot();
   }
-  move(std::clamp(cursor.row, 1, shown_rows) - 1, std::clamp(cursor.column, 1, shown_columns) - 1);
+  cursor.row = std::clamp(cursor.row, 1, shown_rows);
+  cursor.column = std::clamp(cursor.column, 1, shown_columns);
+  full_screen.shown_cursor = cursor;
+  move(cursor.row - 1, cursor.column - 1);
   curs_set(cursor.visible ? 1 : 0);
   if (redraw_all) clearok(curscr, TRUE);
   refresh();
@@ -171,7 +180,17 @@ void SuspendFullScreen(FullScreen& full_screen) {
 
 void LeaveFullScreen(FullScreen& full_screen) {
   if (full_screen.screen == nullptr) return;
-  if (!full_screen.suspended) endwin();
+  if (!full_screen.suspended) {
+    endwin();
+    // endwin parks the cursor on the bottom row. Where no alternate screen hides the frame,
+    // the cursor goes back where the program put it: at the top left of the screen that a
+    // normal exit clears, so the shell's prompt follows there.
+    if (!full_screen.alternate_screen && HasCapability("cup")) {
+      const CursorState& cursor = full_screen.shown_cursor;
+      putp(tiparm(tigetstr("cup"), cursor.row - 1, cursor.column - 1));
+      std::fflush(stdout);
+    }
+  }
   delscreen(full_screen.screen);
   full_screen.screen = nullptr;
   full_screen.suspended = false;

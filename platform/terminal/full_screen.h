@@ -35,6 +35,8 @@ struct FullScreen {
   termios saved_termios{};                    // the terminal's modes before entering
   std::string leave_sequence;                 // puts the terminal back after a crash
   std::array<bool, 256> glyph_shown{};        // the locale can show this byte's glyph
+  bool alternate_screen = false;              // the terminal keeps the user's screen aside
+  CursorState shown_cursor;                   // where the last frame left the cursor
 };
 
 // Enters full-screen mode on the terminal at standard input and output; false when ncurses
@@ -48,7 +50,8 @@ void PresentPage(FullScreen& full_screen, const platform::Cell* page, int rows, 
 void ResizeFullScreen(FullScreen& full_screen, int rows, int columns);
 // Gives the terminal back for a while (Ctrl-Z); the next PresentPage takes it again.
 void SuspendFullScreen(FullScreen& full_screen);
-// Gives the terminal back for good.
+// Gives the terminal back for good. Without an alternate screen the last frame stays in view,
+// with the cursor where that frame put it.
 void LeaveFullScreen(FullScreen& full_screen);
 void RingBell(FullScreen& full_screen);
 

@@ -259,6 +259,12 @@ ScreenCell PtySession::Cell(int column, int row) const {
   return result;
 }
 
+std::pair<int, int> PtySession::CursorPosition() const {
+  VTermPos position{};
+  vterm_state_get_cursorpos(vterm_obtain_state(vterm_), &position);
+  return {position.col + 1, position.row + 1};
+}
+
 termios PtySession::ModesNow() const {
   termios modes{};
   tcgetattr(slave_, &modes);

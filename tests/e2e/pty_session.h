@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 struct VTerm;
@@ -72,6 +73,7 @@ class PtySession {
   bool ScreenContains(std::string_view text) const;
   std::string RowText(int row) const;  // UTF-8, trailing blanks kept
   ScreenCell Cell(int column, int row) const;
+  std::pair<int, int> CursorPosition() const;  // column, row
   int Rows() const { return rows_; }
 
   const std::string& RawOutput() const { return raw_; }

@@ -215,6 +215,25 @@ TEST(TerminalE2e, EscEndsWithCodeZeroAndTheTerminalAsFound) {
   ExpectTerminalAsFound(session);
 }
 
+// Without an alternate screen the cleared last frame stays: the shell's prompt must follow at
+// its top left, where the program leaves the cursor, not on the bottom row.
+TEST(TerminalE2e, EscWithoutAlternateScreenLeavesTheCursorAtTheTopLeft) {
+  for (const char* term : {"linux", "vt100"}) {
+    SessionOptions options = Options(NOLVEX_BINARY);
+    options.term = term;
+    PtySession session(options);
+    ASSERT_TRUE(session.WaitForText("Esc: quit")) << term;
+    session.Settle();
+    session.Send(kKeyEsc);
+    EXPECT_EQ(session.WaitForExit(), 0) << term;
+    session.Drain(100);
+    EXPECT_EQ(session.CursorPosition(), (std::pair{1, 1})) << term;
+    EXPECT_FALSE(session.ScreenContains("Esc: quit")) << term;
+    EXPECT_TRUE(session.CursorVisible()) << term;
+    EXPECT_TRUE(SameModes(session.ModesBefore(), session.ModesNow())) << term;
+  }
+}
+
 TEST(TerminalE2e, LoneEscActsWithoutAFollowingKey) {
   // Esc and nothing else: the program must not wait for more bytes of a sequence.
   DocumentCopy copy(kNumberedTitle + NumberedLines(40));
