@@ -1,12 +1,18 @@
 // The print command from the key loop: the questions on the bottom row, the page-length field,
-// the screen's range, the printer check, the file path, and the bytes that reach the printer
-// or the file.
+// the screen's range, the printer check, the file path, the banners while output runs, the
+// settings each job leaves, and the bytes that reach the printer or the file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
+#include "console/console.h"
+#include "print/print_dialog.h"
 #include "tests/support/print_stream.h"
 #include "tests/support/program_run.h"
+#include "viewer/line_table.h"
+#include "viewer/viewer_state.h"
 
 namespace {
 
@@ -67,9 +73,21 @@ std::string TrimmedRow(const TestMachine& machine, int row) {
 
 std::string ScreenLines(const TestMachine& machine) {
   std::string text;
-  for (int row = 2; row <= 24; ++row) text += TrimmedRow(machine, row) + "\r\n";
+  for (int row = 2; row < machine.Rows(); ++row) text += TrimmedRow(machine, row) + "\r\n";
   return text;
 }
+
+// Keeps the start of the bottom row as it stood at each write to the output, once for each
+// change, to show what the reader sees while the bytes go out.
+class BottomRowMachine : public TestMachine {
+ public:
+  bool WriteOutput(const uint8_t* bytes, std::size_t count) override {
+    const std::string row = Text(1, Rows(), 34);
+    if (rows_seen.empty() || rows_seen.back() != row) rows_seen.push_back(row);
+    return TestMachine::WriteOutput(bytes, count);
+  }
+  std::vector<std::string> rows_seen;
+};
 
 TEST(PrintDialog, PrinterOnlyDocumentPrintsWholeWithoutDestinationQuestion) {
   TestMachine machine;
@@ -172,22 +190,25 @@ TEST(PrintDialog, EscInThePageLengthFieldKeepsTheLastAnswerForTheNextJob) {
 TEST(PrintDialog, ScreenOnlyCoversTheLinesOnTheScreen) {
   struct Case {
     const char* name;
+    int rows;
     std::vector<uint8_t> moves;
     const char* bottom_row;
   };
-  const Case cases[] = {{"top", {}, "Line 23"},
-                        {"middle", {kPageDown, kDown}, nullptr},
-                        {"end", {kEnd}, "Line 100"}};
+  const Case cases[] = {{"top", 25, {}, "Line 23"},
+                        {"middle", 25, {kPageDown, kDown}, nullptr},
+                        {"end", 25, {kEnd}, "Line 100"},
+                        {"middle of 43 rows", 43, {kPageDown, kDown}, nullptr},
+                        {"end of 50 rows", 50, {kEnd}, "Line 100"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    TestMachine machine;
+    TestMachine machine(c.rows);
     for (uint8_t scan : c.moves) machine.Extended(scan);
     machine.Type("PSN");
     RunProgram(machine, MakeImage(NumberedLines(100, "pT")));
     if (c.bottom_row) {
-      EXPECT_EQ(TrimmedRow(machine, 24), c.bottom_row);
+      EXPECT_EQ(TrimmedRow(machine, c.rows - 1), c.bottom_row);
     }
-    EXPECT_EQ(machine.printer_output, PrinterJob(66, ScreenLines(machine), 23));
+    EXPECT_EQ(machine.printer_output, PrinterJob(66, ScreenLines(machine), c.rows - 2));
   }
 }
 
@@ -196,6 +217,67 @@ TEST(PrintDialog, ScreenOnlyOnAShortDocumentCoversTheWholeText) {
   machine.Type("PSY");
   RunProgram(machine, MakeImage(Lines({"pT", "one", "\x06two\x05", "three"})));
   EXPECT_EQ(machine.printer_output, PrinterJob(66, "one\r\n\x1b" "Etwo\x1b" "F\r\nthree\r\n", 3));
+}
+
+TEST(PrintDialog, BannerStandsOnTheBottomRowWhileTheBytesGoOut) {
+  const std::string printing = "  PRINTING (press Esc to cancel)  ";
+  const auto image = MakeImage(Lines({"fT", "a", "b", "c"}));
+  {
+    BottomRowMachine machine;
+    machine.Type("PFWN\r");
+    RunProgram(machine, image);
+    ASSERT_EQ(machine.rows_seen.size(), 1u);
+    EXPECT_EQ(machine.rows_seen[0].substr(0, 18), "  SENDING TO FILE ");
+    // The banner covers only its own cells: the status line stays behind it.
+    EXPECT_EQ(machine.rows_seen[0].substr(18), FirstStatusRow(image).substr(18, 16));
+  }
+  {
+    // One line a page, and Yes at each pause: the banner is back before the next page.
+    BottomRowMachine machine;
+    machine.Type("PPW13\rYN");
+    const std::size_t page = PageHeader(1).size() + 4;  // header, a line, CR LF, form feed
+    machine.TypeAfterOutput(3 + page, "Y");
+    machine.TypeAfterOutput(3 + 2 * page, "Y");
+    RunProgram(machine, image);
+    EXPECT_EQ(machine.rows_seen, std::vector<std::string>{printing});
+    EXPECT_EQ(machine.printer_output,
+              std::string("\x1b" "C\x0d") + PageHeader(1) + "a\r\n\f" + PageHeader(2) +
+                  "b\r\n\f" + PageHeader(3) + "c\r\n" + LineEnds(59));
+  }
+}
+
+TEST(PrintDialog, SettingsKeepTheAnswersGivenBeforeTheJobEnded) {
+  struct Case {
+    const char* keys;
+    viewer::PrintSettings before;
+    viewer::PrintSettings after;
+  };
+  const Case cases[] = {
+      // Esc in the range question keeps the new destination.
+      {"F\x1b", {false, true, false, false}, {true, true, false, false}},
+      // Esc in the name field keeps the range and the style answer; Epson codes untouched.
+      {"FSN\x1b", {false, false, false, true}, {true, true, false, false}},
+      // A printer job sets the Epson answer and leaves the file's style answer alone.
+      {"PSY", {true, false, false, false}, {false, true, true, false}},
+  };
+  const auto image = MakeImage(Lines({"fT", "a"}));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    TestMachine machine;
+    console::Console con(machine);
+    console::ConsoleStartup(con);
+    viewer::Globals globals;
+    viewer::ViewerState state(con, globals, viewer::DocumentImage{image.data()});
+    viewer::BuildLineTable(state);
+    globals.Print = c.before;
+    machine.Type(c.keys);
+    print::PrintJob(state);
+    EXPECT_EQ(globals.Print.ToFile, c.after.ToFile);
+    EXPECT_EQ(globals.Print.ScreenOnly, c.after.ScreenOnly);
+    EXPECT_EQ(globals.Print.EpsonCodes, c.after.EpsonCodes);
+    EXPECT_EQ(globals.Print.StyleToFile, c.after.StyleToFile);
+    EXPECT_FALSE(machine.KeyAvailable());
+  }
 }
 
 TEST(PrintDialog, FileNeverConsultsThePrinter) {
@@ -228,6 +310,11 @@ TEST(PrintDialog, PrinterNotReady) {
     EXPECT_EQ(machine.status_reads, 1);
     EXPECT_EQ(Count(machine, "beep"), 1);
     EXPECT_EQ(LastMessage(machine, 24), "   PRINTER NOT READY    ");
+    // The bell comes first, then the message.
+    const auto beep = std::find_if(machine.events.begin(), machine.events.end(),
+                                   [](const auto& event) { return event.kind == "beep"; });
+    ASSERT_NE(beep + 1, machine.events.end());
+    EXPECT_EQ((beep + 1)->kind, "delay");
     EXPECT_EQ(Count(machine, "open"), 0);
   }
 }
