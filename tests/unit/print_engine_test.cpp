@@ -195,6 +195,15 @@ TEST(PrintEngine, EscStopsBeforeTheNextByteKeepingWhatWasWritten) {
   EXPECT_TRUE(engine.machine.KeyAvailable());  // the key after Esc stays for the key loop
 }
 
+TEST(PrintEngine, ExtendedKeysAreDroppedWholeEvenWithScanCode27) {
+  Engine engine("abcdef\r");
+  engine.globals.Print.ToFile = true;
+  engine.machine.Extended(27);  // Alt-]: its scan code is the code of Esc
+  engine.machine.Extended(80);
+  EXPECT_EQ(engine.Run(), "abcdef\r\n");
+  EXPECT_FALSE(engine.machine.KeyAvailable());
+}
+
 TEST(PrintEngine, EscMidJobOnThePrinter) {
   Engine engine("one\rtwo\r");
   engine.machine.TypeAfterOutput(Header(1).size() + 2, "\x1b");
