@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -30,6 +31,12 @@ namespace {
 }
 
 }  // namespace
+
+bool PathNamesAFile(const std::string& path) {
+  struct stat info {};
+  if (stat(path.c_str(), &info) == 0) return !S_ISDIR(info.st_mode);
+  return lstat(path.c_str(), &info) == 0;
+}
 
 bool OpenPathOutput(OutputChannel& channel, const std::string& path) {
   if (path.empty()) return false;

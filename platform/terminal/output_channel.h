@@ -19,6 +19,10 @@ struct OutputChannel {
   pid_t child = -1;  // the spooler command, while it runs
 };
 
+// Whether creating the path would replace something: any file or device under that name,
+// whether or not it can be read, and a link whose target is missing. A directory is no file.
+bool PathNamesAFile(const std::string& path);
+
 // Creates or empties a file, or opens a device, for writing, as the path is written.
 bool OpenPathOutput(OutputChannel& channel, const std::string& path);
 // Starts /bin/sh -c command with the channel as its standard input, its output and errors

@@ -277,13 +277,8 @@ uint8_t TerminalMachine::PrinterStatus() { return QueryPrinterStatus(CurrentPrin
 
 bool TerminalMachine::FileExists(std::string_view name) {
   if (name == "LPT1") return true;  // a device name always exists
-  const std::string path(name);
-  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) return false;
-  struct stat info {};
-  const bool exists = fstat(fd, &info) == 0 && !S_ISDIR(info.st_mode);
-  close(fd);
-  return exists;
+  // Asked before a file is emptied: a file that cannot be read must count too.
+  return PathNamesAFile(std::string(name));
 }
 
 bool TerminalMachine::OpenOutput(std::string_view name) {
