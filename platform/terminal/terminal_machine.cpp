@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/code_page_437.h"
 #include "platform/terminal/cp437_glyphs.h"
 #include "platform/terminal/printer_port.h"
 #include "platform/terminal/signals.h"
@@ -30,19 +31,6 @@ long NowMs() {
   timespec now{};
   clock_gettime(CLOCK_MONOTONIC, &now);
   return now.tv_sec * 1000L + now.tv_nsec / 1000000L;
-}
-
-void AppendUtf8(std::string& text, char32_t c) {
-  if (c < 0x80) {
-    text += static_cast<char>(c);
-  } else if (c < 0x800) {
-    text += static_cast<char>(0xC0 | (c >> 6));
-    text += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    text += static_cast<char>(0xE0 | (c >> 12));
-    text += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    text += static_cast<char>(0x80 | (c & 0x3F));
-  }
 }
 
 PrinterDestination CurrentPrinter() { return ResolvePrinter(ParsePrinterSetting(std::getenv("NOLVEX_PRINTER"))); }
@@ -225,7 +213,7 @@ void TerminalMachine::TeletypeEcho(uint8_t byte) {
     case 10: teletype_ += '\n'; return;
     default:
       if (kind_.utf8) {
-        AppendUtf8(teletype_, Cp437Glyph(byte));
+        platform::AppendUtf8(teletype_, Cp437Glyph(byte));
       } else {
         teletype_ += Cp437StandIn(byte).ascii;
       }

@@ -19,6 +19,8 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "platform/code_page_437.h"
+
 namespace e2e {
 namespace {
 
@@ -26,24 +28,6 @@ long NowMs() {
   timespec now{};
   clock_gettime(CLOCK_MONOTONIC, &now);
   return now.tv_sec * 1000L + now.tv_nsec / 1000000L;
-}
-
-void AppendUtf8(std::string& text, char32_t c) {
-  if (c < 0x80) {
-    text += static_cast<char>(c);
-  } else if (c < 0x800) {
-    text += static_cast<char>(0xC0 | (c >> 6));
-    text += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    text += static_cast<char>(0xE0 | (c >> 12));
-    text += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    text += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    text += static_cast<char>(0xF0 | (c >> 18));
-    text += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    text += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    text += static_cast<char>(0x80 | (c & 0x3F));
-  }
 }
 
 // A terminal colour back to the PC's numbering: ANSI 0-15 are PC 0,4,2,6,1,5,3,7 and +8.
@@ -234,7 +218,7 @@ void PtySession::Settle(int quiet_ms, int deadline_ms) {
 
 std::string PtySession::RowText(int row) const {
   std::string text;
-  for (int column = 1; column <= columns_; ++column) AppendUtf8(text, Cell(column, row).glyph);
+  for (int column = 1; column <= columns_; ++column) platform::AppendUtf8(text, Cell(column, row).glyph);
   return text;
 }
 

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/code_page_437.h"
+
 namespace tools {
 
 // The Unicode character of a code page 437 byte; 0 for the byte 0, which has no glyph.
@@ -24,6 +26,6 @@ struct Utf8Char {
 // The UTF-8 sequence at offset; empty when it is malformed, overlong, a surrogate or cut.
 std::optional<Utf8Char> DecodeUtf8(std::string_view text, std::size_t offset);
 
-void AppendUtf8(std::string& out, char32_t character);
+using platform::AppendUtf8;
 
 }  // namespace tools
