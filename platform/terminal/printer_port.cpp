@@ -17,6 +17,8 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "platform/terminal/monotonic_clock.h"
+
 namespace terminal {
 namespace {
 
@@ -40,12 +42,6 @@ bool FoundInPath(const std::string& program) {
     if (colon == std::string_view::npos) return false;
     dirs.remove_prefix(colon + 1);
   }
-}
-
-long NowMs() {
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return now.tv_sec * 1000L + now.tv_nsec / 1000000L;
 }
 
 // Runs lpstat -r in the C locale and reads its answer, waiting at most the deadline.

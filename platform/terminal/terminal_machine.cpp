@@ -19,6 +19,7 @@
 
 #include "platform/code_page_437.h"
 #include "platform/terminal/cp437_glyphs.h"
+#include "platform/terminal/monotonic_clock.h"
 #include "platform/terminal/printer_port.h"
 #include "platform/terminal/signals.h"
 
@@ -26,12 +27,6 @@ namespace terminal {
 namespace {
 
 constexpr int kEscTimeoutMs = 50;  // a lone Esc is the Esc key after this long
-
-long NowMs() {
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return now.tv_sec * 1000L + now.tv_nsec / 1000000L;
-}
 
 PrinterDestination CurrentPrinter() { return ResolvePrinter(ParsePrinterSetting(std::getenv("NOLVEX_PRINTER"))); }
 
