@@ -79,6 +79,12 @@ uint8_t ReadKeyByte(Console& console) {
   return console.machine.ReadKeyByte();
 }
 
+uint8_t ReadPlainKey(Console& console) {
+  const uint8_t code = ReadKeyByte(console);
+  if (code == 0) ReadKeyByte(console);
+  return code;
+}
+
 void DelayMs(Console& console, unsigned milliseconds) { console.machine.Delay(milliseconds); }
 
 void SetConsoleWindow(Console& console, int left, int top, int right, int bottom) {

@@ -37,6 +37,9 @@ void ConsoleStartup(Console& console);
 
 bool KeyAvailable(Console& console);
 uint8_t ReadKeyByte(Console& console);
+// Reads one whole key: its character code, or 0 for an extended key, whose scan code is taken
+// with it, so that a scan code is never read as a character (Alt-2 is 0 and 121, "y").
+uint8_t ReadPlainKey(Console& console);
 void DelayMs(Console& console, unsigned milliseconds);
 
 void SetConsoleWindow(Console& console, int left, int top, int right, int bottom);

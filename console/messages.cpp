@@ -28,11 +28,8 @@ bool AskYesNo(viewer::ViewerState& state, std::string_view question) {
   FastWrite(state.console, 1 + static_cast<int>(question.size()), state.globals.ScreenRows,
             PromptAttr, " ? (Y/N) ");
   do {
-    const uint8_t code = ReadKeyByte(state.console);
-    // An extended key is no answer, and its scan code is no letter: Alt-2 (121, "y") or
-    // Keypad + (78, "N") must not answer the question.
-    if (code == 0) ReadKeyByte(state.console);
-    state.LastKey = viewer::UpperCase(code);
+    // An extended key is no answer: Alt-2 (scan code 121, "y") must not answer Yes.
+    state.LastKey = viewer::UpperCase(ReadPlainKey(state.console));
   } while (state.LastKey != 'Y' && state.LastKey != 'N');
   const bool yes = state.LastKey == 'Y';
   viewer::ShowStatusLine(state);

@@ -30,17 +30,12 @@ void WritePrompt(viewer::ViewerState& state, std::string_view text) {
   console::FastWrite(state.console, 1, state.globals.ScreenRows, console::PromptAttr, text);
 }
 
-// Waits for Esc or one of the two letters (either case) and returns it upper-cased. An
-// extended key arrives as 0 and its scan code; the scan code is passed over with the 0, so
-// that Down (scan code 80) is not taken for "P".
+// Waits for Esc or one of the two letters (either case) and returns it upper-cased. Extended
+// keys are read whole, so that Down (scan code 80) is not taken for "P".
 uint8_t AwaitChoice(viewer::ViewerState& state, uint8_t first, uint8_t second) {
   for (;;) {
-    const uint8_t key = viewer::UpperCase(console::ReadKeyByte(state.console));
-    if (key == 0) {
-      console::ReadKeyByte(state.console);
-    } else if (key == kEsc || key == first || key == second) {
-      return key;
-    }
+    const uint8_t key = viewer::UpperCase(console::ReadPlainKey(state.console));
+    if (key == kEsc || key == first || key == second) return key;
   }
 }
 

@@ -71,10 +71,8 @@ void PrintCharToFile(const viewer::PrintSettings& settings, OutputChannel& chann
 // Consumes one waiting key, if any; true when it was Esc.
 bool CancelRequested(viewer::ViewerState& state) {
   if (!console::KeyAvailable(state.console)) return false;
-  const uint8_t code = console::ReadKeyByte(state.console);
   // An extended key is dropped whole: its scan code may be 27 (Alt-]), which is no Esc.
-  if (code == 0) console::ReadKeyByte(state.console);
-  return code == kEsc;
+  return console::ReadPlainKey(state.console) == kEsc;
 }
 
 // Form feed, next page number, the optional pause and the next header. False when the reader
