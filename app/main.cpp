@@ -1,7 +1,13 @@
-// The program on the user's terminal, showing the document of its own DocumentImage block.
-#include <cstdint>
+// The program on the user's terminal, showing the document of its own DocumentImage block;
+// with its output going to a pipe or a file, the document as text.
+#include <unistd.h>
 
+#include <cstdint>
+#include <cstdio>
+
+#include "app/about_program.h"
 #include "app/program_entry.h"
+#include "app/text_output.h"
 #include "platform/terminal/run_on_terminal.h"
 
 // The block in the program's initialised data, compiled from document/ and rewritten in the
@@ -21,7 +27,13 @@ const uint8_t* EmbeddedImage() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  return terminal::RunOnTerminal(argc, argv, [](platform::Machine& machine) {
-    app::ProgramEntry(machine, viewer::DocumentImage{EmbeddedImage()});
+  if (const auto answer = app::AnswerAboutProgram(argc, argv)) {
+    std::fputs(answer->c_str(), stdout);
+    return std::fflush(stdout) == 0 ? 0 : 1;
+  }
+  const viewer::DocumentImage image{EmbeddedImage()};
+  if (!isatty(STDOUT_FILENO)) return app::WriteDocumentAsText(image, argc, argv);
+  return terminal::RunOnTerminal(argc, argv, [image](platform::Machine& machine) {
+    app::ProgramEntry(machine, image);
   });
 }

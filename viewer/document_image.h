@@ -5,8 +5,10 @@
 // The viewer reads the block through a DocumentImage view and never writes it.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 namespace viewer {
 
@@ -26,6 +28,17 @@ struct DocumentImage {
 
 inline uint16_t DocLength(DocumentImage image) {
   return static_cast<uint16_t>(image.bytes[kDocLengthOffset] | (image.bytes[kDocLengthOffset + 1] << 8));
+}
+
+// The length the viewer works with: DocLength held to 1..30000, so that a damaged block
+// reads as an empty document or as its whole text area.
+inline uint16_t UsableDocLength(DocumentImage image) {
+  return std::clamp<uint16_t>(DocLength(image), 1, static_cast<uint16_t>(kDocumentTextSize));
+}
+
+// The DocumentText proper: the text area's first UsableDocLength - 1 bytes.
+inline std::string_view DocumentTextOf(DocumentImage image) {
+  return {reinterpret_cast<const char*>(image.bytes + kDocumentTextOffset), UsableDocLength(image) - 1u};
 }
 
 // Byte at a 1-based DocumentText position; positions outside the text area read as CR, so

@@ -3,12 +3,9 @@
 // just past it, followed by the sentinel 65520.
 #include "viewer/line_table.h"
 
-#include <algorithm>
-
 namespace viewer {
 namespace {
 
-constexpr uint16_t kMaxDocLength = static_cast<uint16_t>(kDocumentTextSize);
 // Line starts the table takes with the sentinel after them: 6998 lines ending in CR.
 constexpr int kMaxLineStarts = kLineTableSize - 1;
 
@@ -18,8 +15,7 @@ bool IsTitleKind(uint8_t byte) { return byte == '#' || byte == 'f' || byte == 'p
 
 void BuildLineTable(ViewerState& state) {
   Globals& globals = state.globals;
-  const uint16_t doc_length = std::clamp<uint16_t>(DocLength(state.image), 1, kMaxDocLength);
-  state.TextEnd = doc_length - 1;
+  state.TextEnd = UsableDocLength(state.image) - 1;
   state.FirstTextPos = 1;
 
   const uint8_t kind = DocByte(state, 1);

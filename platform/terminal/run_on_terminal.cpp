@@ -1,6 +1,9 @@
 // Start-up checks of the terminal, the machine's life, and the exit code.
 #include "platform/terminal/run_on_terminal.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -25,10 +28,25 @@ std::string PrintableTerm() {
   return text;
 }
 
+// As pagers do: with standard input a pipe or a file and the page on a terminal, the keys come
+// from the controlling terminal, which then stands in as standard input for the whole run.
+bool TakeKeysFromTerminal() {
+  if (isatty(STDIN_FILENO)) return true;
+  const int tty = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (tty < 0) return false;
+  const bool taken = isatty(tty) && dup2(tty, STDIN_FILENO) == STDIN_FILENO;
+  close(tty);
+  return taken;
+}
+
 }  // namespace
 
 int RunOnTerminal(int argc, char** argv, const std::function<void(platform::Machine&)>& program) {
   std::setlocale(LC_ALL, "");
+  if (!TakeKeysFromTerminal()) {
+    std::fputs("nolvex needs a terminal to read keys from: standard input is not one and /dev/tty cannot be opened\n", stderr);
+    return 1;
+  }
   const std::optional<TerminalSize> size = ProbeSize();
   if (!size) {
     std::fputs("nolvex needs a terminal: its input and output must both be one\n", stderr);

@@ -8,8 +8,10 @@
 
 namespace terminal {
 
-// Returns the program's exit code: the code given to Exit, 0 when the program returns, 1 when
-// the terminal cannot be used (too small, unknown, or not a terminal at all).
+// Standard output must be a terminal; keys come from standard input, or from /dev/tty when
+// standard input is not a terminal. Returns the program's exit code: the code given to Exit,
+// 0 when the program returns, 1 when the terminal cannot be used (too small, unknown, or no
+// terminal to read keys from).
 int RunOnTerminal(int argc, char** argv, const std::function<void(platform::Machine&)>& program);
 
 }  // namespace terminal

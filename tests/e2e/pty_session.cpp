@@ -95,6 +95,7 @@ PtySession::PtySession(const SessionOptions& options) : rows_(options.rows), col
     setsid();
     ioctl(slave_, TIOCSCTTY, 0);
     dup2(slave_, 0);
+    if (!options.stdin_path.empty()) dup2(open(options.stdin_path.c_str(), O_RDONLY), 0);
     dup2(slave_, 1);
     dup2(slave_, 2);
     for (int signal_number = 1; signal_number < NSIG; ++signal_number) signal(signal_number, SIG_DFL);

@@ -42,6 +42,7 @@ struct SessionOptions {
   int rows = 25, columns = 80;
   std::string term = "xterm-256color";
   std::string lang = "C.UTF-8";
+  std::string stdin_path;  // standard input from this file; empty: the terminal
 };
 
 inline constexpr int kDeadlineMs = 15000;

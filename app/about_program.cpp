@@ -1,0 +1,52 @@
+// The usage text is the command line's short reference; nolvex(1) and the README tell the rest.
+#include "app/about_program.h"
+
+#include <string_view>
+
+namespace app {
+namespace {
+
+constexpr std::string_view kUsage =
+    "usage: nolvex [SCHEME]\n"
+    "       nolvex --help | --version\n"
+    "\n"
+    "Shows the document this program carries. SCHEME, 0 to 18 (decimal, or $ and hex\n"
+    "digits), shows it in that colour scheme instead of the document's own colours; any\n"
+    "other single parameter prints \"Valid colours 0..18\" and ends.\n"
+    "\n"
+    "Keys:\n"
+    "  Space, Down       one line further      Up          one line back\n"
+    "  PgDn, PgUp        a page further, back  Home, End   the first, the last page\n"
+    "  1 to 9            follow the menu pick with that digit on the screen\n"
+    "  Alt-1 to Alt-9    follow the document's first nine picks; Alt-0 the main menu\n"
+    "  F, R              find text, find the next occurrence\n"
+    "  F1                help                  P           print or export, if allowed\n"
+    "  Esc               quit                  Ctrl-C      end at once; Ctrl-Z suspends\n"
+    "\n"
+    "When standard output is not a terminal, the document is written to it as UTF-8 text\n"
+    "(nolvex > guide.txt, nolvex | grep word). When standard input is not a terminal, keys\n"
+    "are read from /dev/tty.\n"
+    "\n"
+    "Settings:\n"
+    "  NOLVEX_PRINTER    where printing goes: a device or file path, or '|command' for\n"
+    "                    a spooler; by default the system's spooler (lp)\n"
+    "  NO_COLOR          set and not empty: the monochrome display\n"
+    "  TERM, LANG, LC_ALL, LC_CTYPE   the terminal's kind and character set\n"
+    "\n"
+    "Exit status: 0 after Esc, the answer to a parameter, or the document written as\n"
+    "text; 255 after Ctrl-C; 1 when there is no terminal to read keys from, the terminal\n"
+    "is too small or unknown, or the text cannot be written.\n"
+    "\n"
+    "See nolvex(1).\n";
+
+}  // namespace
+
+std::optional<std::string> AnswerAboutProgram(int argc, char** argv) {
+  if (argc < 2) return std::nullopt;
+  const std::string_view first = argv[1];
+  if (first == "--help") return std::string(kUsage);
+  if (first == "--version") return "nolvex " NOLVEX_VERSION "\n";
+  return std::nullopt;
+}
+
+}  // namespace app

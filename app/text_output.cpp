@@ -1,0 +1,45 @@
+// Text output: the one text conversion the author tool uses too, written with plain write()
+// so that a short write or a full disk is seen and reported.
+#include "app/text_output.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "console/colour_schemes.h"
+#include "platform/document_as_text.h"
+#include "viewer/colour_parameter.h"
+
+namespace app {
+namespace {
+
+bool WriteAll(const std::string& bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = write(STDOUT_FILENO, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n == 0) errno = EIO;
+    if (n <= 0) return false;
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+}  // namespace
+
+int WriteDocumentAsText(viewer::DocumentImage image, int argc, char** argv) {
+  std::string text;
+  if (argc == 2 && !viewer::ColourSchemeNumber(argv[1])) {
+    text = "\n" + std::string(viewer::kValidColoursText) + std::to_string(console::kHighestColourScheme) + "\n";
+  } else {
+    text = platform::DocumentAsText(viewer::DocumentTextOf(image));
+  }
+  if (WriteAll(text)) return 0;
+  std::fprintf(stderr, "nolvex: cannot write the document: %s\n", std::strerror(errno));
+  return 1;
+}
+
+}  // namespace app

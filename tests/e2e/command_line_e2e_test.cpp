@@ -1,0 +1,135 @@
+// The built program on the command line as a shell gives it: --help and --version, the
+// document written as text into a pipe or a file, keys from /dev/tty with standard input
+// redirected, and the one refusal left, when there is no terminal at all.
+#include <gtest/gtest.h>
+#include <iconv.h>
+
+#include <string>
+
+#include "tests/e2e/captured_run.h"
+#include "tests/e2e/document_copy.h"
+#include "tests/e2e/pty_session.h"
+
+namespace e2e {
+namespace {
+
+using namespace std::string_literals;
+
+// Code page 437 text in UTF-8 by the system's own converter: an oracle independent of the
+// program's glyph table, for the printable bytes (it maps control bytes to controls).
+std::string SystemCp437ToUtf8(const std::string& bytes) {
+  iconv_t converter = iconv_open("UTF-8", "CP437");
+  if (converter == reinterpret_cast<iconv_t>(-1)) return "iconv has no CP437";
+  std::string in = bytes, out(bytes.size() * 4, '\0');
+  char* in_at = in.data();
+  char* out_at = out.data();
+  std::size_t in_left = in.size(), out_left = out.size();
+  iconv(converter, &in_at, &in_left, &out_at, &out_left);
+  iconv_close(converter);
+  out.resize(out.size() - out_left);
+  return out;
+}
+
+std::string ByteRange(int first, int last) {
+  std::string bytes;
+  for (int byte = first; byte <= last; ++byte) bytes += static_cast<char>(byte);
+  return bytes;
+}
+
+TEST(CommandLine, DocumentIntoAPipeIsItsTextWithEveryByteAGlyph) {
+  const std::string controls = "\x01\x02\x07\x08\x0A\x0B\x0C\x0E\x12\x13\x14\x15\x16\x17\x18\x19\x1A\x1B\x1C\x1D\x1E\x1F";
+  const std::string raw = "#Every byte \x06" "kind\r"s +
+                          "A\tB\r" +
+                          "\x06" "bold\x05 \x03under\x04 \x10italic\x11\r" +
+                          "\x06" "1\x05\x0F" "3  a pick, \x0F" "12345 a long target\r" +
+                          controls + "|" + '\0' + "|\x7F\r" +
+                          "\x1B[31mred\x1B[0m \x1B]0;title\x07\r" +
+                          "\r" +
+                          ByteRange(0x20, 0x5F) + "\r" + ByteRange(0x60, 0x7E) + "\r" + ByteRange(0x80, 0xBF) + "\r" + ByteRange(0xC0, 0xFF) + "\r";
+  const DocumentCopy copy(raw);
+  ASSERT_TRUE(copy.ok());
+  const std::string expected = "Every byte ♠kind\n"
+                               "A\tB\n"
+                               "bold under italic\n"
+                               "1  a pick,  a long target\n"
+                               "☺☻•◘◙♂♀♫↕‼¶§▬↨↑↓→←∟↔▲▼| |⌂\n"
+                               "←[31mred←[0m ←]0;title•\n"
+                               "\n" +
+                               SystemCp437ToUtf8(ByteRange(0x20, 0x5F)) + "\n" + SystemCp437ToUtf8(ByteRange(0x60, 0x7E)) + "\n" + SystemCp437ToUtf8(ByteRange(0x80, 0xBF)) +
+                               "\n" + SystemCp437ToUtf8(ByteRange(0xC0, 0xFF)) + "\n";
+  const CapturedRun run = RunCaptured({copy.program()});
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_EQ(run.out, expected);
+  EXPECT_EQ(run.err, "");
+  // A colour scheme changes nothing in text; a parameter that names none gets its answer.
+  EXPECT_EQ(RunCaptured({copy.program(), "7"}).out, expected);
+  const CapturedRun answer = RunCaptured({copy.program(), "19"});
+  EXPECT_EQ(answer.exit_code, 0);
+  EXPECT_EQ(answer.out, "\nValid colours 0..18\n");
+}
+
+TEST(CommandLine, BuiltInGuideAsTextHasNoControlBytes) {
+  const CapturedRun run = RunCaptured({NOLVEX_BINARY});
+  ASSERT_EQ(run.exit_code, 0);
+  EXPECT_EQ(run.out.substr(0, run.out.find('\n')), "Nolvex ─ the guide to this program and to documents of your own");
+  EXPECT_GT(std::count(run.out.begin(), run.out.end(), '\n'), 100);
+  for (const char byte : run.out) {
+    const auto value = static_cast<unsigned char>(byte);
+    ASSERT_TRUE(value >= 0x20 || byte == '\t' || byte == '\n') << "control byte " << int(value);
+  }
+}
+
+TEST(CommandLine, TextThatCannotBeWrittenIsAnErrorOnOneLine) {
+  const char* full = "/dev/full";
+  const CapturedRun run = RunCaptured({"/bin/sh", "-c", NOLVEX_BINARY " > "s + full});
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_EQ(run.err, "nolvex: cannot write the document: No space left on device\n");
+}
+
+TEST(CommandLine, HelpAndVersionComeBeforeTheColourParameter) {
+  const CapturedRun version = RunCaptured({NOLVEX_BINARY, "--version"});
+  EXPECT_EQ(version.exit_code, 0);
+  EXPECT_EQ(version.out, "nolvex " NOLVEX_VERSION "\n");
+  const CapturedRun help = RunCaptured({NOLVEX_BINARY, "--help"});
+  EXPECT_EQ(help.exit_code, 0);
+  EXPECT_EQ(help.out.rfind("usage: nolvex [SCHEME]\n", 0), 0u) << help.out;
+  for (const char* topic : {"Esc", "NOLVEX_PRINTER", "NO_COLOR", "Exit status", "/dev/tty"}) {
+    EXPECT_NE(help.out.find(topic), std::string::npos) << topic;
+  }
+  EXPECT_EQ(help.err, "");
+
+  // On a terminal too: the answer is plain lines, with no full-screen mode entered.
+  SessionOptions options;
+  options.program = NOLVEX_BINARY;
+  options.args = {"--version"};
+  PtySession session(options);
+  EXPECT_EQ(session.WaitForExit(), 0);
+  EXPECT_EQ(session.RawOutput(), "nolvex " NOLVEX_VERSION "\r\n");
+}
+
+TEST(CommandLine, KeysComeFromTheTerminalWhenStandardInputIsRedirected) {
+  SessionOptions options;
+  options.program = NOLVEX_BINARY;
+  options.stdin_path = "/dev/null";
+  PtySession session(options);
+  ASSERT_TRUE(session.WaitForText("Reading and keys"));
+  const std::string first_page_row = session.RowText(2);
+  session.Send(kKeyPgDn);
+  ASSERT_TRUE(session.WaitUntil([&] { return session.RowText(2) != first_page_row; }));
+  session.Send(kKeyEsc);
+  EXPECT_EQ(session.WaitForExit(), 0);
+  EXPECT_TRUE(SameModes(session.ModesBefore(), session.ModesNow()));
+}
+
+TEST(CommandLine, NoTerminalAtAllIsOneLineAndExitOne) {
+  CapturedRunOptions options;
+  options.stdout_on_foreign_terminal = true;  // output a terminal, but no keys: no /dev/tty
+  const CapturedRun run = RunCaptured({NOLVEX_BINARY}, options);
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+  EXPECT_NE(run.err.find("/dev/tty"), std::string::npos) << run.err;
+  EXPECT_EQ(run.out, "");
+}
+
+}  // namespace
+}  // namespace e2e
