@@ -8,6 +8,7 @@ packages=(
   libgtest-dev libgmock-dev
   libvterm-dev
   libbenchmark-dev
+  cups-daemon cups-client
 )
 
 missing=()

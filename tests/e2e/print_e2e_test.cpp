@@ -1,6 +1,7 @@
 // Printing and export on the built program in a pseudo-terminal: the printer reached through
-// NOLVEX_PRINTER (a file standing in for the device, a failing spooler), exports to files, a
-// full disk and a file-size limit. Each test shows its own document, in a copy of the program,
+// NOLVEX_PRINTER (a file standing in for the device, a failing spooler) or, without it, the
+// system's spooler (a scheduler of the test's own), exports to files, a full disk and a
+// file-size limit. Each test shows its own document, in a copy of the program,
 // so that the expected bytes are known exactly; output goes to a private temporary folder.
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include <string>
 
 #include "tests/e2e/document_copy.h"
+#include "tests/e2e/private_scheduler.h"
 #include "tests/e2e/pty_session.h"
 
 namespace e2e {
@@ -30,6 +32,13 @@ std::string LineEnds(int count) {
   std::string text;
   for (int i = 0; i < count; ++i) text += "\r\n";
   return text;
+}
+
+// The whole document on a 66-line page with the Epson codes: the page length, the page
+// number at the top, the bold pair as ESC E / ESC F, and the page filled with line ends.
+std::string WholeDocumentEscP() {
+  return std::string("\x1b" "C\x42") + std::string(72, ' ') + "1." + LineEnds(6) +
+         "Line one\r\n\x1b" "EBold\x1b" "F and        Tab\r\n" + "See here\r\n" + LineEnds(57);
 }
 
 std::optional<std::string> ReadFile(const fs::path& path) {
@@ -78,6 +87,18 @@ class PrintE2e : public ::testing::Test {
     Answer(session, "Send to file: OUTFILE", name + "\r");
   }
 
+  // P, the printer, the whole text, the page length kept, no pause, and the Epson codes
+  // answered with epson_codes.
+  static void PrintWholeDocument(PtySession& session, std::string_view epson_codes) {
+    ASSERT_TRUE(session.WaitForText("<P>rint"));
+    session.Send("P");
+    Answer(session, "<P>rinter or <F>ile ?", "P");
+    Answer(session, "<W>hole manuscript ?", "W");
+    Answer(session, "Printing page length:  66", "\r");
+    Answer(session, "Pause after each page ? (Y/N)", "N");
+    Answer(session, "Send standard Epson printer codes ? (Y/N)", epson_codes);
+  }
+
   // The hints of columns 9 to 24 show again: every banner, question and message of printing
   // covers them, while the rest of the row keeps the status line's end.
   static bool StatusLineBack(const PtySession& session) {
@@ -97,16 +118,8 @@ class PrintE2e : public ::testing::Test {
 TEST_F(PrintE2e, WholeDocumentToAFilePrinterIsTheExactEscPStream) {
   const fs::path printer = dir_ / "printer";
   PtySession session(Viewer(printer.string()));
-  ASSERT_TRUE(session.WaitForText("<P>rint"));
-  session.Send("P");
-  Answer(session, "<P>rinter or <F>ile ?", "P");
-  Answer(session, "<W>hole manuscript ?", "W");
-  Answer(session, "Printing page length:  66", "\r");
-  Answer(session, "Pause after each page ? (Y/N)", "N");
-  Answer(session, "Send standard Epson printer codes ? (Y/N)", "Y");
-  const std::string expected = std::string("\x1b" "C\x42") + std::string(72, ' ') + "1." +
-                               LineEnds(6) + "Line one\r\n\x1b" "EBold\x1b" "F and        Tab\r\n" +
-                               "See here\r\n" + LineEnds(57);
+  PrintWholeDocument(session, "Y");
+  const std::string expected = WholeDocumentEscP();
   EXPECT_TRUE(session.WaitUntil([&] { return ReadFile(printer) == expected; }))
       << testing::PrintToString(ReadFile(printer));
   QuitNormally(session);
@@ -167,13 +180,7 @@ TEST_F(PrintE2e, SpoolerThatFailsNeitherHangsNorEndsTheProgram) {
   for (const char* spooler : {"|false", "|exit 1"}) {
     SCOPED_TRACE(spooler);
     PtySession session(Viewer(spooler));
-    ASSERT_TRUE(session.WaitForText("<P>rint"));
-    session.Send("P");
-    Answer(session, "<P>rinter or <F>ile ?", "P");
-    Answer(session, "<W>hole manuscript ?", "W");
-    Answer(session, "Printing page length:  66", "\r");
-    Answer(session, "Pause after each page ? (Y/N)", "N");
-    Answer(session, "Send standard Epson printer codes ? (Y/N)", "N");
+    PrintWholeDocument(session, "N");
     EXPECT_TRUE(session.WaitUntil(
         [&] { return StatusLineBack(session) && !session.ScreenContains("Epson"); }));
     QuitNormally(session);
@@ -190,6 +197,52 @@ TEST_F(PrintE2e, PrinterThatCannotBeReachedIsNotReady) {
   EXPECT_GE(session.Bells(), 1);
   QuitNormally(session);
   EXPECT_FALSE(fs::exists(dir_ / "no-such-dir"));
+}
+
+// Without NOLVEX_PRINTER the printer is the spooler's default destination while its scheduler
+// runs: here a private scheduler, named to the program only by the client's own settings.
+class DefaultSpoolerE2e : public PrintE2e {
+ protected:
+  void SetUp() override {
+    PrintE2e::SetUp();
+    const std::string unavailable = PrivateScheduler::Unavailable();
+    if (!unavailable.empty()) GTEST_SKIP() << "No private print scheduler: " << unavailable;
+    // With the scheduler stopped, the program's next choice would be this device.
+    if (access("/dev/lp0", F_OK) == 0) GTEST_SKIP() << "No private print scheduler: /dev/lp0 exists here";
+    ASSERT_TRUE(scheduler_.Start()) << scheduler_.Log();
+  }
+  void TearDown() override {
+    scheduler_.Stop();
+    PrintE2e::TearDown();
+  }
+
+  SessionOptions DefaultViewer() const {
+    SessionOptions options;
+    options.program = copy_.program();
+    options.env = scheduler_.ClientEnvironment();
+    return options;
+  }
+
+  PrivateScheduler scheduler_;
+};
+
+TEST_F(DefaultSpoolerE2e, JobReachesTheQueueExactlyAndAStoppedSchedulerIsNotReady) {
+  constexpr int kSpoolDeadlineMs = 60000;  // the job passes through the scheduler and a backend
+  const std::string captured = scheduler_.CapturePath();
+  const std::string expected = WholeDocumentEscP();
+  PtySession session(DefaultViewer());
+  ASSERT_NO_FATAL_FAILURE(PrintWholeDocument(session, "Y"));
+  EXPECT_TRUE(session.WaitUntil([&] { return ReadFile(captured) == expected; }, kSpoolDeadlineMs))
+      << testing::PrintToString(ReadFile(captured)) << "\n" << scheduler_.Log();
+  ASSERT_TRUE(session.WaitUntil([&] { return StatusLineBack(session); }));
+
+  scheduler_.Stop();
+  session.Send("P");
+  Answer(session, "<P>rinter or <F>ile ?", "P");
+  Answer(session, "<W>hole manuscript ?", "W");
+  EXPECT_TRUE(session.WaitForText("PRINTER NOT READY"));
+  QuitNormally(session);
+  EXPECT_EQ(ReadFile(captured), expected);
 }
 
 }  // namespace
