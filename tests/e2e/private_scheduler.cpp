@@ -4,7 +4,6 @@
 #include "tests/e2e/private_scheduler.h"
 
 #include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
@@ -152,40 +151,6 @@ std::optional<int> EndBy(pid_t pid, Clock::time_point deadline) {
   return std::nullopt;
 }
 
-struct ToolResult {
-  std::optional<int> exit_code;
-  std::string output;
-};
-
-ToolResult RunWithDeadline(std::vector<std::string> arguments, std::vector<std::string> environment) {
-  int fds[2];
-  if (pipe2(fds, O_CLOEXEC) != 0) return {};
-  const pid_t pid = StartChild(std::move(arguments), std::move(environment), fds[1], false);
-  close(fds[1]);
-  if (pid < 0) {
-    close(fds[0]);
-    return {};
-  }
-  const Clock::time_point deadline = Clock::now() + kToolDeadline;
-  ToolResult result;
-  while (true) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-    if (left <= 0) break;
-    pollfd watched{fds[0], POLLIN, 0};
-    const int ready = poll(&watched, 1, static_cast<int>(left));
-    if (ready < 0 && errno == EINTR) continue;
-    if (ready <= 0) break;
-    char buffer[512];
-    const ssize_t n = read(fds[0], buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    result.output.append(buffer, static_cast<std::size_t>(n));
-  }
-  close(fds[0]);
-  result.exit_code = EndBy(pid, deadline);
-  return result;
-}
-
 }  // namespace
 
 std::string PrivateScheduler::Unavailable() {
@@ -222,7 +187,7 @@ bool PrivateScheduler::Prepare() {
   }
   std::error_code error;
   for (const char* sub : {"etc", "spool/tmp", "cache", "state", "log", "home", "bin/backend"}) {
-    fs::create_directories(folder_ + "/" + sub, error);
+    if (fs::create_directories(folder_ + "/" + sub, error); error) break;
   }
   // The scheduler runs a backend only when root owns it and no one else may write it or its
   // folder; mode 0700 makes it run as root, so that it may write into this root-only folder.
@@ -250,27 +215,38 @@ bool PrivateScheduler::Start() {
 
 bool PrivateScheduler::WaitUntilRunning() {
   const Clock::time_point deadline = Clock::now() + kStartDeadline;
-  std::vector<std::string> environment = ClientEnvironment();
-  environment.emplace_back("LC_ALL=C");
   while (Clock::now() < deadline) {
     if (HasExited(pid_)) {
       tool_output_ += "the scheduler ended at its start\n";
       return false;
     }
-    const ToolResult answer = RunWithDeadline({kLpstat, "-r"}, environment);
-    if (answer.output.find("scheduler is running") != std::string::npos) return true;
+    if (RunClient({kLpstat, "-r"}).find("scheduler is running") != std::string::npos) return true;
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
   tool_output_ += "the scheduler did not answer in time\n";
   return false;
 }
 
-bool PrivateScheduler::RunTool(std::vector<std::string> arguments) {
+std::string PrivateScheduler::RunClient(std::vector<std::string> arguments, std::optional<int>* exit_code) {
   std::vector<std::string> environment = ClientEnvironment();
-  environment.emplace_back("LC_ALL=C");
-  const ToolResult result = RunWithDeadline(arguments, environment);
-  if (result.exit_code == 0) return true;
-  tool_output_ += arguments[0] + " failed: " + result.output + "\n";
+  environment.emplace_back("LC_ALL=C");  // answers in English, as they are read here
+  const std::string output_path = folder_ + "/log/tool.out";
+  const int output_fd = open(output_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (output_fd < 0) return {};
+  const pid_t pid = StartChild(std::move(arguments), std::move(environment), output_fd, false);
+  close(output_fd);
+  if (pid < 0) return {};
+  const std::optional<int> code = EndBy(pid, Clock::now() + kToolDeadline);
+  if (exit_code != nullptr) *exit_code = code;
+  return ReadFile(output_path);
+}
+
+bool PrivateScheduler::RunTool(std::vector<std::string> arguments) {
+  const std::string name = arguments[0];
+  std::optional<int> exit_code;
+  const std::string output = RunClient(std::move(arguments), &exit_code);
+  if (exit_code == 0) return true;
+  tool_output_ += name + " failed: " + output + "\n";
   return false;
 }
 

@@ -7,6 +7,7 @@
 
 #include <sys/types.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,7 +37,10 @@ class PrivateScheduler {
 
  private:
   bool Prepare();
-  bool RunTool(std::vector<std::string> arguments);
+  // Runs a client tool against this scheduler to its end, or kills it at the deadline, and
+  // gives its output.
+  std::string RunClient(std::vector<std::string> arguments, std::optional<int>* exit_code = nullptr);
+  bool RunTool(std::vector<std::string> arguments);  // false, and logged, when it fails
   bool WaitUntilRunning();
 
   std::string folder_;
