@@ -3,103 +3,18 @@
 // shown in a terminal.
 #include <gtest/gtest.h>
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "tests/e2e/embed_run.h"
 #include "tests/e2e/pty_session.h"
-
-extern char** environ;
 
 namespace e2e {
 namespace {
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
-void WriteFile(const std::string& path, const std::string& bytes, mode_t mode = 0644) {
-  std::ofstream(path, std::ios::binary) << bytes;
-  ::chmod(path.c_str(), mode);
-}
-
-struct ToolRun {
-  int exit_code = -1;
-  std::string out, err;
-};
-
-class EmbedE2e : public ::testing::Test {
- protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/nolvex-embed-e2e.XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override {
-    const std::string remove = "rm -rf '" + dir_ + "'";
-    EXPECT_EQ(std::system(remove.c_str()), 0);
-  }
-
-  std::string Path(const std::string& name) const { return dir_ + "/" + name; }
-
-  ToolRun Embed(const std::vector<std::string>& arguments) const {
-    std::vector<std::string> all{NOLVEX_EMBED_BINARY};
-    all.insert(all.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (std::string& argument : all) argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, Path(".out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&actions, 2, Path(".err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    pid_t pid = 0;
-    ToolRun run;
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
-      int status = 0;
-      ::waitpid(pid, &status, 0);
-      run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    run.out = ReadFile(Path(".out"));
-    run.err = ReadFile(Path(".err"));
-    return run;
-  }
-
-  // Makes a copy of the built viewer; fails the test when the tool refuses.
-  void MakeCopy(const std::string& source, const std::string& output, std::vector<std::string> options = {},
-                const std::string& program = NOLVEX_BINARY) const {
-    options.insert(options.end(), {"--program", program, source, "-o", output});
-    const ToolRun run = Embed(options);
-    ASSERT_EQ(run.exit_code, 0) << run.err;
-  }
-
-  std::vector<std::string> FilesInDir() const {
-    std::vector<std::string> names;
-    if (DIR* directory = ::opendir(dir_.c_str())) {
-      while (const dirent* entry = ::readdir(directory)) {
-        const std::string name = entry->d_name;
-        if (name != "." && name != ".." && name[0] != '.') names.push_back(name);
-      }
-      ::closedir(directory);
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-  }
-
-  std::string dir_;
-};
 
 const std::string kMarker("\x05ZZZZZ", 6);
 
@@ -115,8 +30,10 @@ const char* const kAnchoredSource =
     "{#one}One: back 1{->#menu}\n{#two}Two: {u}underlined{/u} {{braces}\n";
 
 TEST_F(EmbedE2e, SourceToCopyToExtractGivesTheSameSource) {
+  // Sources that end without a final LF, after a header line or a document line, too.
   for (const std::string& source : {ReadFile(std::string(NOLVEX_SOURCE_DIR) + "/document/guide.nvx"),
-                                   std::string(kAnchoredSource)}) {
+                                   std::string(kAnchoredSource), std::string("#title: Only a header line"),
+                                   std::string("#title: T\n#kind: p"), std::string("#kind: f\nA last line")}) {
     WriteFile(Path("doc.nvx"), source);
     MakeCopy(Path("doc.nvx"), Path("copy"));
     const ToolRun stdout_run = Embed({"--extract", Path("copy")});
@@ -185,6 +102,7 @@ TEST_F(EmbedE2e, CopyGetsTheRunBit) {
   } cases[] = {{0755, 0755}, {0750, 0750}, {0644, 0755}, {0600, 0700}};
   for (const auto& c : cases) {
     WriteFile(Path("viewer"), ReadFile(NOLVEX_BINARY), c.program);
+    ::unlink(Path("copy").c_str());  // a copy written over an existing file keeps that file's mode
     MakeCopy(Path("doc.nvx"), Path("copy"), {}, Path("viewer"));
     struct stat info {};
     ASSERT_EQ(::stat(Path("copy").c_str(), &info), 0);

@@ -4,7 +4,8 @@
 #include <cstdio>
 #include <string>
 
-#include "tools/document_source/atomic_file.h"
+#include "tools/document_source/input_file.h"
+#include "tools/document_source/output_file.h"
 #include "tools/document_source/image_block.h"
 #include "tools/document_source/source_reader.h"
 
@@ -32,9 +33,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string source_path = argv[1];
-  const tools::FileRead source = tools::ReadWholeFile(source_path);
-  if (!source.bytes) {
-    std::fprintf(stderr, "nolvex-docgen: %s\n", source.error.c_str());
+  const tools::FileRead source = tools::ReadInputFile(source_path, std::size_t{1} << 20);
+  if (!source.bytes || source.cut) {
+    std::fprintf(stderr, "nolvex-docgen: %s\n", source.cut ? "the source is larger than 1 MiB" : source.error.c_str());
     return 1;
   }
   const tools::SourceResult read = tools::ReadSource(*source.bytes);
@@ -47,7 +48,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   const std::string definition = BlockDefinition(tools::BuildImageBlock(*read.document), source_path);
-  if (const auto failed = tools::WriteFileAtomically(argv[2], definition, 0644)) {
+  if (const auto failed = tools::WriteOutputFile(argv[2], {definition}, tools::OutputRules{})) {
     std::fprintf(stderr, "nolvex-docgen: %s\n", failed->c_str());
     return 1;
   }

@@ -2,6 +2,7 @@
 // source's colours equal to the block's when options override them.
 #include "tools/document_source/stored_source.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -26,29 +27,31 @@ SplitFile SplitStoredSource(std::string_view file) {
   return {file.substr(0, source_at), file.substr(source_at, static_cast<std::size_t>(length))};
 }
 
-std::string WithStoredSource(std::string_view program, std::string_view source) {
-  std::string file(program);
-  file += source;
+std::string StoredSourceTrailer(std::string_view source) {
+  std::string trailer;
   const uint64_t length = source.size();
-  for (std::size_t i = 0; i < kLengthBytes; ++i) file += static_cast<char>((length >> (8 * i)) & 0xFF);
-  file += kStoredSourceMagic;
-  return file;
+  for (std::size_t i = 0; i < kLengthBytes; ++i) trailer += static_cast<char>((length >> (8 * i)) & 0xFF);
+  trailer += kStoredSourceMagic;
+  return trailer;
 }
 
 std::string WithColourSettings(std::string_view source, const ColourDefaults& colours) {
-  std::vector<std::string> header;
+  struct HeaderLine {
+    std::string text;
+    bool ended;  // followed by its LF
+  };
+  std::vector<HeaderLine> header;
   std::size_t body_at = 0;
   while (body_at < source.size()) {
-    std::size_t end = source.find('\n', body_at);
-    if (end == std::string_view::npos) end = source.size();
+    const std::size_t end = std::min(source.find('\n', body_at), source.size());
     const std::string_view line = source.substr(body_at, end - body_at);
     if (!LooksLikeHeaderLine(line)) break;
-    header.emplace_back(line);
+    header.push_back({std::string(line), end < source.size()});
     body_at = std::min(end + 1, source.size());
   }
   // What the header says now, to leave alone the settings that already agree.
   std::string settings;
-  for (const std::string& line : header) settings += line + "\n";
+  for (const HeaderLine& line : header) settings += line.text + "\n";
   const ColourDefaults current = ReadSource(settings).document.value_or(Document{}).colours;
   const struct {
     const char* name;
@@ -57,19 +60,23 @@ std::string WithColourSettings(std::string_view source, const ColourDefaults& co
   } colour_lines[] = {{"status", colours.status, current.status},
                       {"normal", colours.normal, current.normal},
                       {"highlight", colours.highlight, current.highlight}};
+  std::vector<std::string> added;
   for (const auto& colour : colour_lines) {
     if (colour.wanted == colour.now) continue;
     char line[32];
     std::snprintf(line, sizeof line, "#%s: %02X", colour.name, static_cast<unsigned>(colour.wanted));
     const std::string prefix = std::string("#") + colour.name + ":";
     bool replaced = false;
-    for (std::string& existing : header) {
-      if (existing.starts_with(prefix)) existing = line, replaced = true;
+    for (HeaderLine& existing : header) {
+      if (existing.text.starts_with(prefix)) existing.text = line, replaced = true;
     }
-    if (!replaced) header.emplace_back(line);
+    if (!replaced) added.emplace_back(line);
   }
+  // A header that ends the source without a final LF keeps it missing.
+  const bool unended = !header.empty() && !header.back().ended;
   std::string out;
-  for (const std::string& line : header) out += line + "\n";
+  for (const HeaderLine& line : header) out += line.text + (line.ended ? "\n" : "");
+  for (const std::string& line : added) out += unended ? "\n" + line : line + "\n";
   out += source.substr(body_at);
   return out;
 }

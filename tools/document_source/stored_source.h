@@ -22,10 +22,12 @@ struct SplitFile {
 
 SplitFile SplitStoredSource(std::string_view file);
 
-std::string WithStoredSource(std::string_view program, std::string_view source);
+// What follows the source at the end of the file: its length and kStoredSourceMagic.
+std::string StoredSourceTrailer(std::string_view source);
 
 // The source with its colour settings made to say colours: settings that already say so stay
-// as written, others are changed in place or added at the end of the header.
+// as written, others are changed in place or added at the end of the header. Everything
+// else, the line ends included, stays as it was.
 std::string WithColourSettings(std::string_view source, const ColourDefaults& colours);
 
 }  // namespace tools

@@ -1,14 +1,16 @@
-// Making a copy reads everything first (the document, the program, its block), writes the
-// new file to a temporary beside the output and renames it, so a refusal or a failure leaves
-// an existing output as it was. The copy carries its source after the program's bytes
-// (stored_source.h), which --extract prefers when it still produces the block's document.
+// Making a copy reads everything first (the document, the program, its block), then writes
+// the new file in one go (output_file.h), so a refusal or a failure leaves an existing output
+// as it was. The copy carries its source after the program's bytes (stored_source.h), which
+// --extract prefers when it still produces the block's document.
 #include "tools/embed/embed_commands.h"
 
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 
-#include "tools/document_source/atomic_file.h"
 #include "tools/document_source/image_block.h"
+#include "tools/document_source/input_file.h"
+#include "tools/document_source/output_file.h"
 #include "tools/document_source/source_reader.h"
 #include "tools/document_source/source_writer.h"
 #include "tools/document_source/stored_source.h"
@@ -18,6 +20,11 @@ namespace tools {
 namespace {
 
 constexpr int kRefused = 1;
+
+// No document of 29999 bytes needs a source anywhere near this long; reading stops here.
+constexpr std::size_t kMaxSourceBytes = 1 << 20;
+// The viewer is a program of a few MB; a file far larger is not one.
+constexpr std::size_t kMaxProgramBytes = 64 << 20;
 
 int Refuse(std::FILE* errors, const std::string& message) {
   std::fprintf(errors, "nolvex-embed: %s\n", message.c_str());
@@ -42,15 +49,30 @@ mode_t CopyMode(mode_t program_mode) {
   return (mode & 0100) != 0 ? mode : 0755;
 }
 
+// A program file read whole, or the reason why not.
+FileRead ReadProgram(const std::string& path) {
+  FileRead read = ReadInputFile(path, kMaxProgramBytes);
+  if (read.cut) {
+    read.bytes.reset();
+    read.error = path + " is larger than 64 MiB: not a Nolvex program";
+  }
+  return read;
+}
+
 struct Input {
   std::optional<Document> document;
   std::optional<std::string> source;  // the source to store in the copy
 };
 
 Input ReadInput(const EmbedOptions& options, std::FILE* errors, int& status) {
-  const FileRead read = ReadWholeFile(options.input);
+  const FileRead read = ReadInputFile(options.input, kMaxSourceBytes);
   if (!read.bytes) {
     status = Refuse(errors, read.error);
+    return {};
+  }
+  if (read.cut) {
+    status = Refuse(errors, options.input + " is larger than 1 MiB, far more than the source of a document of at most "
+                                            "29999 bytes");
     return {};
   }
   Input input;
@@ -91,17 +113,21 @@ int MakeCopy(const EmbedOptions& options, std::FILE* errors) {
   int status = 0;
   const Input input = ReadInput(options, errors, status);
   if (!input.document) return status;
-  const FileRead program = ReadWholeFile(options.program);
+  const FileRead program = ReadProgram(options.program);
   if (!program.bytes) return Refuse(errors, program.error);
   // A copy made from a copy: its old source goes, the new one comes after the program.
   const std::string_view program_bytes = SplitStoredSource(*program.bytes).program;
   const BlockPlace place = LocateBlock(program_bytes);
   if (!place.block_offset) return Refuse(errors, options.program + ": " + place.error);
-  std::string copy(program_bytes);
   const ImageBlock block = BuildImageBlock(*input.document);
-  copy.replace(*place.block_offset, block.size(), reinterpret_cast<const char*>(block.data()), block.size());
-  if (input.source) copy = WithStoredSource(copy, *input.source);
-  if (const auto failed = WriteFileAtomically(output, copy, CopyMode(program.mode))) return Refuse(errors, *failed);
+  const std::string_view block_bytes(reinterpret_cast<const char*>(block.data()), block.size());
+  std::vector<std::string_view> pieces = {program_bytes.substr(0, *place.block_offset), block_bytes,
+                                          program_bytes.substr(*place.block_offset + block.size())};
+  const std::string trailer = input.source ? StoredSourceTrailer(*input.source) : std::string();
+  if (input.source) pieces.insert(pieces.end(), {*input.source, trailer});
+  // A copy is a program: it must be a regular file, never a device written through.
+  const OutputRules rules{CopyMode(program.mode), true, false};
+  if (const auto failed = WriteOutputFile(output, pieces, rules)) return Refuse(errors, *failed);
   return 0;
 }
 
@@ -109,7 +135,7 @@ int ExtractDocument(const EmbedOptions& options, std::FILE* out, std::FILE* erro
   if (options.output && SameFile(options.input, *options.output)) {
     return Refuse(errors, "the output " + *options.output + " is the copy itself");
   }
-  const FileRead file = ReadWholeFile(options.input);
+  const FileRead file = ReadProgram(options.input);
   if (!file.bytes) return Refuse(errors, file.error);
   const SplitFile split = SplitStoredSource(*file.bytes);
   const BlockPlace place = LocateBlock(split.program);
@@ -132,13 +158,14 @@ int ExtractDocument(const EmbedOptions& options, std::FILE* out, std::FILE* erro
     }
     result = WriteSource(document);
   }
-  if (options.output) {
-    if (const auto failed = WriteFileAtomically(*options.output, result, 0644)) return Refuse(errors, *failed);
+  if (!options.output) {
+    std::fflush(out);
+    if (const auto failed = WriteToDescriptor(::fileno(out), "the standard output", {result})) return Refuse(errors, *failed);
     return 0;
   }
-  if (std::fwrite(result.data(), 1, result.size(), out) != result.size() || std::fflush(out) != 0) {
-    return Refuse(errors, "cannot write the document to the standard output");
-  }
+  // An existing device or FIFO (/dev/stdout, /dev/null) takes the document as it comes.
+  const OutputRules rules{0666, false, true};
+  if (const auto failed = WriteOutputFile(*options.output, {result}, rules)) return Refuse(errors, *failed);
   return 0;
 }
 

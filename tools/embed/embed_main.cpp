@@ -1,4 +1,5 @@
 // nolvex-embed: the author tool. Reads the command line and runs one command.
+#include <csignal>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -7,6 +8,9 @@
 #include "tools/embed/embed_options.h"
 
 int main(int argc, char** argv) {
+  // Past a file-size limit a write fails with EFBIG ("File too large") instead of killing the
+  // tool, so the temporary output is removed and the reason is said.
+  std::signal(SIGXFSZ, SIG_IGN);
   const std::vector<std::string> arguments(argv + 1, argv + argc);
   const tools::ParsedOptions parsed = tools::ParseEmbedOptions(arguments);
   if (!parsed.options) {

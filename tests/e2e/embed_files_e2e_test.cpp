@@ -1,0 +1,146 @@
+// What nolvex-embed does to the files it is given: outputs that are links, devices or FIFOs,
+// the permission bits of new and replaced outputs, inputs that are not regular files, and a
+// file-size limit. Nothing here may ever replace a device node or a link.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/e2e/embed_run.h"
+
+namespace e2e {
+namespace {
+
+const std::string kSource = "#title: Files\nA document.\n";
+
+class EmbedFiles : public EmbedE2e {
+ protected:
+  void SetUp() override {
+    EmbedE2e::SetUp();
+    WriteFile(Path("doc.nvx"), kSource);
+    MakeCopy(Path("doc.nvx"), Path("copy"));
+  }
+  ToolRun Extract(const std::string& output) const { return Embed({"--extract", Path("copy"), "-o", output}); }
+  ToolRun Copy(const std::string& output) const {
+    return Embed({"--program", NOLVEX_BINARY, Path("doc.nvx"), "-o", output});
+  }
+  mode_t ModeOf(const std::string& name) const {
+    struct stat info {};
+    EXPECT_EQ(::lstat(Path(name).c_str(), &info), 0) << name;
+    return info.st_mode;
+  }
+};
+
+TEST_F(EmbedFiles, ALinkToADeviceIsWrittenThroughByExtractAndRefusedForACopy) {
+  ASSERT_EQ(::symlink("/dev/null", Path("null").c_str()), 0);
+  const ToolRun extract = Extract(Path("null"));
+  EXPECT_EQ(extract.exit_code, 0) << extract.err;
+  const ToolRun copy = Copy(Path("null"));
+  EXPECT_EQ(copy.exit_code, 1);
+  EXPECT_NE(copy.err.find("it is a character device; the output must be a regular file"), std::string::npos) << copy.err;
+  EXPECT_TRUE(S_ISLNK(ModeOf("null")));
+  struct stat device {};
+  ASSERT_EQ(::stat("/dev/null", &device), 0);
+  EXPECT_TRUE(S_ISCHR(device.st_mode));
+  EXPECT_EQ(FilesInDir(), (std::vector<std::string>{"copy", "doc.nvx", "null"}));
+}
+
+TEST_F(EmbedFiles, AFifoTakesTheExtractedDocumentAndIsKept) {
+  ASSERT_EQ(::mkfifo(Path("fifo").c_str(), 0600), 0);
+  // A reader is there first, so the tool's open does not wait; the document fits the pipe.
+  const int reader = ::open(Path("fifo").c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  const ToolRun extract = Extract(Path("fifo"));
+  EXPECT_EQ(extract.exit_code, 0) << extract.err;
+  char buffer[256];
+  const ssize_t got = ::read(reader, buffer, sizeof buffer);
+  ::close(reader);
+  EXPECT_EQ(std::string(buffer, got > 0 ? static_cast<std::size_t>(got) : 0), kSource);
+  EXPECT_TRUE(S_ISFIFO(ModeOf("fifo")));
+  const ToolRun copy = Copy(Path("fifo"));
+  EXPECT_EQ(copy.exit_code, 1);
+  EXPECT_NE(copy.err.find("it is a FIFO"), std::string::npos) << copy.err;
+  EXPECT_TRUE(S_ISFIFO(ModeOf("fifo")));
+}
+
+TEST_F(EmbedFiles, ALinkToAFileIsFollowedAndKept) {
+  ASSERT_EQ(::mkdir(Path("elsewhere").c_str(), 0755), 0);
+  WriteFile(Path("elsewhere/target"), "old", 0640);
+  ASSERT_EQ(::symlink("elsewhere/target", Path("link").c_str()), 0);
+  const ToolRun extract = Extract(Path("link"));
+  ASSERT_EQ(extract.exit_code, 0) << extract.err;
+  EXPECT_TRUE(S_ISLNK(ModeOf("link")));
+  EXPECT_EQ(ReadFile(Path("elsewhere/target")), kSource);
+  EXPECT_EQ(ModeOf("elsewhere/target") & 07777, 0640u);
+  // The temporary was beside the target, and is gone.
+  EXPECT_EQ(FilesInDir(Path("elsewhere")), std::vector<std::string>{"target"});
+  EXPECT_EQ(FilesInDir(), (std::vector<std::string>{"copy", "doc.nvx", "elsewhere", "link"}));
+
+  ASSERT_EQ(::symlink("elsewhere/missing", Path("dangling").c_str()), 0);
+  const ToolRun dangling = Extract(Path("dangling"));
+  EXPECT_EQ(dangling.exit_code, 1);
+  EXPECT_NE(dangling.err.find("a symbolic link to a file that does not exist"), std::string::npos) << dangling.err;
+  EXPECT_TRUE(S_ISLNK(ModeOf("dangling")));
+}
+
+TEST_F(EmbedFiles, NewFilesHonourTheUmaskAndReplacedFilesKeepTheirMode) {
+  const RunSettings private_umask{std::nullopt, 077, std::nullopt};
+  ASSERT_EQ(Embed({"--extract", Path("copy"), "-o", Path("new.nvx")}, private_umask).exit_code, 0);
+  ASSERT_EQ(Embed({"--program", NOLVEX_BINARY, Path("doc.nvx"), "-o", Path("new")}, private_umask).exit_code, 0);
+  EXPECT_EQ(ModeOf("new.nvx") & 07777, 0600u);
+  EXPECT_EQ(ModeOf("new") & 07777, 0700u);
+
+  const struct {
+    const char* name;
+    mode_t before, after;
+    bool copy;
+  } cases[] = {
+      {"kept.nvx", 0640, 0640, false},
+      {"kept", 0750, 0750, true},
+      {"unrunnable", 0644, 0755, true},  // a copy must run: the run bit comes with the read bit
+  };
+  for (const auto& c : cases) {
+    WriteFile(Path(c.name), "before", c.before);
+    const ToolRun run = c.copy ? Copy(Path(c.name)) : Extract(Path(c.name));
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_EQ(ModeOf(c.name) & 07777, c.after) << c.name;
+  }
+}
+
+TEST_F(EmbedFiles, InputsThatAreNotRegularFilesAreRefusedWithoutWaiting) {
+  ASSERT_EQ(::mkfifo(Path("fifo").c_str(), 0600), 0);
+  const struct {
+    std::vector<std::string> arguments;
+    std::string says;
+  } cases[] = {
+      {{"--program", NOLVEX_BINARY, Path("fifo"), "-o", Path("out")}, "cannot read " + Path("fifo") + ": it is a FIFO"},
+      {{"--program", Path("fifo"), Path("doc.nvx"), "-o", Path("out")}, "cannot read " + Path("fifo") + ": it is a FIFO"},
+      {{"--extract", Path("fifo")}, "cannot read " + Path("fifo") + ": it is a FIFO"},
+      {{"--extract", "/dev/zero"}, "cannot read /dev/zero: it is a character device, not a regular file"},
+      {{"--program", NOLVEX_BINARY, dir_, "-o", Path("out")}, "it is a directory"},
+  };
+  for (const auto& c : cases) {
+    const ToolRun run = Embed(c.arguments);
+    EXPECT_EQ(run.exit_code, 1) << c.says;
+    EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("Success"), std::string::npos) << run.err;
+  }
+  EXPECT_EQ(FilesInDir(), (std::vector<std::string>{"copy", "doc.nvx", "fifo"}));
+}
+
+TEST_F(EmbedFiles, AFileSizeLimitIsSaidAndLeavesNoTemporary) {
+  WriteFile(Path("out"), "precious");
+  const ToolRun run = Embed({"--program", NOLVEX_BINARY, Path("doc.nvx"), "-o", Path("out")},
+                            RunSettings{std::nullopt, std::nullopt, 64 * 1024});
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_NE(run.err.find("cannot write " + Path("out") + ": File too large"), std::string::npos) << run.err;
+  EXPECT_EQ(ReadFile(Path("out")), "precious");
+  EXPECT_EQ(FilesInDir(), (std::vector<std::string>{"copy", "doc.nvx", "out"}));
+}
+
+}  // namespace
+}  // namespace e2e
