@@ -4,13 +4,13 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "platform/terminal/terminal_machine.h"
 #include "platform/terminal/terminal_probe.h"
+#include "platform/terminal/user_locale.h"
 
 namespace terminal {
 namespace {
@@ -42,7 +42,7 @@ bool TakeKeysFromTerminal() {
 }  // namespace
 
 int RunOnTerminal(int argc, char** argv, const std::function<void(platform::Machine&)>& program) {
-  std::setlocale(LC_ALL, "");
+  TakeUserLocale();
   if (!TakeKeysFromTerminal()) {
     std::fputs("nolvex needs a terminal to read keys from: standard input is not one and /dev/tty cannot be opened\n", stderr);
     return 1;

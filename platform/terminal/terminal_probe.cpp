@@ -2,14 +2,14 @@
 #include "platform/terminal/terminal_probe.h"
 
 #define NCURSES_WIDECHAR 1
-#include <langinfo.h>
 #include <ncursesw/curses.h>
 #include <ncursesw/term.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <cstdlib>
-#include <cstring>
+
+#include "platform/terminal/user_locale.h"
 
 namespace terminal {
 
@@ -26,8 +26,7 @@ std::optional<TerminalSize> ProbeSize() {
 
 TerminalKind ProbeKind() {
   TerminalKind kind;
-  const char* codeset = nl_langinfo(CODESET);
-  kind.utf8 = codeset != nullptr && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
+  kind.utf8 = SpeaksUtf8();
   int error = 0;
   if (setupterm(nullptr, STDOUT_FILENO, &error) != OK) return kind;
   kind.known = true;

@@ -23,7 +23,7 @@ struct TerminalKind {
   bool utf8 = false;
 };
 
-// Reads terminfo without entering full-screen mode. Call after setlocale.
+// Reads terminfo without entering full-screen mode. Call after TakeUserLocale.
 TerminalKind ProbeKind();
 
 }  // namespace terminal

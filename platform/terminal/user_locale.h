@@ -1,0 +1,27 @@
+// The character set the program speaks to the terminal in, taken from the user's locale
+// settings (LC_ALL, LC_CTYPE, LANG) as terminal programs do, with two fallbacks for a
+// locale that asks for UTF-8 but is not installed: first C.UTF-8, as terminal multiplexers
+// do, and where even that is missing (a bare system, a chroot holding only the program) the
+// program's own UTF-8 conversion, so that the glyphs never depend on installed locale files.
+//
+// Known weakness: the own conversion serves ncurses only in the statically linked viewer,
+// where the link routes ncurses' calls of wcwidth, wcrtomb and wctob through it; a dynamic
+// build then still falls back to the ASCII stand-ins.
+#pragma once
+
+#include <string_view>
+
+namespace terminal {
+
+// Sets the locale from the environment (setlocale(LC_ALL, "")), with the fallbacks above.
+// Call once at start, before anything asks the locale.
+void TakeUserLocale();
+
+// True when the terminal is to get UTF-8: the locale's code set is UTF-8, or the settings
+// ask for UTF-8 and the program's own conversion stands in for the missing locale.
+bool SpeaksUtf8();
+
+// Whether a locale name asks for UTF-8 ("de_DE.UTF-8", "C.utf8", "en_US.UTF-8@euro").
+bool NamesUtf8(std::string_view locale_name);
+
+}  // namespace terminal
