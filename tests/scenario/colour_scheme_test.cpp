@@ -2,6 +2,8 @@
 // answered with "Valid colours 0..18" before anything is drawn, and the start-up palette.
 #include <gtest/gtest.h>
 
+#include <string_view>
+
 #include "console/colour_schemes.h"
 #include "tests/support/program_run.h"
 
@@ -50,20 +52,54 @@ TEST(ColourParameter, AcceptedNumbersChooseTheirScheme) {
   }
 }
 
+// An attribute from its colours' names, "yellow on blue": the foreground in the low nibble,
+// the background in the high one.
+uint8_t Colours(std::string_view foreground_on_background) {
+  static constexpr std::string_view kNames[16] = {
+      "black",     "blue",       "green",       "cyan",       "red",      "magenta",
+      "brown",     "light grey", "dark grey",   "light blue", "light green",
+      "light cyan", "light red", "light magenta", "yellow",   "white"};
+  const std::size_t on = foreground_on_background.find(" on ");
+  auto number = [](std::string_view name) {
+    for (int i = 0; i < 16; ++i) {
+      if (kNames[i] == name) return i;
+    }
+    ADD_FAILURE() << "no colour named " << name;
+    return 0;
+  };
+  return static_cast<uint8_t>(number(foreground_on_background.substr(0, on)) |
+                              number(foreground_on_background.substr(on + 4)) << 4);
+}
+
 TEST(ColourParameter, EverySchemeNumberShowsItsRow) {
-  // Normal, highlight, status of schemes 0..18, as the reader picks them by number.
-  const Shown table[] = {
-      {0x07, 0x0E, 0x70}, {0x07, 0x0C, 0x80}, {0x07, 0x0C, 0x40}, {0x07, 0x0E, 0x80},
-      {0x07, 0x0F, 0x1E}, {0x0F, 0x0E, 0x4F}, {0x02, 0x03, 0x80}, {0x0E, 0x0F, 0x1F},
-      {0x03, 0x0F, 0x90}, {0x03, 0x0F, 0x30}, {0x1F, 0x1E, 0x90}, {0x1F, 0x1E, 0x70},
-      {0x1F, 0x1E, 0x30}, {0x1E, 0x1F, 0x70}, {0x1A, 0x1F, 0x90}, {0x9F, 0x9E, 0x70},
-      {0x5E, 0x5F, 0x40}, {0x8F, 0x8E, 0x70}, {0x6E, 0x6F, 0x40},
+  // Text, emphasis and status line of schemes 0..18, by their colours' names.
+  const char* const table[19][3] = {
+      {"light grey on black", "yellow on black", "black on light grey"},
+      {"light grey on black", "light red on black", "black on dark grey"},
+      {"light grey on black", "light red on black", "black on red"},
+      {"light grey on black", "yellow on black", "black on dark grey"},
+      {"light grey on black", "white on black", "yellow on blue"},
+      {"white on black", "yellow on black", "white on red"},
+      {"green on black", "cyan on black", "black on dark grey"},
+      {"yellow on black", "white on black", "white on blue"},
+      {"cyan on black", "white on black", "black on light blue"},
+      {"cyan on black", "white on black", "black on cyan"},
+      {"white on blue", "yellow on blue", "black on light blue"},
+      {"white on blue", "yellow on blue", "black on light grey"},
+      {"white on blue", "yellow on blue", "black on cyan"},
+      {"yellow on blue", "white on blue", "black on light grey"},
+      {"light green on blue", "white on blue", "black on light blue"},
+      {"white on light blue", "yellow on light blue", "black on light grey"},
+      {"yellow on magenta", "white on magenta", "black on red"},
+      {"white on dark grey", "yellow on dark grey", "black on light grey"},
+      {"yellow on brown", "white on brown", "black on red"},
   };
   for (int scheme = 0; scheme <= 18; ++scheme) {
     TestMachine machine;
     machine.SetParams({std::to_string(scheme)});
     RunProgram(machine, MakeImage(kDocument));
-    EXPECT_EQ(ShownPalette(machine), table[scheme]) << scheme;
+    const Shown expected{Colours(table[scheme][0]), Colours(table[scheme][1]), Colours(table[scheme][2])};
+    EXPECT_EQ(ShownPalette(machine), expected) << scheme;
   }
 }
 

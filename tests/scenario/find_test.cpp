@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tests/support/program_run.h"
+#include "tests/support/viewer_bench.h"
 #include "viewer/find.h"
 #include "viewer/line_table.h"
 #include "viewer/page_renderer.h"
@@ -241,19 +242,13 @@ TEST(Find, RepeatFollowsThePrintDialogsPrompts) {
 
 // A repeat before any successful search, with a text left by a prompt, starts from the top.
 TEST(Find, RepeatBeforeAnySuccessStartsFromTheTop) {
-  TestMachine machine;
-  console::Console con(machine);
-  console::ConsoleStartup(con);
-  viewer::Globals globals;
-  const auto image = MakeImage(kCats);
-  viewer::ViewerState state(con, globals, viewer::DocumentImage{image.data()});
-  viewer::BuildLineTable(state);
-  viewer::RedrawPage(state);
-  globals.FindText.Assign("cat");
-  globals.EditResult = 1;
-  viewer::RunFind(state, true);
-  EXPECT_EQ(state.ResumePos, 7 + 3);  // the t of the first cat, after the title line's 7 bytes
-  EXPECT_EQ(RowsWith(machine, kColourHighlight), std::vector<int>{2});
+  testing_support::ViewerBench bench(kCats);
+  viewer::RedrawPage(bench.state);
+  bench.globals.FindText.Assign("cat");
+  bench.globals.EditResult = 1;
+  viewer::RunFind(bench.state, true);
+  EXPECT_EQ(bench.state.ResumePos, 7 + 3);  // the t of the first cat, after the title line's 7 bytes
+  EXPECT_EQ(RowsWith(bench.machine, kColourHighlight), std::vector<int>{2});
 }
 
 }  // namespace

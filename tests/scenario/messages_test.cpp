@@ -2,9 +2,9 @@
 // their text from column 1, the rest of the row kept, keys left queued, the bell first.
 #include <gtest/gtest.h>
 
-
 #include "console/messages.h"
 #include "tests/support/program_run.h"
+#include "tests/support/viewer_bench.h"
 #include "viewer/page_renderer.h"
 
 namespace {
@@ -34,17 +34,11 @@ class SnapshotMachine : public TestMachine {
 };
 
 // A viewer state on the test machine with the status line and a line counter on row 25.
-struct BottomRow {
-  SnapshotMachine machine;
-  console::Console con{machine};
-  viewer::Globals globals;
-  std::vector<uint8_t> image = MakeImage("x\r");
-  viewer::ViewerState state{con, globals, viewer::DocumentImage{image.data()}};
+struct BottomRow : testing_support::ViewerBench<SnapshotMachine> {
   std::string status_line;  // the row as ShowStatusLine draws it
   std::string with_counter;
 
   BottomRow() {
-    console::ConsoleStartup(con);
     globals.Palette.StatusAttr = kStatusAttr;
     viewer::ShowStatusLine(state);
     status_line = machine.RowText(25);

@@ -11,6 +11,7 @@
 #include "print/print_dialog.h"
 #include "tests/support/print_stream.h"
 #include "tests/support/program_run.h"
+#include "tests/support/viewer_bench.h"
 #include "viewer/line_table.h"
 #include "viewer/viewer_state.h"
 
@@ -263,20 +264,15 @@ TEST(PrintDialog, SettingsKeepTheAnswersGivenBeforeTheJobEnded) {
   const auto image = MakeImage(Lines({"fT", "a"}));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keys);
-    TestMachine machine;
-    console::Console con(machine);
-    console::ConsoleStartup(con);
-    viewer::Globals globals;
-    viewer::ViewerState state(con, globals, viewer::DocumentImage{image.data()});
-    viewer::BuildLineTable(state);
-    globals.Print = c.before;
-    machine.Type(c.keys);
-    print::PrintJob(state);
-    EXPECT_EQ(globals.Print.ToFile, c.after.ToFile);
-    EXPECT_EQ(globals.Print.ScreenOnly, c.after.ScreenOnly);
-    EXPECT_EQ(globals.Print.EpsonCodes, c.after.EpsonCodes);
-    EXPECT_EQ(globals.Print.StyleToFile, c.after.StyleToFile);
-    EXPECT_FALSE(machine.KeyAvailable());
+    testing_support::ViewerBench bench(image);
+    bench.globals.Print = c.before;
+    bench.machine.Type(c.keys);
+    print::PrintJob(bench.state);
+    EXPECT_EQ(bench.globals.Print.ToFile, c.after.ToFile);
+    EXPECT_EQ(bench.globals.Print.ScreenOnly, c.after.ScreenOnly);
+    EXPECT_EQ(bench.globals.Print.EpsonCodes, c.after.EpsonCodes);
+    EXPECT_EQ(bench.globals.Print.StyleToFile, c.after.StyleToFile);
+    EXPECT_FALSE(bench.machine.KeyAvailable());
   }
 }
 
@@ -392,6 +388,29 @@ TEST(PrintDialog, NoPrintingOfferedWithoutAPrintingTitle) {
   RunProgram(machine, image);
   EXPECT_EQ(Count(machine, "open"), 0);
   EXPECT_EQ(machine.RowText(25), FirstStatusRow(image));
+}
+
+TEST(PrinterReady, OnlyNotBusySelectedWithoutPaperOutOrErrorIsReady) {
+  struct Case {
+    uint8_t status;
+    bool ready;
+  };
+  const Case cases[] = {
+      {0x90, true},   // not busy, selected
+      {0xD7, true},   // acknowledge and the low bits do not count
+      {0x10, false},  // busy
+      {0x80, false},  // not selected
+      {0xB0, false},  // out of paper
+      {0x98, false},  // I/O error
+      {0x00, false},  // no printer answering
+      {0xFF, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.status));
+    TestMachine machine;
+    machine.printer_status = c.status;
+    EXPECT_EQ(print::PrinterReady(machine), c.ready);
+  }
 }
 
 }  // namespace

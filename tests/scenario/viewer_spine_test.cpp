@@ -118,67 +118,61 @@ TEST(FirstScreen, TitleCutAtColumn79WithTabs) {
   }
 }
 
-TEST(Moves, PageDownAndUpOnTwentyFiveRows) {
-  TestMachine machine;
-  machine.Extended(kPgDn);
-  RunProgram(machine, MakeImage(NumberedLines(130)));
-  EXPECT_EQ(LineOnRow(machine, 2), 23);
-  EXPECT_EQ(LineOnRow(machine, 24), 45);
-  EXPECT_EQ(Counter(machine), 45);
+// A key of a move script: an extended key's scan code, or a plain character.
+struct MoveKey {
+  bool extended;
+  uint8_t code;
+};
+constexpr MoveKey kDownKey{true, kDown}, kUpKey{true, kUp}, kPgDnKey{true, kPgDn}, kPgUpKey{true, kPgUp},
+    kHomeKey{true, kHome}, kEndKey{true, kEnd}, kSpaceKey{false, ' '};
 
-  TestMachine back;
-  back.Extended(kPgDn);
-  back.Extended(kPgUp);
-  RunProgram(back, MakeImage(NumberedLines(130)));
-  EXPECT_EQ(LineOnRow(back, 2), 1);
-  EXPECT_EQ(Counter(back), 23);
-
-  TestMachine from46;
-  from46.Extended(kPgDn);
-  from46.Extended(kDown);
-  from46.Extended(kPgUp);
-  RunProgram(from46, MakeImage(NumberedLines(130)));
-  EXPECT_EQ(LineOnRow(from46, 2), 2);
-  EXPECT_EQ(LineOnRow(from46, 24), 24);
-}
-
-TEST(Moves, PageDownNearTheEndShowsTheLastFullPage) {
-  TestMachine machine;
-  for (int i = 0; i < 3; ++i) machine.Extended(kPgDn);
-  RunProgram(machine, MakeImage(NumberedLines(60)));
-  EXPECT_EQ(LineOnRow(machine, 2), 38);
-  EXPECT_EQ(LineOnRow(machine, 24), 60);
-  EXPECT_EQ(machine.Text(1, 25, 7), " End   ");
-  EXPECT_EQ(Counter(machine), 60);
-}
-
-TEST(Moves, LineMovesScrollByOneRow) {
-  TestMachine machine;
-  machine.Type(" ");
-  machine.Extended(kDown);
-  machine.Extended(kUp);
-  RunProgram(machine, MakeImage(NumberedLines(130)));
-  EXPECT_EQ(LineOnRow(machine, 2), 2);
-  EXPECT_EQ(LineOnRow(machine, 24), 24);
-  EXPECT_EQ(Counter(machine), 24);
-  EXPECT_EQ(machine.RowText(1), std::string(80, ' '));  // the scroll stays inside rows 2..24
-}
-
-TEST(Moves, UpAtTheTopAndHomeEnd) {
-  TestMachine machine;
-  machine.Extended(kUp);
-  RunProgram(machine, MakeImage(NumberedLines(130)));
-  EXPECT_EQ(LineOnRow(machine, 2), 1);
-  EXPECT_EQ(Counter(machine), 23);
-
-  TestMachine ends;
-  ends.Extended(kEnd);
-  RunProgram(ends, MakeImage(NumberedLines(130)));
-  EXPECT_EQ(LineOnRow(ends, 2), 108);
-  EXPECT_EQ(LineOnRow(ends, 24), 130);
-  ends.Extended(kHome);
-  RunProgram(ends, MakeImage(NumberedLines(130)));
-  EXPECT_EQ(LineOnRow(ends, 2), 1);
+TEST(Moves, KeysLeaveTheirPage) {
+  struct Case {
+    const char* name;
+    int lines;
+    std::vector<MoveKey> keys;
+    int top_line, bottom_line, counter;  // the lines on rows 2 and 24 (0: none there)
+    const char* status;                  // the bottom row's first seven columns
+  } cases[] = {
+      {"PgDn", 130, {kPgDnKey}, 23, 45, 45, " More.."},
+      {"PgDn PgUp", 130, {kPgDnKey, kPgUpKey}, 1, 23, 23, " More.."},
+      {"PgDn Down PgUp", 130, {kPgDnKey, kDownKey, kPgUpKey}, 2, 24, 24, " More.."},
+      {"PgDn near the end shows the last full page", 60, {kPgDnKey, kPgDnKey, kPgDnKey}, 38, 60, 60, " End   "},
+      {"Space Down Up", 130, {kSpaceKey, kDownKey, kUpKey}, 2, 24, 24, " More.."},
+      {"Space Space", 130, {kSpaceKey, kSpaceKey}, 3, 25, 25, " More.."},
+      {"Up at the top", 130, {kUpKey}, 1, 23, 23, " More.."},
+      {"End", 130, {kEndKey}, 108, 130, 130, " End   "},
+      {"End Up", 130, {kEndKey, kUpKey}, 107, 129, 129, " More.."},
+      {"End Down stays", 130, {kEndKey, kDownKey}, 108, 130, 130, " End   "},
+      {"End Home", 130, {kEndKey, kHomeKey}, 1, 23, 23, " More.."},
+      {"End PgUp", 130, {kEndKey, kPgUpKey}, 86, 108, 108, " More.."},
+      {"short: Down", 10, {kDownKey}, 1, 0, 23, " End   "},
+      {"short: PgDn", 10, {kPgDnKey}, 1, 0, 23, " End   "},
+      {"short: End", 10, {kEndKey}, 1, 0, 23, " End   "},
+      {"short: PgUp", 10, {kPgUpKey}, 1, 0, 23, " End   "},
+      {"short: Home", 10, {kHomeKey}, 1, 0, 23, " End   "},
+      {"short: Up", 10, {kUpKey}, 1, 0, 23, " End   "},
+      {"short: Space", 10, {kSpaceKey}, 1, 0, 23, " End   "},
+  };
+  for (const Case& c : cases) {
+    TestMachine machine;
+    for (const MoveKey& key : c.keys) {
+      if (key.extended) {
+        machine.Extended(key.code);
+      } else {
+        machine.Type(std::string(1, static_cast<char>(key.code)));
+      }
+    }
+    RunProgram(machine, MakeImage(NumberedLines(c.lines)));
+    EXPECT_EQ(LineOnRow(machine, 2), c.top_line) << c.name;
+    EXPECT_EQ(LineOnRow(machine, 24), c.bottom_line) << c.name;
+    EXPECT_EQ(Counter(machine), c.counter) << c.name;
+    EXPECT_EQ(machine.Text(1, 25, 7), c.status) << c.name;
+    EXPECT_EQ(machine.RowText(1), std::string(80, ' ')) << c.name;  // scrolls stay inside rows 2..24
+    if (c.lines < 23) {
+      EXPECT_EQ(machine.RowText(2 + c.lines), std::string(80, ' ')) << c.name;
+    }
+  }
 }
 
 // A menu on line 1 whose pick 1 jumps to the last line, then lines "Line 2" .. "Line count".
@@ -224,18 +218,6 @@ TEST(Moves, AfterAJumpThatLeftBlankRowsBelowTheLastLine) {
   EXPECT_EQ(up.RowText(24), std::string(80, ' '));
 }
 
-TEST(Moves, ShortDocumentDoesNotMove) {
-  for (uint8_t key : {kDown, kPgDn, kEnd, kPgUp, kHome, kUp}) {
-    TestMachine machine;
-    machine.Extended(key);
-    RunProgram(machine, MakeImage(NumberedLines(10)));
-    EXPECT_EQ(LineOnRow(machine, 2), 1) << int(key);
-    EXPECT_EQ(machine.RowText(12), std::string(80, ' ')) << int(key);
-    EXPECT_EQ(machine.Text(1, 25, 7), " End   ") << int(key);
-    EXPECT_EQ(Counter(machine), 23) << int(key);
-  }
-}
-
 TEST(Moves, UpperCasedAliases) {
   struct Case {
     uint8_t scan;
@@ -273,18 +255,40 @@ TEST(Moves, OtherKeysAreIgnored) {
   EXPECT_TRUE(machine.events.empty());
 }
 
+// A row's attributes, one letter a cell: n for NormalAttr 70h, h for HighlightAttr 71h.
+std::string RowAttributes(const TestMachine& machine, int row) {
+  std::string letters;
+  for (int column = 1; column <= 80; ++column) {
+    const uint8_t attribute = machine.AttrAt(column, row);
+    letters += attribute == 0x70 ? 'n' : attribute == 0x71 ? 'h' : '?';
+  }
+  return letters;
+}
+
 TEST(Drawing, TabsMarkersAndWidths) {
   TestMachine machine;
+  machine.Fill('#', 0x07);  // every cell the renderer leaves alone shows
   RunProgram(machine, MakeImage(Lines({"a\tb", "X\x0F" "12Y", std::string(80, 'w'), std::string(79, 'v'),
-                                       std::string(85, 'c') + "\x06", "next", "\t\t\t\t\t\t\t\t\t\tz"})));
-  EXPECT_EQ(machine.RowText(2), Padded("a        b"));
-  EXPECT_EQ(machine.RowText(3), Padded("XY"));
-  EXPECT_EQ(machine.RowText(4), std::string(80, 'w'));
-  EXPECT_EQ(machine.RowText(5), std::string(79, 'v') + " ");
-  EXPECT_EQ(machine.RowText(6), std::string(80, 'c'));  // cut at column 80
-  EXPECT_EQ(machine.RowText(7), Padded("next"));        // the next line keeps its row
-  EXPECT_EQ(machine.AttrAt(1, 7), 0x71);                // the cut part's bold-on still counts
-  EXPECT_EQ(machine.RowText(8), std::string(80, ' '));  // ten tabs: 80 columns, z cut
+                                       std::string(85, 'c') + "\x06", "next", "\t\t\t\t\t\t\t\t\t\tz",
+                                       "\x06\tB\x05\tn"})));
+  const struct {
+    int row;
+    std::string text, attributes;
+  } rows[] = {
+      {2, Padded("a        b"), std::string(80, 'n')},
+      {3, Padded("XY"), std::string(80, 'n')},
+      {4, std::string(80, 'w'), std::string(80, 'n')},
+      {5, std::string(79, 'v') + " ", std::string(80, 'n')},
+      {6, std::string(80, 'c'), std::string(80, 'n')},        // cut at column 80
+      {7, Padded("next"), std::string(80, 'h')},              // the cut part's bold-on still counts
+      {8, std::string(80, ' '), std::string(80, 'h')},        // ten tabs: 80 columns, z cut
+      {9, Padded(std::string(8, ' ') + "B" + std::string(7, ' ') + " n"),
+       std::string(9, 'h') + std::string(71, 'n')},           // a TAB takes the emphasis it stands in
+  };
+  for (const auto& r : rows) {
+    EXPECT_EQ(machine.RowText(r.row), r.text) << "row " << r.row;
+    EXPECT_EQ(RowAttributes(machine, r.row), r.attributes) << "row " << r.row;
+  }
 }
 
 TEST(Drawing, EmphasisCarriesAcrossLinesAndRowTwoResets) {

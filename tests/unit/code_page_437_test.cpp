@@ -1,6 +1,8 @@
-// Code page 437 <-> Unicode and the strict UTF-8 decoder of the document source tools.
+// Code page 437 <-> Unicode, as the author tools read it and the terminal shows it, and the strict
+// UTF-8 decoder of the document source tools.
 #include <gtest/gtest.h>
 
+#include "platform/terminal/cp437_glyphs.h"
 #include "tools/document_source/code_page_437.h"
 
 namespace {
@@ -20,9 +22,13 @@ TEST(CodePage437, KnownGlyphs) {
     uint8_t byte;
     char32_t character;
   } cases[] = {{1, U'☺'},   {3, U'♥'},   {9, U'○'},   {13, U'♪'},  {15, U'☼'},  {24, U'↑'},
-               {25, U'↓'},  {31, U'▼'},  {127, U'⌂'}, {130, U'é'}, {138, U'è'}, {154, U'Ü'},
-               {179, U'│'}, {196, U'─'}, {201, U'╔'}, {218, U'┌'}, {225, U'ß'}, {255, U'\u00A0'}};
-  for (const auto& c : cases) EXPECT_EQ(tools::Cp437ToUnicode(c.byte), c.character) << int(c.byte);
+               {25, U'↓'},  {27, U'←'},  {31, U'▼'},  {65, U'A'},  {127, U'⌂'}, {130, U'é'},
+               {138, U'è'}, {154, U'Ü'}, {155, U'¢'}, {179, U'│'}, {196, U'─'}, {201, U'╔'},
+               {218, U'┌'}, {219, U'█'}, {225, U'ß'}, {254, U'■'}, {255, U'\u00A0'}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(tools::Cp437ToUnicode(c.byte), c.character) << int(c.byte);
+    EXPECT_EQ(terminal::Cp437Glyph(c.byte), c.character) << int(c.byte);  // the glyph the terminal shows
+  }
   EXPECT_FALSE(tools::UnicodeToCp437(U'€'));
   EXPECT_FALSE(tools::UnicodeToCp437(U'ő'));
 }

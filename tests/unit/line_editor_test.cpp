@@ -8,6 +8,7 @@
 
 #include "console/line_editor.h"
 #include "tests/support/program_run.h"
+#include "tests/support/viewer_bench.h"
 
 namespace {
 
@@ -28,18 +29,10 @@ const std::string kAltEqualsLow("\0\x0d", 2);  // an extended key whose scan cod
 constexpr int kColumn = 15;
 constexpr int kRow = 25;
 
-struct EditorBench {
-  TestMachine machine;
-  console::Console con{machine};
-  viewer::Globals globals;
-  std::vector<uint8_t> image = MakeImage("x\r");
-  viewer::ViewerState state{con, globals, viewer::DocumentImage{image.data()}};
+struct EditorBench : testing_support::ViewerBench<> {
   uint16_t outcome = 99;
 
-  EditorBench() {
-    console::ConsoleStartup(con);
-    globals.Palette.NormalAttr = 0x70;
-  }
+  EditorBench() { globals.Palette.NormalAttr = 0x70; }
   std::string Edit(std::string_view initial, int max_length, std::string_view keys) {
     machine.Type(keys);
     return std::string(

@@ -5,25 +5,15 @@
 #include <string>
 
 #include "tests/support/program_run.h"
+#include "tests/support/viewer_bench.h"
 #include "viewer/line_table.h"
 
 namespace {
 
 using testing_support::MakeImage;
 using testing_support::MakeImageWithLength;
-using testing_support::TestMachine;
 
-struct Indexed {
-  explicit Indexed(std::vector<uint8_t> image_bytes)
-      : bytes(std::move(image_bytes)), console(machine), state(console, globals, {bytes.data()}) {
-    viewer::BuildLineTable(state);
-  }
-  std::vector<uint8_t> bytes;
-  TestMachine machine;
-  console::Console console;
-  viewer::Globals globals;
-  viewer::ViewerState state;
-};
+using Indexed = testing_support::ViewerBench<>;
 
 TEST(LineTable, ImageWithPrinterTitle) {
   std::string text = "p" + std::string(64, 'T') + "\r";  // title's CR at position 66

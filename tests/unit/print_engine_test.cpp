@@ -10,6 +10,7 @@
 #include "print/print_engine.h"
 #include "tests/support/print_stream.h"
 #include "tests/support/program_run.h"
+#include "tests/support/viewer_bench.h"
 #include "viewer/line_table.h"
 
 namespace {
@@ -40,18 +41,13 @@ std::string CrLf(int count) { return testing_support::LineEnds(count); }
 std::string Header(int page) { return testing_support::PageHeader(page); }
 
 // One document on a fresh machine, with the print settings a test chooses.
-struct Engine {
-  explicit Engine(std::string_view text) : image(MakeImage(text)), con(machine) {
-    console::ConsoleStartup(con);
-    state.emplace(con, globals, viewer::DocumentImage{image.data()});
-    viewer::BuildLineTable(*state);
-    globals.Print.EpsonCodes = false;
-  }
+struct Engine : testing_support::ViewerBench<> {
+  explicit Engine(std::string_view text) : ViewerBench(text) { globals.Print.EpsonCodes = false; }
 
   // Prints the whole text and returns what reached the sink; the channel must be closed once.
   std::string Run(bool pause_each_page = false) {
     print::OutputChannel channel(sink);
-    print::RunOutputPhase(*state, channel, {state->FirstTextPos, state->TextEnd, pause_each_page});
+    print::RunOutputPhase(state, channel, {state.FirstTextPos, state.TextEnd, pause_each_page});
     EXPECT_FALSE(channel.IsOpen());
     EXPECT_EQ(sink.closes, 1);
     return sink.bytes();
@@ -64,25 +60,20 @@ struct Engine {
     EXPECT_TRUE(machine.OpenOutput(name));
     print::MachineSink machine_sink(machine, true);
     print::OutputChannel channel(machine_sink);
-    print::RunOutputPhase(*state, channel, {state->FirstTextPos, state->TextEnd, pause_each_page});
+    print::RunOutputPhase(state, channel, {state.FirstTextPos, state.TextEnd, pause_each_page});
     EXPECT_FALSE(machine.output_open);
     EXPECT_EQ(machine.events.back().kind, "close");
     return globals.Print.ToFile ? machine.files[name] : machine.printer_output;
   }
 
-  std::vector<uint8_t> image;
-  TestMachine machine;
-  console::Console con;
-  viewer::Globals globals;
-  std::optional<viewer::ViewerState> state;
   MemorySink sink;
 };
 
 TEST(PrintEngine, TwoLinesOnOnePageAreFilledToSixtyLinesWithoutFormFeed) {
   Engine engine("Line one\rLine two\r");
   EXPECT_EQ(engine.Run(), Header(1) + "Line one\r\nLine two\r\n" + CrLf(58));
-  EXPECT_EQ(engine.state->PageNo, 1);
-  EXPECT_EQ(engine.state->LineNo, 2);
+  EXPECT_EQ(engine.state.PageNo, 1);
+  EXPECT_EQ(engine.state.LineNo, 2);
 }
 
 TEST(PrintEngine, PageLengthDecidesTheLinesOfEachPage) {
@@ -104,7 +95,7 @@ TEST(PrintEngine, PageLengthDecidesTheLinesOfEachPage) {
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.page_length));
     Engine engine("a\rb\rc\r");
-    engine.state->PageLength = c.page_length;
+    engine.state.PageLength = c.page_length;
     EXPECT_EQ(engine.Run(), c.expected);
   }
 }
@@ -117,12 +108,12 @@ TEST(PrintEngine, PageBreakWaitsForTheEndOfALineAndNumbersAreRightAligned) {
     text += '\r';
   }
   Engine engine(text);
-  engine.state->PageLength = 13;
+  engine.state.PageLength = 13;
   const std::string out = engine.Run();
   EXPECT_NE(out.find("L9\r\n\f" + std::string(71, ' ') + "10.\r\n" + CrLf(5) + "L10\r\n"),
             std::string::npos);
   EXPECT_EQ(out.substr(0, Header(1).size() + 5), Header(1) + "L1\r\n\f");
-  EXPECT_EQ(engine.state->PageNo, 10);
+  EXPECT_EQ(engine.state.PageNo, 10);
 }
 
 TEST(PrintEngine, PrinterTranslation) {
@@ -169,7 +160,7 @@ TEST(PrintEngine, FileTranslation) {
     Engine engine(c.text);
     engine.globals.Print.ToFile = true;
     engine.globals.Print.StyleToFile = c.style_to_file;
-    engine.state->PageLength = 13;  // page breaks to a file write nothing
+    engine.state.PageLength = 13;  // page breaks to a file write nothing
     EXPECT_EQ(engine.Run(), c.expected);
   }
 }
@@ -216,14 +207,14 @@ TEST(PrintEngine, PauseEachPageAsksAfterTheFormFeed) {
   const std::size_t first_page = Header(1).size() + 4;  // header, "a", CR LF, form feed
   {
     Engine engine("a\rb\rc\r");
-    engine.state->PageLength = 13;
+    engine.state.PageLength = 13;
     engine.machine.TypeAfterOutput(first_page, "n");
     EXPECT_EQ(engine.RunOnMachine(true), Header(1) + "a\r\n\f");
-    EXPECT_EQ(engine.state->PageNo, 2);
+    EXPECT_EQ(engine.state.PageNo, 2);
   }
   {
     Engine engine("a\rb\rc\r");
-    engine.state->PageLength = 13;
+    engine.state.PageLength = 13;
     engine.machine.TypeAfterOutput(first_page, "xY");  // x: not an answer, ignored
     engine.machine.TypeAfterOutput(2 * first_page, "N");
     EXPECT_EQ(engine.RunOnMachine(true), Header(1) + "a\r\n\f" + Header(2) + "b\r\n\f");

@@ -17,20 +17,6 @@ TEST(Cp437Glyphs, EveryByteIsAPrintableGlyph) {
   }
 }
 
-TEST(Cp437Glyphs, KnownGlyphs) {
-  EXPECT_EQ(Cp437Glyph(0x01), U'☺');
-  EXPECT_EQ(Cp437Glyph(0x1B), U'←');
-  EXPECT_EQ(Cp437Glyph(0x7F), U'⌂');
-  EXPECT_EQ(Cp437Glyph(0x82), U'é');
-  EXPECT_EQ(Cp437Glyph(0x9B), U'¢');
-  EXPECT_EQ(Cp437Glyph(0xB3), U'│');
-  EXPECT_EQ(Cp437Glyph(0xC9), U'╔');
-  EXPECT_EQ(Cp437Glyph(0xDB), U'█');
-  EXPECT_EQ(Cp437Glyph(0xE1), U'ß');
-  EXPECT_EQ(Cp437Glyph(0xFE), U'■');
-  EXPECT_EQ(Cp437Glyph('A'), U'A');
-}
-
 TEST(Cp437Glyphs, StandInsUseLineDrawingForBoxes) {
   EXPECT_EQ(Cp437StandIn(0xC4).acs, 'q');  // ─
   EXPECT_EQ(Cp437StandIn(0xCD).acs, 'q');  // ═ has no double line: the single one
