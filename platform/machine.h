@@ -17,6 +17,14 @@ namespace platform {
 inline constexpr int kPageColumns = 80;
 inline constexpr int kMaxPageRows = 255;
 
+// What became of a write to the output channel.
+enum class OutputResult : uint8_t {
+  kWritten,  // every byte was taken
+  kFailed,   // an error: a full disk, a size limit, a device that refuses
+  kGivenUp,  // the output took nothing more while the reader pressed Esc or Ctrl-C: the bytes
+             // up to that point went out, the rest did not
+};
+
 struct Cell {
   uint8_t character = ' ';
   uint8_t attribute = 0x07;
@@ -70,7 +78,7 @@ class Machine {
   virtual bool FileExists(std::string_view name) = 0;  // can be opened for reading
   // Opens a file, or the printer for the name "LPT1", for writing; false when it cannot.
   virtual bool OpenOutput(std::string_view name) = 0;
-  virtual bool WriteOutput(const uint8_t* bytes, std::size_t count) = 0;  // false: write failed
+  virtual OutputResult WriteOutput(const uint8_t* bytes, std::size_t count) = 0;
   virtual void CloseOutput() = 0;
 
   // Command line: the parameters after the program's name.

@@ -6,8 +6,8 @@
 
 namespace print {
 
-bool MachineSink::Write(const uint8_t* bytes, std::size_t count) {
-  if (!opened_) return false;
+platform::OutputResult MachineSink::Write(const uint8_t* bytes, std::size_t count) {
+  if (!opened_) return platform::OutputResult::kFailed;
   return machine_.WriteOutput(bytes, count);
 }
 
@@ -18,8 +18,12 @@ void MachineSink::Close() {
 }
 
 void OutputChannel::WriteBytes(const uint8_t* bytes, std::size_t count) {
-  if (!open_ || count == 0) return;
-  if (!sink_.Write(bytes, count)) failed_ = true;
+  if (!open_ || given_up_ || count == 0) return;
+  switch (sink_.Write(bytes, count)) {
+    case platform::OutputResult::kWritten: break;
+    case platform::OutputResult::kFailed: failed_ = true; break;
+    case platform::OutputResult::kGivenUp: given_up_ = true; break;
+  }
 }
 
 void OutputChannel::Close() {

@@ -1,6 +1,8 @@
 // The print output channel: the one sequential byte channel a print job writes to, the printer
 // ("LPT1") or a file. Line ends are CR LF. Each write is attempted; a failure is remembered
-// until the status is taken, as a text channel's error status after each write.
+// until the status is taken, as a text channel's error status after each write. A write given
+// up for the reader's Esc is no failure: it ends the job's output, so that what arrives is
+// always the start of the job's bytes.
 #pragma once
 
 #include <cstddef>
@@ -16,21 +18,21 @@ namespace print {
 class ByteSink {
  public:
   virtual ~ByteSink() = default;
-  virtual bool Write(const uint8_t* bytes, std::size_t count) = 0;  // false: the write failed
+  virtual platform::OutputResult Write(const uint8_t* bytes, std::size_t count) = 0;
   virtual void Close() = 0;
 };
 
-// The machine's output, opened by the print dialog before the sink is made. A sink whose open
-// failed takes nothing (every write fails) and closes nothing.
+// The machine's output, opened by the print dialog before the sink is made. Once closed it
+// takes nothing (every write fails) and closes nothing.
 class MachineSink final : public ByteSink {
  public:
-  MachineSink(platform::Machine& machine, bool opened) : machine_(machine), opened_(opened) {}
-  bool Write(const uint8_t* bytes, std::size_t count) override;
+  explicit MachineSink(platform::Machine& machine) : machine_(machine) {}
+  platform::OutputResult Write(const uint8_t* bytes, std::size_t count) override;
   void Close() override;
 
  private:
   platform::Machine& machine_;
-  bool opened_;
+  bool opened_ = true;
 };
 
 // One job's channel. Closing is done once; the destructor closes a channel that is still open,
@@ -48,10 +50,13 @@ class OutputChannel {
 
   // Whether a write failed since the status was last taken; taking it clears it.
   bool TakeError();
+  // Whether a write was given up; every later write is then refused.
+  bool GivenUp() const { return given_up_; }
 
  private:
   ByteSink& sink_;
   bool failed_ = false;
+  bool given_up_ = false;
   bool open_ = true;
 };
 

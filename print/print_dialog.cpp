@@ -68,10 +68,15 @@ void SendToFile(viewer::ViewerState& state, PrintRange& range) {
     console::ShowMessage(state, "File not found");
     return;
   }
-  MachineSink sink(machine, true);
+  MachineSink sink(machine);
   OutputChannel channel(sink);
   WritePrompt(state, "  SENDING TO FILE ");
   RunOutputPhase(state, channel, range);
+}
+
+void ReportNotReady(viewer::ViewerState& state) {
+  console::ConsoleWriteChar(state.console, kBell);
+  console::ShowMessage(state, "   PRINTER NOT READY   ");
 }
 
 void SendToPrinter(viewer::ViewerState& state, PrintRange& range) {
@@ -84,9 +89,14 @@ void SendToPrinter(viewer::ViewerState& state, PrintRange& range) {
   state.globals.Print.EpsonCodes = console::AskYesNo(state, "Send standard Epson printer codes");
   console::ShowPrintBanner(state);
 
-  // The printer's open is not tested: a printer that failed after the readiness test takes
-  // the job's writes as failures, which the printer path does not act on.
-  MachineSink sink(machine, machine.OpenOutput(kPrinterName));
+  // A printer that cannot be opened after all (it went away since the readiness test) is not
+  // ready either; one that fails later takes the job's writes as failures, which the printer
+  // path does not act on.
+  if (!machine.OpenOutput(kPrinterName)) {
+    ReportNotReady(state);
+    return;
+  }
+  MachineSink sink(machine);
   OutputChannel channel(sink);
   const uint8_t page_length_command[] = {kEsc, kSetPageLength, state.PageLength};
   channel.WriteBytes(page_length_command, sizeof page_length_command);
@@ -121,8 +131,7 @@ void PrintJob(viewer::ViewerState& state) {
   viewer::ShowStatusLine(state);
 
   if (!settings.ToFile && !PrinterReady(state.console.machine)) {
-    console::ConsoleWriteChar(state.console, kBell);
-    console::ShowMessage(state, "   PRINTER NOT READY   ");
+    ReportNotReady(state);
     return;
   }
   if (settings.ToFile) {

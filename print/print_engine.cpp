@@ -68,19 +68,34 @@ void PrintCharToFile(const viewer::PrintSettings& settings, OutputChannel& chann
   }
 }
 
-// Consumes one waiting key, if any; true when it was Esc.
-bool CancelRequested(viewer::ViewerState& state) {
+// True when the job is to stop for the reader's Esc: a write was given up for it, or a waiting
+// key is Esc. Consumes one waiting key otherwise.
+bool CancelRequested(viewer::ViewerState& state, const OutputChannel& channel) {
+  if (channel.GivenUp()) return true;
   if (!console::KeyAvailable(state.console)) return false;
   // An extended key is dropped whole: its scan code may be 27 (Alt-]), which is no Esc.
   return console::ReadPlainKey(state.console) == kEsc;
 }
 
+// The status line in place of the banner, and the output closed. A write given up while the
+// output was stuck was given up for an Esc that still waits: the keys up to it are consumed,
+// as the test before each byte would have consumed them, so the key loop never sees it.
+void EndCancelled(viewer::ViewerState& state, OutputChannel& channel) {
+  if (channel.GivenUp()) {
+    while (console::KeyAvailable(state.console) && console::ReadPlainKey(state.console) != kEsc) {
+    }
+  }
+  viewer::ShowStatusLine(state);
+  channel.Close();
+}
+
 // Form feed, next page number, the optional pause and the next header. False when the reader
-// answered No to going on.
+// answered No to going on, or when the form feed was given up (no question is asked then).
 bool BreakPage(viewer::ViewerState& state, OutputChannel& channel, const PrintRange& range) {
   const bool to_file = state.globals.Print.ToFile;
   if (!to_file) WriteByte(channel, kFormFeed);
   ++state.PageNo;
+  if (channel.GivenUp()) return false;
   if (range.PauseEachPage) {
     if (!console::AskYesNo(state, "Continue with next page")) return false;
     console::ShowPrintBanner(state);
@@ -142,13 +157,16 @@ void RunOutputPhase(viewer::ViewerState& state, OutputChannel& channel, const Pr
   if (!to_file) PrintPageHeader(state, channel);
 
   for (uint16_t pos = range.RangeStart; pos <= range.RangeEnd; ++pos) {
-    if (CancelRequested(state)) {
-      viewer::ShowStatusLine(state);
-      channel.Close();
+    if (CancelRequested(state, channel)) {
+      EndCancelled(state, channel);
       return;
     }
     if (state.LineNo == lines_per_page && !state.LineStarted && !BreakPage(state, channel, range)) {
-      channel.Close();
+      if (channel.GivenUp()) {
+        EndCancelled(state, channel);
+      } else {
+        channel.Close();
+      }
       return;
     }
     // A pick marker and its target digits never reach the output; style codes right behind
@@ -181,7 +199,11 @@ void RunOutputPhase(viewer::ViewerState& state, OutputChannel& channel, const Pr
   if (!to_file && state.LineNo < kLastPageFill) {
     for (uint16_t i = state.LineNo; i < kLastPageFill; ++i) WriteLineEnd(channel);
   }
-  channel.Close();
+  if (channel.GivenUp()) {
+    EndCancelled(state, channel);
+  } else {
+    channel.Close();
+  }
 }
 
 }  // namespace print

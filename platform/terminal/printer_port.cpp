@@ -104,9 +104,15 @@ uint8_t DeviceStatus(const std::string& path) {
   return status;
 }
 
-// A file: ready when it can be written, or created in its folder.
+// A file: ready when it can be opened for writing (a directory cannot), or created in its
+// folder. The open leaves out O_TRUNC: looking changes nothing.
 uint8_t FileStatus(const std::string& path) {
-  if (access(path.c_str(), F_OK) == 0) return access(path.c_str(), W_OK) == 0 ? kPrinterReady : kPrinterFailed;
+  if (access(path.c_str(), F_OK) == 0) {
+    const int fd = open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return kPrinterFailed;
+    close(fd);
+    return kPrinterReady;
+  }
   const std::size_t slash = path.rfind('/');
   const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
   return access(folder.c_str(), W_OK | X_OK) == 0 ? kPrinterReady : kPrinterFailed;

@@ -12,7 +12,7 @@
 namespace terminal {
 namespace {
 
-constexpr int kNotedSignals[] = {SIGWINCH, SIGTERM, SIGHUP, SIGQUIT, SIGINT, SIGTSTP, SIGCONT};
+constexpr int kNotedSignals[] = {SIGWINCH, SIGTERM, SIGHUP, SIGQUIT, SIGINT, SIGTSTP, SIGCONT, SIGCHLD};
 constexpr int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 constexpr int kIgnoredSignals[] = {SIGPIPE, SIGXFSZ};
 

@@ -7,7 +7,6 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -57,7 +56,7 @@ void TerminalMachine::Finish() {
     std::fwrite(teletype_.data(), 1, teletype_.size(), stdout);
     std::fflush(stdout);
   }
-  if (stray_child_ > 0) waitpid(stray_child_, nullptr, WNOHANG);
+  ReapSpoolers();  // the ones still running are left to finish their jobs
 }
 
 void TerminalMachine::EnsureFullScreen() {
@@ -110,6 +109,12 @@ void TerminalMachine::TakeKey(Key key) {
     case KeyKind::kCharacter:
     case KeyKind::kExtended: {
       const std::size_t needed = key.kind == KeyKind::kExtended ? 2 : 1;
+      // While a write waits, the keys ahead of the first Esc are there only to be dropped by
+      // the print job's key test on its way to it: a full buffer makes room for that Esc.
+      if (output_waiting_ && queued_ + needed > queue_.size() && key.kind == KeyKind::kCharacter &&
+          key.code == 27 && !EscQueued()) {
+        queued_ = 0;
+      }
       if (queued_ + needed > queue_.size()) return;  // a full buffer drops the key, as a PC's did
       auto push = [this](uint8_t byte) { queue_[(queue_head_ + queued_++) % queue_.size()] = byte; };
       if (key.kind == KeyKind::kExtended) push(0);
@@ -233,6 +238,9 @@ void TerminalMachine::ActOnSignals() {
       case SIGCONT:
         if (entered_ && !full_screen_.suspended) Present(true);  // someone else stopped us
         break;
+      case SIGCHLD:
+        ReapSpoolers();
+        break;
       default:  // SIGTERM, SIGHUP, SIGQUIT
         Finish();
         DieBySignal(signal_number);
@@ -275,29 +283,35 @@ bool TerminalMachine::OpenOutput(std::string_view name) {
   }
 }
 
-bool TerminalMachine::WriteOutput(const uint8_t* bytes, std::size_t count) {
+platform::OutputResult TerminalMachine::WriteOutput(const uint8_t* bytes, std::size_t count) {
+  using platform::OutputResult;
   while (true) {
     const WriteStep step = WriteSome(output_, bytes, count);
-    if (step.failed) return false;
+    if (step.failed) return OutputResult::kFailed;
     bytes += step.written;
     count -= step.written;
-    if (count == 0) return true;
+    if (count == 0) return OutputResult::kWritten;
     // The device or the spooler takes nothing for now: show the frame (the print banner) and
-    // wait for it, or for Esc, which ends this write so that the caller sees the Esc.
+    // wait for it, or for Esc, which gives this write up and leaves the Esc for the caller.
     Present();
-    if (ShouldAbandonWrite()) return false;
+    if (ShouldAbandonWrite()) return OutputResult::kGivenUp;
     pollfd watched[3] = {{output_.fd, POLLOUT, 0}, {STDIN_FILENO, POLLIN, 0}, {wake_fd_, POLLIN, 0}};
     const nfds_t watched_count = entered_ ? 3 : 1;
-    if (poll(watched, watched_count, entered_ ? KeyWaitLimit(-1) : -1) < 0 && errno != EINTR) return false;
+    if (poll(watched, watched_count, entered_ ? KeyWaitLimit(-1) : -1) < 0 && errno != EINTR) {
+      return OutputResult::kFailed;
+    }
     if (watched_count > 1) {
+      output_waiting_ = true;
       Pump(0);  // also settles a lone Esc once its wait for a following byte is over
-      if (ShouldAbandonWrite()) return false;
+      output_waiting_ = false;
+      if (ShouldAbandonWrite()) return OutputResult::kGivenUp;
     }
   }
 }
 
-bool TerminalMachine::ShouldAbandonWrite() const {
-  if (break_requested_ || queued_ == queue_.size()) return true;
+bool TerminalMachine::ShouldAbandonWrite() const { return break_requested_ || EscQueued(); }
+
+bool TerminalMachine::EscQueued() const {
   for (std::size_t i = 0; i < queued_; ++i) {
     const uint8_t byte = queue_[(queue_head_ + i) % queue_.size()];
     if (byte == 0) {
@@ -309,33 +323,16 @@ bool TerminalMachine::ShouldAbandonWrite() const {
   return false;
 }
 
-void TerminalMachine::WaitForChild(pid_t child) {
-  const int pidfd = static_cast<int>(syscall(SYS_pidfd_open, child, 0));
-  if (pidfd < 0) {
-    waitpid(child, nullptr, 0);
-    return;
-  }
-  Present();
-  while (true) {
-    pollfd watched[3] = {{pidfd, POLLIN, 0}, {STDIN_FILENO, POLLIN, 0}, {wake_fd_, POLLIN, 0}};
-    const int ready = poll(watched, entered_ ? 3 : 1, entered_ ? KeyWaitLimit(-1) : -1);
-    if (ready > 0 && (watched[0].revents & POLLIN)) {
-      waitpid(child, nullptr, 0);
-      break;
-    }
-    Pump(0);
-    if (HasKeyOrBreak()) {  // the reader will not wait for a spooler that does not finish
-      stray_child_ = child;
-      break;
-    }
-  }
-  close(pidfd);
+void TerminalMachine::ReapSpoolers() {
+  std::erase_if(spoolers_, [](pid_t child) { return waitpid(child, nullptr, WNOHANG) != 0; });
 }
 
+// The spooler gets the end of its input and finishes on its own time; it is reaped when it
+// ends (SIGCHLD), so the reader never waits for it.
 void TerminalMachine::CloseOutput() {
-  if (stray_child_ > 0 && waitpid(stray_child_, nullptr, WNOHANG) != 0) stray_child_ = -1;
   const pid_t child = CloseChannel(output_);
-  if (child > 0) WaitForChild(child);
+  if (child > 0) spoolers_.push_back(child);
+  ReapSpoolers();
 }
 
 std::string_view TerminalMachine::Param(int index) const {

@@ -66,7 +66,7 @@ class TerminalMachine final : public platform::Machine {
   uint8_t PrinterStatus() override;
   bool FileExists(std::string_view name) override;
   bool OpenOutput(std::string_view name) override;
-  bool WriteOutput(const uint8_t* bytes, std::size_t count) override;
+  platform::OutputResult WriteOutput(const uint8_t* bytes, std::size_t count) override;
   void CloseOutput() override;
 
   int ParamCount() const override { return static_cast<int>(params_.size()); }
@@ -87,11 +87,12 @@ class TerminalMachine final : public platform::Machine {
   void TakeKey(Key key);
   void ActOnSignals();
   void Suspend();
-  void WaitForChild(pid_t child);
+  void ReapSpoolers();
   bool HasKeyOrBreak() const { return queued_ > 0 || break_requested_; }
-  // What ends a write the output does not take: Esc or Ctrl-Break waiting, or a key buffer so
-  // full that a further Esc would be lost. Other keys wait with the bytes.
+  // What ends a write the output does not take: Esc or Ctrl-Break waiting. Other keys wait
+  // with the bytes.
   bool ShouldAbandonWrite() const;
+  bool EscQueued() const;  // a plain Esc, not an extended key's scan code 27
 
   int rows_;
   TerminalKind kind_;
@@ -114,7 +115,8 @@ class TerminalMachine final : public platform::Machine {
   std::string teletype_;  // the teletype text, while no frame has been shown
 
   OutputChannel output_;
-  pid_t stray_child_ = -1;  // a spooler command we stopped waiting for
+  bool output_waiting_ = false;  // a write to the output waits while keys are read
+  std::vector<pid_t> spoolers_;  // spooler commands started and not yet reaped
 };
 
 }  // namespace terminal

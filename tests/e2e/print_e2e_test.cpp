@@ -5,6 +5,8 @@
 // so that the expected bytes are known exactly; output goes to a private temporary folder.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -12,6 +14,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "tests/e2e/document_copy.h"
 #include "tests/e2e/private_scheduler.h"
@@ -51,6 +54,68 @@ std::optional<std::string> ReadFile(const fs::path& path) {
 
 void WriteFile(const fs::path& path, std::string_view bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// A long document of short lines allowing a file, its lines as a file export writes them, and
+// the printer stream of the whole document at a page length without Epson codes.
+struct LongDocument {
+  LongDocument() {
+    for (int line = 1; line <= 2000; ++line) {
+      lines.push_back("Line " + std::to_string(line));
+      raw += lines.back() + "\r";
+    }
+  }
+  std::string Export() const {
+    std::string bytes;
+    for (const std::string& line : lines) bytes += line + "\r\n";
+    return bytes;
+  }
+  std::string PrinterStream(int page_length) const {
+    const std::size_t per_page = static_cast<std::size_t>(page_length - 12);
+    std::string bytes = {'\x1b', 'C', static_cast<char>(page_length)};
+    for (std::size_t line = 0; line < lines.size(); ++line) {
+      if (line % per_page == 0) {
+        const std::string page = std::to_string(line / per_page + 1);
+        if (line > 0) bytes += "\f";
+        bytes += std::string(73 - page.size(), ' ') + page + "." + LineEnds(6);
+      }
+      bytes += lines[line] + "\r\n";
+    }
+    const std::size_t last_page = lines.size() % per_page == 0 ? per_page : lines.size() % per_page;
+    return bytes + LineEnds(60 - static_cast<int>(last_page));
+  }
+  std::string raw = "fLong document\r";
+  std::vector<std::string> lines;
+};
+
+// A FIFO the test holds open for reading but does not read until asked: once its buffer (made
+// as small as the kernel allows) is full, every write to it waits.
+class StuckFifo {
+ public:
+  explicit StuckFifo(const fs::path& path) {
+    if (mkfifo(path.c_str(), 0600) == 0) fd_ = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd_ >= 0) fcntl(fd_, F_SETPIPE_SZ, 4096);
+  }
+  ~StuckFifo() {
+    if (fd_ >= 0) close(fd_);
+  }
+  bool ok() const { return fd_ >= 0; }
+  // Everything that is in it now.
+  std::string Drain() {
+    std::string bytes;
+    char buffer[4096];
+    for (ssize_t n; (n = read(fd_, buffer, sizeof buffer)) > 0;) bytes.append(buffer, static_cast<std::size_t>(n));
+    return bytes;
+  }
+
+ private:
+  int fd_ = -1;
+};
+
+// The processes the program has started and not yet reaped (zombies included).
+std::string Children(pid_t pid) {
+  const std::string task = std::to_string(pid);
+  return ReadFile("/proc/" + task + "/task/" + task + "/children").value_or("");
 }
 
 class PrintE2e : public ::testing::Test {
@@ -103,6 +168,13 @@ class PrintE2e : public ::testing::Test {
   // covers them, while the rest of the row keeps the status line's end.
   static bool StatusLineBack(const PtySession& session) {
     return session.RowText(25).find("<P>rint, <F>ind") != std::string::npos;
+  }
+
+  // The status line with the line counter: what the key loop shows between commands.
+  static bool KeyLoopRow(const PtySession& session, const std::string& counter) {
+    const std::string row = session.RowText(25);
+    return StatusLineBack(session) && (row.starts_with(" More..") || row.starts_with(" End   ")) &&
+           row.ends_with(counter + " ");
   }
 
   static void QuitNormally(PtySession& session) {
@@ -187,16 +259,85 @@ TEST_F(PrintE2e, SpoolerThatFailsNeitherHangsNorEndsTheProgram) {
   }
 }
 
-TEST_F(PrintE2e, PrinterThatCannotBeReachedIsNotReady) {
-  PtySession session(Viewer((dir_ / "no-such-dir" / "printer").string()));
+TEST_F(PrintE2e, PrinterThatCannotBeOpenedForWritingIsNotReady) {
+  fs::create_directory(dir_ / "folder");
+  for (const fs::path& printer : {dir_ / "no-such-dir" / "printer", dir_ / "folder"}) {
+    SCOPED_TRACE(printer);
+    PtySession session(Viewer(printer.string()));
+    ASSERT_TRUE(session.WaitForText("<P>rint"));
+    session.Send("P");
+    Answer(session, "<P>rinter or <F>ile ?", "P");
+    Answer(session, "<W>hole manuscript ?", "W");
+    EXPECT_TRUE(session.WaitForText("PRINTER NOT READY"));
+    EXPECT_GE(session.Bells(), 1);
+    QuitNormally(session);
+  }
+  EXPECT_FALSE(fs::exists(dir_ / "no-such-dir"));
+  EXPECT_TRUE(fs::is_empty(dir_ / "folder"));
+}
+
+// An output that takes nothing more: Esc ends the job at once, with the status line and the
+// line counter back, no message, the Esc consumed, and a prefix of the job's bytes delivered.
+// Keys typed before the Esc, more than the key buffer holds, do not keep it out. The spooler
+// passes the bytes on to the FIFO, so it too stops taking them.
+TEST_F(PrintE2e, EscCancelsAJobWhoseOutputIsStuck) {
+  enum class Route { kFile, kDevice, kSpooler };
+  const LongDocument document;
+  DocumentCopy copy(document.raw);
+  ASSERT_TRUE(copy.ok());
+  for (const Route route : {Route::kFile, Route::kDevice, Route::kSpooler}) {
+    SCOPED_TRACE(static_cast<int>(route));
+    const fs::path fifo_path = dir_ / ("fifo" + std::to_string(static_cast<int>(route)));
+    StuckFifo fifo(fifo_path);
+    ASSERT_TRUE(fifo.ok());
+    SessionOptions options =
+        Viewer(route == Route::kSpooler ? "|exec cat >" + fifo_path.string() : fifo_path.string());
+    options.program = copy.program();
+    PtySession session(options);
+    if (route == Route::kFile) {
+      StartExport(session, fifo_path.string());
+      Answer(session, "File already exists.  Overwrite ? (Y/N)", "Y");
+      ASSERT_TRUE(session.WaitForText("SENDING TO FILE"));
+    } else {
+      ASSERT_TRUE(session.WaitForText("<P>rint"));
+      session.Send("P");
+      Answer(session, "<P>rinter or <F>ile ?", "P");
+      Answer(session, "<W>hole manuscript ?", "W");
+      Answer(session, "Printing page length:  66", "13\r");
+      Answer(session, "Pause after each page ? (Y/N)", "N");
+      Answer(session, "Send standard Epson printer codes ? (Y/N)", "N");
+      ASSERT_TRUE(session.WaitForText("PRINTING (press Esc"));
+    }
+    session.Send(std::string(100, 'x'));
+    session.Send(kKeyEsc);
+    EXPECT_TRUE(session.WaitUntil([&] { return KeyLoopRow(session, "  23"); })) << session.RowText(25);
+    session.Send(kKeyDown);  // the program goes on
+    EXPECT_TRUE(session.WaitUntil([&] { return KeyLoopRow(session, "  24"); })) << session.RowText(25);
+    EXPECT_EQ(session.RawOutput().find("Out of disk space"), std::string::npos);
+    QuitNormally(session);
+    const std::string delivered = fifo.Drain();
+    const std::string whole = route == Route::kFile ? document.Export() : document.PrinterStream(13);
+    EXPECT_GT(delivered.size(), 0u);
+    EXPECT_LT(delivered.size(), whole.size());
+    EXPECT_EQ(delivered, whole.substr(0, delivered.size()));
+  }
+}
+
+// A spooler that goes on after its input ended (here: until the test lets it go) holds up
+// nothing: the status line is back at once, and the command is reaped once it ends.
+TEST_F(PrintE2e, SpoolerThatKeepsRunningIsNotWaitedFor) {
+  const fs::path go = dir_ / "go";
+  PtySession session(Viewer("|while [ ! -e " + go.string() + " ]; do sleep 0.05; done"));
   ASSERT_TRUE(session.WaitForText("<P>rint"));
   session.Send("P");
   Answer(session, "<P>rinter or <F>ile ?", "P");
-  Answer(session, "<W>hole manuscript ?", "W");
-  EXPECT_TRUE(session.WaitForText("PRINTER NOT READY"));
-  EXPECT_GE(session.Bells(), 1);
+  Answer(session, "<S>creen only or <W>hole manuscript ?", "S");
+  Answer(session, "Send standard Epson printer codes ? (Y/N)", "N");
+  EXPECT_TRUE(session.WaitUntil([&] { return KeyLoopRow(session, "  23"); })) << session.RowText(25);
+  EXPECT_NE(Children(session.Pid()), "");  // the spooler still runs
+  WriteFile(go, "");
+  EXPECT_TRUE(session.WaitUntil([&] { return Children(session.Pid()).empty(); }));
   QuitNormally(session);
-  EXPECT_FALSE(fs::exists(dir_ / "no-such-dir"));
 }
 
 // Without NOLVEX_PRINTER the printer is the spooler's default destination while its scheduler

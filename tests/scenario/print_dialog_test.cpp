@@ -82,7 +82,7 @@ std::string ScreenLines(const TestMachine& machine) {
 // change, to show what the reader sees while the bytes go out.
 class BottomRowMachine : public TestMachine {
  public:
-  bool WriteOutput(const uint8_t* bytes, std::size_t count) override {
+  platform::OutputResult WriteOutput(const uint8_t* bytes, std::size_t count) override {
     const std::string row = Text(1, Rows(), 34);
     if (rows_seen.empty() || rows_seen.back() != row) rows_seen.push_back(row);
     return TestMachine::WriteOutput(bytes, count);
@@ -313,6 +313,30 @@ TEST(PrintDialog, PrinterNotReady) {
     EXPECT_EQ((beep + 1)->kind, "delay");
     EXPECT_EQ(Count(machine, "open"), 0);
   }
+}
+
+TEST(PrintDialog, PrinterThatCannotBeOpenedAfterAllIsNotReady) {
+  TestMachine machine;
+  machine.uncreatable = {"LPT1"};
+  machine.Type("PW\rnn");
+  RunProgram(machine, MakeImage(NumberedLines(5, "pT")));
+  EXPECT_EQ(Count(machine, "beep"), 1);
+  EXPECT_EQ(LastMessage(machine, 24), "   PRINTER NOT READY    ");
+  EXPECT_EQ(machine.printer_output, "");
+}
+
+// An export whose output got stuck and was given up for the reader's Esc: the key loop goes
+// on (the Esc does not end the program), and no disk message is shown.
+TEST(PrintDialog, EscWhileTheOutputIsStuckCancelsOnlyTheJob) {
+  TestMachine machine;
+  machine.output_gives_up_at = 10;
+  machine.Type("PFWN\r");
+  machine.TypeAfterOutput(10, std::string("\x1b\0P", 3));  // Esc, then Down (scan code 80)
+  const auto result = RunProgram(machine, MakeImage(NumberedLines(40, "fT")));
+  EXPECT_FALSE(result.exit_code);
+  EXPECT_EQ(machine.files["OUTFILE"], "Line 1\r\nLi");
+  EXPECT_EQ(Count(machine, "delay"), 0);
+  EXPECT_EQ(testing_support::Counter(machine), 24);
 }
 
 TEST(PrintDialog, ExistingFileWithNoIsUntouchedAndWithYesIsReplaced) {

@@ -123,14 +123,19 @@ bool TestMachine::OpenOutput(std::string_view name) {
   return true;
 }
 
-bool TestMachine::WriteOutput(const uint8_t* bytes, std::size_t count) {
-  if (output_ == nullptr) return false;
+platform::OutputResult TestMachine::WriteOutput(const uint8_t* bytes, std::size_t count) {
+  using platform::OutputResult;
+  if (output_ == nullptr) return OutputResult::kFailed;
   const bool to_file = output_ != &printer_output;
   for (std::size_t i = 0; i < count; ++i) {
-    if (to_file && file_write_limit && output_->size() >= *file_write_limit) return false;
+    if (to_file && file_write_limit && output_->size() >= *file_write_limit) return OutputResult::kFailed;
+    if (output_gives_up_at && OutputWritten() == *output_gives_up_at) {
+      output_gives_up_at.reset();
+      return OutputResult::kGivenUp;
+    }
     output_->push_back(static_cast<char>(bytes[i]));
   }
-  return true;
+  return OutputResult::kWritten;
 }
 
 void TestMachine::CloseOutput() {

@@ -64,6 +64,10 @@ class TestMachine : public platform::Machine {
   std::map<std::string, std::string> files;
   std::vector<std::string> uncreatable;           // names OpenOutput refuses
   std::optional<std::size_t> file_write_limit;    // writes beyond this many bytes fail
+  // The output stops taking bytes once this many were written in all, and the write that
+  // reached it is given up, as for an Esc pressed while the output was stuck; the bytes of
+  // later writes are taken again, as a device's would be once it freed up.
+  std::optional<std::size_t> output_gives_up_at;
   bool output_open = false;
 
   // What the program did.
@@ -101,7 +105,7 @@ class TestMachine : public platform::Machine {
   uint8_t PrinterStatus() override { return printer_status; }
   bool FileExists(std::string_view name) override;
   bool OpenOutput(std::string_view name) override;
-  bool WriteOutput(const uint8_t* bytes, std::size_t count) override;
+  platform::OutputResult WriteOutput(const uint8_t* bytes, std::size_t count) override;
   void CloseOutput() override;
   int ParamCount() const override { return static_cast<int>(params_.size()); }
   std::string_view Param(int index) const override;

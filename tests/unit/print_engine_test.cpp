@@ -20,12 +20,12 @@ using testing_support::TestMachine;
 
 class MemorySink : public print::ByteSink {
  public:
-  bool Write(const uint8_t* bytes, std::size_t count) override {
+  platform::OutputResult Write(const uint8_t* bytes, std::size_t count) override {
     for (std::size_t i = 0; i < count; ++i) {
-      if (limit && bytes_.size() >= *limit) return false;
+      if (limit && bytes_.size() >= *limit) return platform::OutputResult::kFailed;
       bytes_.push_back(static_cast<char>(bytes[i]));
     }
-    return true;
+    return platform::OutputResult::kWritten;
   }
   void Close() override { ++closes; }
 
@@ -58,7 +58,7 @@ struct Engine : testing_support::ViewerBench<> {
   std::string RunOnMachine(bool pause_each_page = false) {
     const std::string name = globals.Print.ToFile ? "OUT" : "LPT1";
     EXPECT_TRUE(machine.OpenOutput(name));
-    print::MachineSink machine_sink(machine, true);
+    print::MachineSink machine_sink(machine);
     print::OutputChannel channel(machine_sink);
     print::RunOutputPhase(state, channel, {state.FirstTextPos, state.TextEnd, pause_each_page});
     EXPECT_FALSE(machine.output_open);
@@ -201,6 +201,43 @@ TEST(PrintEngine, EscMidJobOnThePrinter) {
   EXPECT_EQ(engine.RunOnMachine(), Header(1) + "on");
   // The status line is back in place of the banner.
   EXPECT_EQ(engine.machine.Text(18, 25, 7), "<F>ind,");
+}
+
+// A write given up while the output was stuck, for an Esc typed meanwhile (with a key before
+// it): the job ends there on either destination, with no message, the Esc consumed and the
+// status line back, and nothing written after it, even where the output would take it again.
+TEST(PrintEngine, WriteGivenUpForEscEndsTheJobWithAPrefix) {
+  struct Case {
+    const char* name;
+    bool to_file;
+    uint16_t page_length;
+    bool pause;
+    std::size_t gives_up_at;
+    std::string delivered;
+  };
+  const std::string header = Header(1);
+  const Case cases[] = {
+      {"file, mid-line", true, 66, false, 2, "on"},
+      {"file, last byte", true, 66, false, 9, "one\r\ntwo\r"},
+      {"printer, inside the page number", false, 66, false, 30, header.substr(0, 30)},
+      {"printer, in the last page's fill", false, 66, false, header.size() + 12, header + "one\r\ntwo\r\n\r\n"},
+      {"printer, at the form feed before a pause", false, 13, true, header.size() + 5, header + "one\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Engine engine("one\rtwo\r");
+    engine.globals.Print.ToFile = c.to_file;
+    engine.state->PageLength = c.page_length;
+    engine.machine.output_gives_up_at = c.gives_up_at;
+    engine.machine.TypeAfterOutput(c.gives_up_at, "x\x1b");
+    EXPECT_EQ(engine.RunOnMachine(c.pause), c.delivered);
+    EXPECT_FALSE(engine.machine.KeyAvailable());
+    EXPECT_EQ(engine.machine.Text(18, 25, 7), "<F>ind,");
+    for (const auto& event : engine.machine.events) {
+      EXPECT_NE(event.kind, "delay");
+      EXPECT_NE(event.kind, "beep");
+    }
+  }
 }
 
 TEST(PrintEngine, PauseEachPageAsksAfterTheFormFeed) {
