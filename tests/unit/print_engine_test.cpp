@@ -227,7 +227,7 @@ TEST(PrintEngine, WriteGivenUpForEscEndsTheJobWithAPrefix) {
     SCOPED_TRACE(c.name);
     Engine engine("one\rtwo\r");
     engine.globals.Print.ToFile = c.to_file;
-    engine.state->PageLength = c.page_length;
+    engine.state.PageLength = c.page_length;
     engine.machine.output_gives_up_at = c.gives_up_at;
     engine.machine.TypeAfterOutput(c.gives_up_at, "x\x1b");
     EXPECT_EQ(engine.RunOnMachine(c.pause), c.delivered);
