@@ -1,6 +1,7 @@
 // The console over the text page. Teletype output wraps at the window's right edge and
 // scrolls the window at its bottom, as a PC console does; the viewer draws its rows with
-// FastWrite and uses teletype output only for the line counter's number and the bell.
+// FastWrite and uses teletype output for the line counter's number, the bell and the answer
+// to a refused colour parameter, which is written before any screen is drawn.
 #include "console/console.h"
 
 #include <algorithm>

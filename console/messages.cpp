@@ -1,3 +1,6 @@
+// The bottom row borrowed for a moment: a message shown for two seconds, a yes/no question
+// that waits for Y or N, and the banner that stands while output runs. Each ends by putting
+// the status line back, and none of them touches the rest of the screen.
 #include "console/messages.h"
 
 #include "console/text_screen.h"

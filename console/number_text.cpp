@@ -1,3 +1,5 @@
+// Reads the numbers the reader types, in 64 bits so that a value just outside signed 32 bits
+// is seen and refused rather than wrapped into range.
 #include "console/number_text.h"
 
 namespace console {

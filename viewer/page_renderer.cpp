@@ -55,6 +55,9 @@ void DrawLine(ViewerState& state, int row) {
   state.Column = 1;
   if (row == 2) con.CurrentAttr = state.globals.Palette.NormalAttr;
 
+  // Below the last line a row is blank. Up is the exception: it draws line B - R on row 2
+  // after lowering BottomLine by 2, so BottomLine + 1 can still be past the end (a page left
+  // blank below the last line by a jump) while the line it draws exists.
   if (state.BottomLine + 1 > state.LineCount && state.LastKey != kUpKey) {
     WriteSpaces(state, 1, row, con.CurrentAttr, kColumns);
     ++state.BottomLine;

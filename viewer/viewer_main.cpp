@@ -1,7 +1,8 @@
 // Start-up in the order the screen needs it (attribute kept, rows read, adapter class and
-// blink switch, palette, cursor hidden, index, first screen), then the key loop, the only
-// loop of the program. Keys are upper-cased before dispatch, so extended keys whose scan
-// codes differ only in case act alike.
+// blink switch, palette, cursor hidden, index, first screen), then the key loop, which reads
+// every command's key and dispatches it; the editor, the yes/no questions and the printer's
+// waits read their own keys until they return to it. Keys are upper-cased before dispatch, so
+// extended keys whose scan codes differ only in case act alike.
 #include "viewer/viewer_main.h"
 
 #include "console/help_screen.h"

@@ -1,3 +1,5 @@
+// Builds DocumentImage blocks as the author tool lays them out and runs the program's entry on
+// a test machine until it exits or its key script ends; reads back line numbers and the counter.
 #include "tests/support/program_run.h"
 
 #include <algorithm>
