@@ -1,15 +1,20 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need, only those that are missing.
+# Installs the Debian packages that are missing: with "program", only those that building
+# the program needs (scripts/run.sh); without, those of the whole build and every test.
 set -euo pipefail
 
 packages=(
   g++ cmake make pkg-config
   libncurses-dev
-  libgtest-dev libgmock-dev
-  libvterm-dev
-  libbenchmark-dev
-  cups-daemon cups-client
 )
+if [ "${1:-}" != "program" ]; then
+  packages+=(
+    libgtest-dev libgmock-dev
+    libvterm-dev
+    libbenchmark-dev
+    man-db dpkg-dev
+  )
+fi
 
 missing=()
 for package in "${packages[@]}"; do
@@ -19,6 +24,6 @@ done
 
 as_root=()
 [ "$(id -u)" -eq 0 ] || as_root=(sudo)
-echo "Installing: ${missing[*]}"
+echo "Installing: ${missing[*]}" >&2
 "${as_root[@]}" apt-get update -qq
 DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -qq "${missing[@]}"

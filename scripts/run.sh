@@ -1,7 +1,21 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and starts the program on its built-in document.
-# Arguments are passed on (a colour scheme number, 0 to 18).
+# Builds only the program (no tests, benchmarks or GoogleTest), quietly, and starts it on its
+# built-in document. Arguments are passed on (a colour scheme number, 0 to 18). The build's
+# output goes to build/run-build.log, which a failure names.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-"$root/scripts/build.sh" >&2
-exec "$root/build/nolvex" "$@"
+build="$root/build"
+log="$build/run-build.log"
+mkdir -p "$build"
+: >"$log"
+fail() {
+  echo "scripts/run.sh: $1 failed; see $log" >&2
+  exit 1
+}
+"$root/scripts/install-deps.sh" program >>"$log" || fail "installing the packages"
+# A build/ made by scripts/build.sh keeps its tests; a new one gets only the program.
+if [ ! -f "$build/CMakeCache.txt" ]; then
+  cmake -S "$root" -B "$build" -DBUILD_TESTING=OFF >>"$log" 2>&1 || fail "configuring the build"
+fi
+cmake --build "$build" --target nolvex -j "$(nproc)" >>"$log" 2>&1 || fail "building the program"
+exec "$build/nolvex" "$@"

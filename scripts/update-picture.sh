@@ -3,7 +3,7 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${NOLVEX_BUILD_DIR:-$root/build}"
-cmake -S "$root" -B "$build" >/dev/null
+cmake -S "$root" -B "$build" -DBUILD_TESTING=ON >/dev/null
 cmake --build "$build" -j"$(nproc)" --target e2e_tests nolvex
 NOLVEX_UPDATE_PICTURE=1 "$build/tests/e2e_tests" --gtest_filter='ReadmePicture.*'
 echo "Wrote $root/docs/first-screen.svg"

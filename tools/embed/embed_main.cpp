@@ -6,6 +6,7 @@
 
 #include "tools/embed/embed_commands.h"
 #include "tools/embed/embed_options.h"
+#include "tools/embed/viewer_program.h"
 
 int main(int argc, char** argv) {
   // Past a file-size limit a write fails with EFBIG ("File too large") instead of killing the
@@ -17,17 +18,27 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "nolvex-embed: %s (see nolvex-embed --help)\n", parsed.error.c_str());
     return 2;
   }
-  switch (parsed.options->action) {
+  tools::EmbedOptions options = *parsed.options;
+  switch (options.action) {
     case tools::EmbedAction::kHelp:
       std::fputs(tools::kEmbedUsage, stdout);
       return 0;
     case tools::EmbedAction::kVersion:
-      std::puts("nolvex-embed 1.0");
+      std::puts("nolvex-embed " NOLVEX_VERSION);
       return 0;
     case tools::EmbedAction::kExtract:
-      return tools::ExtractDocument(*parsed.options, stdout, stderr);
+      return tools::ExtractDocument(options, stdout, stderr);
     case tools::EmbedAction::kMakeCopy:
       break;
   }
-  return tools::MakeCopy(*parsed.options, stderr);
+  if (options.program.empty()) {
+    const std::optional<std::string> viewer = tools::FindViewerProgram();
+    if (!viewer) {
+      std::fputs("nolvex-embed: no viewer to copy: there is no nolvex beside nolvex-embed or on PATH"
+                 " (name one with --program VIEWER)\n", stderr);
+      return 1;
+    }
+    options.program = *viewer;
+  }
+  return tools::MakeCopy(options, stderr);
 }

@@ -8,14 +8,15 @@ namespace tools {
 
 const char* const kEmbedUsage =
     "usage: nolvex-embed [--raw] [--status HH] [--normal HH] [--highlight HH]\n"
-    "                    --program VIEWER SOURCE -o OUTPUT\n"
+    "                    [--program VIEWER] SOURCE -o OUTPUT\n"
     "       nolvex-embed --extract COPY [--raw] [-o FILE]\n"
     "       nolvex-embed --help | --version\n"
     "\n"
     "Makes OUTPUT, a copy of the viewer program VIEWER that shows the document SOURCE,\n"
     "or prints the document of COPY back as source.\n"
     "\n"
-    "  --program VIEWER  the viewer program (nolvex, or any copy of it) to copy\n"
+    "  --program VIEWER  the viewer program (nolvex, or any copy of it) to copy; by\n"
+    "                    default the nolvex beside nolvex-embed, else the one on PATH\n"
     "  -o, --output FILE the file to write; written whole or not at all\n"
     "  --raw             SOURCE is raw document bytes (code page 437, CR line ends);\n"
     "                    with --extract, write the raw bytes instead of source\n"
@@ -89,7 +90,6 @@ ParsedOptions ParseEmbedOptions(const std::vector<std::string>& arguments) {
     }
     return {options, {}};
   }
-  if (options.program.empty()) return Complaint("--program VIEWER is missing: the program to make the copy from");
   if (positional.size() != 1) return Complaint(positional.empty() ? "the document SOURCE is missing" : "more than one SOURCE given");
   if (!options.output) return Complaint("-o OUTPUT is missing: the copy to write");
   options.input = positional[0];

@@ -17,7 +17,8 @@ struct EmbedOptions {
   std::optional<uint8_t> status;     // ColourDefaults given on the command line
   std::optional<uint8_t> normal;
   std::optional<uint8_t> highlight;
-  std::string program;               // the viewer program the copy is made from
+  std::string program;               // the viewer program the copy is made from; empty: found
+                                     // beside the tool or on PATH (viewer_program.h)
   std::string input;                 // the document source, or the copy to extract from
   std::optional<std::string> output;
 };

@@ -1,0 +1,158 @@
+// The project as a user installs it: `cmake --install` into a temporary prefix and the
+// Debian package from `cpack -G DEB`, both holding the two programs (stripped), their
+// manual pages and the README; the installed tool finds the installed viewer by itself.
+#include <gtest/gtest.h>
+
+#include <elf.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "tests/e2e/captured_run.h"
+#include "tests/e2e/pty_session.h"
+
+namespace e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::set<std::string> kInstalledFiles = {
+    "bin/nolvex", "bin/nolvex-embed", "share/man/man1/nolvex.1", "share/man/man1/nolvex-embed.1",
+    "share/doc/nolvex/README.md", "share/doc/nolvex/LICENSE"};
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A stripped program has no symbol table section left.
+bool HasSymbolTable(const std::string& elf) {
+  Elf64_Ehdr header;
+  if (elf.size() < sizeof header) return false;
+  std::memcpy(&header, elf.data(), sizeof header);
+  for (int i = 0; i < header.e_shnum; ++i) {
+    Elf64_Shdr section;
+    const std::size_t at = header.e_shoff + static_cast<std::size_t>(i) * header.e_shentsize;
+    if (at + sizeof section > elf.size()) return false;
+    std::memcpy(&section, elf.data() + at, sizeof section);
+    if (section.sh_type == SHT_SYMTAB) return true;
+  }
+  return false;
+}
+
+std::set<std::string> FilesUnder(const fs::path& root) {
+  std::set<std::string> files;
+  for (const auto& entry : fs::recursive_directory_iterator(root)) {
+    if (entry.is_regular_file()) files.insert(fs::relative(entry.path(), root).string());
+  }
+  return files;
+}
+
+class Install : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/nolvex-install-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+    prefix_ = dir_ / "prefix";
+    const CapturedRun install = RunCaptured({NOLVEX_CMAKE, "--install", NOLVEX_BUILD_DIR, "--prefix", prefix_.string()});
+    ASSERT_EQ(install.exit_code, 0) << install.out << install.err;
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  std::string Bin(const char* program) const { return (prefix_ / "bin" / program).string(); }
+
+  fs::path dir_, prefix_;
+};
+
+TEST_F(Install, PutsBothProgramsStrippedTheirPagesAndTheReadme) {
+  EXPECT_EQ(FilesUnder(prefix_), kInstalledFiles);
+  for (const char* program : {"nolvex", "nolvex-embed"}) {
+    EXPECT_FALSE(HasSymbolTable(ReadFile(Bin(program)))) << program << " is not stripped";
+    const CapturedRun version = RunCaptured({Bin(program), "--version"});
+    EXPECT_EQ(version.exit_code, 0);
+    EXPECT_EQ(version.out, std::string(program) + " " NOLVEX_VERSION "\n");
+  }
+  EXPECT_EQ(ReadFile(prefix_ / "share/doc/nolvex/README.md"), ReadFile(NOLVEX_SOURCE_DIR "/README.md"));
+
+  const CapturedRun text = RunCaptured({Bin("nolvex")});
+  EXPECT_EQ(text.exit_code, 0);
+  EXPECT_EQ(text.out.rfind("Nolvex ─ the guide", 0), 0u) << text.out.substr(0, 200);
+  SessionOptions options;
+  options.program = Bin("nolvex");
+  PtySession session(options);
+  ASSERT_TRUE(session.WaitForText("Reading and keys"));
+  session.Send(kKeyEsc);
+  EXPECT_EQ(session.WaitForExit(), 0);
+}
+
+TEST_F(Install, ManualPagesRenderWithoutWarningsAndCarryTheVersion) {
+  for (const char* page : {"nolvex.1", "nolvex-embed.1"}) {
+    const fs::path path = prefix_ / "share/man/man1" / page;
+    const std::string source = ReadFile(path);
+    EXPECT_NE(source.substr(0, source.find('\n')).find("\"Nolvex " NOLVEX_VERSION "\""), std::string::npos)
+        << page << ": " << source.substr(0, source.find('\n'));
+    CapturedRunOptions options;
+    options.env = {"MANWIDTH=80", "MAN_KEEP_FORMATTING=", "LANG=C.UTF-8"};
+    const CapturedRun man = RunCaptured({"/usr/bin/man", "--warnings", "-l", path.string()}, options);
+    EXPECT_EQ(man.exit_code, 0) << page;
+    EXPECT_EQ(man.err, "") << page;
+    EXPECT_NE(man.out.find("SYNOPSIS"), std::string::npos) << page;
+    EXPECT_NE(man.out.find("EXIT STATUS"), std::string::npos) << page;
+  }
+}
+
+TEST_F(Install, TheToolFindsTheViewerBesideItselfElseOnPath) {
+  const std::string source = (dir_ / "note.nvx").string();
+  std::ofstream(source) << "#title: A note\nIt {b}works{/b}.\n";
+  const std::string copy = (dir_ / "note").string();
+  const CapturedRunOptions bare_path{.env = {"PATH=/usr/bin:/bin"}};
+
+  const CapturedRun beside = RunCaptured({Bin("nolvex-embed"), source, "-o", copy}, bare_path);
+  ASSERT_EQ(beside.exit_code, 0) << beside.err;
+  EXPECT_EQ(RunCaptured({copy}).out, "A note\nIt works.\n");
+
+  // The tool alone in a folder: the viewer is looked up on PATH, and nowhere else.
+  fs::create_directory(dir_ / "lone");
+  const std::string lone_tool = (dir_ / "lone/nolvex-embed").string();
+  fs::copy_file(Bin("nolvex-embed"), lone_tool);
+  fs::remove(copy);
+  const CapturedRun nowhere = RunCaptured({lone_tool, source, "-o", copy}, bare_path);
+  EXPECT_EQ(nowhere.exit_code, 1);
+  EXPECT_NE(nowhere.err.find("--program"), std::string::npos) << nowhere.err;
+  EXPECT_FALSE(fs::exists(copy));
+  const CapturedRunOptions with_prefix{.env = {"PATH=/usr/bin:" + (prefix_ / "bin").string()}};
+  const CapturedRun on_path = RunCaptured({lone_tool, source, "-o", copy}, with_prefix);
+  ASSERT_EQ(on_path.exit_code, 0) << on_path.err;
+  EXPECT_EQ(RunCaptured({copy}).out, "A note\nIt works.\n");
+
+  // --program still decides.
+  const CapturedRun named = RunCaptured({Bin("nolvex-embed"), "--program", "/nonexistent/viewer", source, "-o", copy});
+  EXPECT_EQ(named.exit_code, 1);
+  EXPECT_NE(named.err.find("/nonexistent/viewer"), std::string::npos) << named.err;
+}
+
+TEST_F(Install, TheDebianPackageHoldsTheSameFiles) {
+  const fs::path packages = dir_ / "packages";
+  fs::create_directory(packages);
+  const CapturedRun cpack = RunCaptured({NOLVEX_CPACK, "-G", "DEB", "--config", NOLVEX_BUILD_DIR "/CPackConfig.cmake", "-B", packages.string()});
+  ASSERT_EQ(cpack.exit_code, 0) << cpack.out << cpack.err;
+  const fs::path deb = packages / ("nolvex_" NOLVEX_VERSION "_amd64.deb");
+  ASSERT_TRUE(fs::exists(deb)) << cpack.out;
+  const CapturedRun unpack = RunCaptured({"/usr/bin/dpkg-deb", "-x", deb.string(), (dir_ / "unpacked").string()});
+  ASSERT_EQ(unpack.exit_code, 0) << unpack.err;
+  EXPECT_EQ(FilesUnder(dir_ / "unpacked/usr"), kInstalledFiles);
+  EXPECT_FALSE(HasSymbolTable(ReadFile(dir_ / "unpacked/usr/bin/nolvex")));
+  const CapturedRun control = RunCaptured({"/usr/bin/dpkg-deb", "-f", deb.string(), "Package", "Version"});
+  EXPECT_EQ(control.out, "Package: nolvex\nVersion: " NOLVEX_VERSION "\n");
+}
+
+}  // namespace
+}  // namespace e2e
