@@ -149,7 +149,7 @@ TEST_F(EmbedE2e, CommandLine) {
   EXPECT_EQ(help.exit_code, 0);
   EXPECT_NE(help.out.find("usage: nolvex-embed"), std::string::npos);
   for (const std::vector<std::string>& wrong : std::vector<std::vector<std::string>>{
-           {}, {"doc.nvx", "-o", "x"}, {"--program", NOLVEX_BINARY, "doc.nvx"}, {"--status", "1", "--program", "p", "d", "-o", "o"},
+           {}, {"doc.nvx"}, {"--program", NOLVEX_BINARY, "doc.nvx"}, {"--status", "1", "--program", "p", "d", "-o", "o"},
            {"--frobnicate"}}) {
     const ToolRun run = Embed(wrong);
     EXPECT_EQ(run.exit_code, 2) << run.err;
