@@ -139,6 +139,22 @@ int TakeNotedSignal() {
   return byte;
 }
 
+void StopAsJob() {
+  struct sigaction stop {};
+  stop.sa_handler = SIG_DFL;
+  sigemptyset(&stop.sa_mask);
+  struct sigaction noted {};
+  if (sigaction(SIGTSTP, &stop, &noted) != 0) return;
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, SIGTSTP);
+  sigset_t before;
+  sigprocmask(SIG_UNBLOCK, &set, &before);
+  raise(SIGTSTP);  // taken before raise returns
+  sigprocmask(SIG_SETMASK, &before, nullptr);
+  sigaction(SIGTSTP, &noted, nullptr);
+}
+
 void DieBySignal(int signal_number) {
   DefaultAction(signal_number);
   sigset_t set;

@@ -253,8 +253,8 @@ void TerminalMachine::Suspend() {
     SuspendFullScreen(full_screen_);
     DisarmCrashRestore();
   }
-  kill(getpid(), SIGSTOP);
-  // Going on here after SIGCONT.
+  StopAsJob();
+  // Going on here after SIGCONT, or at once where nothing could have continued the program.
   if (entered_) {
     ArmCrashRestore(STDOUT_FILENO, full_screen_.saved_termios, full_screen_.leave_sequence);
     if (auto size = ProbeSize()) ResizeFullScreen(full_screen_, size->rows, size->columns);

@@ -62,6 +62,41 @@ int OnBell(void* user) {
   return 1;
 }
 
+// The shell's part in a session with job control: the program as a foreground job of its own.
+[[noreturn]] void RunAsForegroundJob(int tty, char** argv, char** envp) {
+  signal(SIGTTOU, SIG_IGN);  // handing the terminal over from what becomes the background
+  const pid_t job = fork();
+  if (job < 0) _exit(127);
+  if (job == 0) {
+    setpgid(0, 0);
+    tcsetpgrp(tty, getpid());
+    signal(SIGTTOU, SIG_DFL);
+    execve(argv[0], argv, envp);
+    _exit(127);
+  }
+  setpgid(job, job);
+  tcsetpgrp(tty, job);
+  for (;;) {
+    int status = 0;
+    if (waitpid(job, &status, WUNTRACED) < 0) {
+      if (errno == EINTR) continue;
+      _exit(127);
+    }
+    if (WIFSTOPPED(status)) {
+      tcsetpgrp(tty, getpgrp());
+      raise(SIGSTOP);  // what the test sees as the stop; its SIGCONT goes on here, as fg
+      tcsetpgrp(tty, job);
+      kill(-job, SIGCONT);
+    } else if (WIFEXITED(status)) {
+      _exit(WEXITSTATUS(status));
+    } else {
+      signal(WTERMSIG(status), SIG_DFL);
+      raise(WTERMSIG(status));
+      _exit(128 + WTERMSIG(status));
+    }
+  }
+}
+
 }  // namespace
 
 PtySession::PtySession(const SessionOptions& options) : rows_(options.rows), columns_(options.columns) {
@@ -101,6 +136,7 @@ PtySession::PtySession(const SessionOptions& options) : rows_(options.rows), col
     for (int signal_number = 1; signal_number < NSIG; ++signal_number) signal(signal_number, SIG_DFL);
     const rlimit no_core{0, 0};  // the signal tests must not leave core files behind
     setrlimit(RLIMIT_CORE, &no_core);
+    if (options.job_control) RunAsForegroundJob(slave_, argv.data(), envp.data());
     execve(argv[0], argv.data(), envp.data());
     _exit(127);
   }

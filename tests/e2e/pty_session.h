@@ -43,6 +43,11 @@ struct SessionOptions {
   std::string term = "xterm-256color";
   std::string lang = "C.UTF-8";
   std::string stdin_path;  // standard input from this file; empty: the terminal
+  // false: the program leads the terminal's session, so its process group is orphaned and
+  // nothing could continue it after a stop. true: it runs as a shell's foreground job; the
+  // session leader behind it stops when it stops, continues it when continued (Signal with
+  // SIGCONT), and ends with its status.
+  bool job_control = false;
 };
 
 inline constexpr int kDeadlineMs = 15000;

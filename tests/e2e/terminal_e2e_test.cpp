@@ -291,7 +291,9 @@ TEST(TerminalE2e, SignalsRestoreTheTerminalBeforeTheProgramDies) {
 TEST(TerminalE2e, CtrlZSuspendsAndResumeRedraws) {
   DocumentCopy copy(kNumberedTitle + NumberedLines(40));
   ASSERT_TRUE(copy.ok());
-  PtySession session(Options(copy.program()));
+  SessionOptions options = Options(copy.program());
+  options.job_control = true;
+  PtySession session(options);
   WaitForScreen(session, "Line 001");
   session.Send("\x1a");
   ASSERT_TRUE(session.WaitForStop());
@@ -301,6 +303,21 @@ TEST(TerminalE2e, CtrlZSuspendsAndResumeRedraws) {
   ASSERT_TRUE(session.WaitUntil([&] { return session.AltScreen() && RowStartsWith(session, 2, "Line 001"); }));
   session.Send(kKeyDown);
   EXPECT_TRUE(session.WaitUntil([&] { return RowStartsWith(session, 2, "Line 002"); }));
+  session.Send(kKeyEsc);
+  EXPECT_EQ(session.WaitForExit(), 0);
+  ExpectTerminalAsFound(session);
+}
+
+// Leading its terminal's session, the program has no shell that could continue it: Ctrl-Z
+// must not freeze it for good, and it simply goes on.
+TEST(TerminalE2e, CtrlZWithNothingToResumeTheProgramGoesOn) {
+  DocumentCopy copy(kNumberedTitle + NumberedLines(40));
+  ASSERT_TRUE(copy.ok());
+  PtySession session(Options(copy.program()));
+  WaitForScreen(session, "Line 001");
+  session.Send("\x1a");
+  session.Send(kKeyDown);
+  EXPECT_TRUE(session.WaitUntil([&] { return session.AltScreen() && RowStartsWith(session, 2, "Line 002"); }));
   session.Send(kKeyEsc);
   EXPECT_EQ(session.WaitForExit(), 0);
   ExpectTerminalAsFound(session);
