@@ -58,7 +58,9 @@ void TakeUserLocale() {
   }
   if (std::setlocale(LC_CTYPE, "") != nullptr || !NamesUtf8(CharacterTypeSetting())) return;
   if (std::setlocale(LC_CTYPE, "C.UTF-8") != nullptr) return;
+#ifdef NOLVEX_OWN_UTF8_REACHES_NCURSES
   own_utf8 = true;
+#endif
 }
 
 bool SpeaksUtf8() { return own_utf8 || LocaleCodeSetIsUtf8(); }

@@ -6,7 +6,7 @@
 //
 // Known weakness: the own conversion serves ncurses only in the statically linked viewer,
 // where the link routes ncurses' calls of wcwidth, wcrtomb and wctob through it; a dynamic
-// build then still falls back to the ASCII stand-ins.
+// build (NOLVEX_STATIC_VIEWER off) does not switch it on and shows the ASCII stand-ins.
 #pragma once
 
 #include <string_view>
