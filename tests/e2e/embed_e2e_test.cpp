@@ -125,11 +125,11 @@ TEST_F(EmbedE2e, RefusalsLeaveTheOutputUntouched) {
       {{"--program", NOLVEX_BINARY, Path("wide.nvx"), "-o", Path("out")}, Path("wide.nvx") + ":2:81: error: "},
       {{"--program", NOLVEX_BINARY, Path("kind.nvx"), "-o", Path("out")}, ":1:8: error: unknown title kind 'q'"},
       {{"--raw", "--program", NOLVEX_BINARY, Path("wide.raw"), "-o", Path("out")}, ":2:81: error: "},
-      {{"--program", Path("nomarker"), Path("good.nvx"), "-o", Path("out")}, "no DocumentImage marker"},
-      {{"--program", Path("twomarkers"), Path("good.nvx"), "-o", Path("out")}, "more than one DocumentImage marker"},
+      {{"--program", Path("nomarker"), Path("good.nvx"), "-o", Path("out")}, "not a Nolvex program: it holds no document block"},
+      {{"--program", Path("twomarkers"), Path("good.nvx"), "-o", Path("out")}, "more than one document block"},
       {{"--program", Path("missing"), Path("good.nvx"), "-o", Path("out")}, "cannot read"},
       {{"--program", NOLVEX_BINARY, Path("good.nvx"), "-o", Path("good.nvx")}, "is the document itself"},
-      {{"--extract", Path("nomarker"), "-o", Path("out")}, "no DocumentImage marker"},
+      {{"--extract", Path("nomarker"), "-o", Path("out")}, "not a Nolvex program: it holds no document block"},
   };
   for (const auto& c : cases) {
     WriteFile(Path("out"), "precious");

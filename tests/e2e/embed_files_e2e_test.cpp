@@ -132,6 +132,22 @@ TEST_F(EmbedFiles, InputsThatAreNotRegularFilesAreRefusedWithoutWaiting) {
   EXPECT_EQ(FilesInDir(), (std::vector<std::string>{"copy", "doc.nvx", "fifo"}));
 }
 
+TEST_F(EmbedFiles, AHugeSourceIsRefusedAfterItsFirstMegabyte) {
+  // 2 MiB of valid text, then a hole to 1 GiB: read whole, it would take a gigabyte.
+  std::string text;
+  while (text.size() < (2u << 20)) text += "A line of valid text that goes on and on.\n";
+  WriteFile(Path("huge.nvx"), text);
+  ASSERT_EQ(::truncate(Path("huge.nvx").c_str(), 1L << 30), 0);
+  const ToolRun run = Embed({"--program", NOLVEX_BINARY, Path("huge.nvx"), "-o", Path("out")});
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_NE(run.err.find(Path("huge.nvx") + ":715:12: error: the document is at least 1048572 bytes, 1018573 over"),
+            std::string::npos) << run.err;
+  EXPECT_NE(run.err.find(":6999:1: error: the document has at least 24966 lines"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("huge.nvx is larger than 1 MiB"), std::string::npos) << run.err;
+  EXPECT_LT(run.max_rss_kb, 64 * 1024);
+  EXPECT_EQ(FilesInDir(), (std::vector<std::string>{"copy", "doc.nvx", "huge.nvx"}));
+}
+
 TEST_F(EmbedFiles, AFileSizeLimitIsSaidAndLeavesNoTemporary) {
   WriteFile(Path("out"), "precious");
   const ToolRun run = Embed({"--program", NOLVEX_BINARY, Path("doc.nvx"), "-o", Path("out")},

@@ -37,8 +37,8 @@ TEST(ImageBlock, FoundOnlyWhenThereIsExactlyOneWholeBlock) {
     std::string program;
     std::string says;
   } refused[] = {
-      {"no block here, only ZZZZZ", "no DocumentImage marker"},
-      {"a" + block + block, "more than one DocumentImage marker"},
+      {"no block here, only ZZZZZ", "not a Nolvex program: it holds no document block"},
+      {"a" + block + block, "more than one document block"},
       {"head" + block.substr(0, 1000), "cut short"},
       {block.substr(1), "cut short"},  // the marker too near the start for DocLength
   };

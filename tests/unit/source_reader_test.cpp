@@ -6,14 +6,29 @@
 
 using namespace std::string_literals;
 
+#include "tools/document_source/character_fold.h"
+#include "tools/document_source/code_page_437.h"
 #include "tools/document_source/source_reader.h"
 
 namespace {
 
-std::string Bytes(const std::string& source) {
-  const tools::SourceResult result = tools::ReadSource(source);
-  EXPECT_FALSE(result.error) << result.error->line << ":" << result.error->column << " " << result.error->message;
+std::string Described(const tools::DiagnosticList& list) {
+  std::string out;
+  for (const tools::Diagnostic& d : list.Shown()) out += std::to_string(d.line) + ":" + std::to_string(d.column) + " " + d.message + "\n";
+  return out;
+}
+
+std::string Bytes(const std::string& source, const tools::SourceOptions& options = {}) {
+  const tools::SourceResult result = tools::ReadSource(source, options);
+  EXPECT_TRUE(result.errors.Empty()) << Described(result.errors);
   return result.document ? result.document->text : std::string();
+}
+
+// The places and messages of the errors shown, one "line:column message" a line.
+std::vector<std::pair<int, int>> Places(const tools::DiagnosticList& list) {
+  std::vector<std::pair<int, int>> places;
+  for (const tools::Diagnostic& d : list.Shown()) places.emplace_back(d.line, d.column);
+  return places;
 }
 
 std::string Lines(int count, const std::string& line) {
@@ -59,21 +74,21 @@ TEST(SourceReader, PicksAndAnchorsResolveToDocumentLines) {
 TEST(SourceReader, WarnsOfPickTargetsThatNameNoLine) {
   const tools::SourceResult result = tools::ReadSource("a{->9}\nb{->0}\n");
   ASSERT_TRUE(result.document);
-  ASSERT_EQ(result.warnings.size(), 2u);
-  EXPECT_EQ(result.warnings[0].line, 1);
-  EXPECT_EQ(result.warnings[0].column, 2);
-  EXPECT_NE(result.warnings[0].message.find("Invalid line number"), std::string::npos);
+  ASSERT_EQ(result.warnings.Count(), 2u);
+  EXPECT_EQ(Places(result.warnings), (std::vector<std::pair<int, int>>{{1, 2}, {2, 2}}));
+  EXPECT_NE(result.warnings.Shown()[0].message.find("Invalid line number"), std::string::npos);
 }
 
 TEST(SourceReader, WarnsOfPickTargetsLongerThanTheViewerReads) {
   // The viewer takes five digits: 000012 leads to line 1, not to line 12.
   const tools::SourceResult result = tools::ReadSource(Lines(12, "x") + "b{->000012} c{->00012}\n");
   ASSERT_TRUE(result.document);
-  ASSERT_EQ(result.warnings.size(), 1u);
-  EXPECT_EQ(result.warnings[0].line, 13);
-  EXPECT_EQ(result.warnings[0].column, 2);
-  EXPECT_NE(result.warnings[0].message.find("line 1 (the viewer reads only the first five digits of 000012)"), std::string::npos)
-      << result.warnings[0].message;
+  ASSERT_EQ(result.warnings.Count(), 1u);
+  const tools::Diagnostic& warning = result.warnings.Shown()[0];
+  EXPECT_EQ(warning.line, 13);
+  EXPECT_EQ(warning.column, 2);
+  EXPECT_NE(warning.message.find("line 1 (the program reads only the first five digits of 000012)"), std::string::npos)
+      << warning.message;
 }
 
 TEST(SourceReader, RefusalsNameLineAndColumn) {
@@ -90,16 +105,21 @@ TEST(SourceReader, RefusalsNameLineAndColumn) {
       {"#titel: T\nline\n", 1, 2, "unknown setting #titel"},
       {"#title: {b}x{/b}\n", 1, 9, "no place in the title"},
       {"ok\nEuro € sign\n", 2, 6, "no code page 437 form"},
-      {"I ♥ you\n", 1, 3, "reads as a control code"},
+      {"I ♥ you\n", 1, 3, "'♥' stands for byte 3, which the program reads as underline on ({u}), not as a character"},
       {"bad\xC3(\n", 1, 4, "not valid UTF-8"},
       {"a\tb\x01\n", 1, 4, "control character"},
-      {"dos\r\nline\n", 1, 4, "LF line ends"},
-      {std::string(80, 'a') + "\n" + std::string(81, 'b') + "\n", 2, 81, "wider than 80 columns"},
-      {std::string(10, '\t') + "x\n", 1, 11, "wider than 80 columns"},
-      {"#title: T\n" + std::string(72, 'a') + "\t\t\n", 2, 74, "wider than 80 columns"},
-      {"{b}" + std::string(40, 'a') + "{->123}{/b}" + std::string(41, 'a') + "\n", 1, 95, "wider than 80 columns"},
-      {"#kind: p\n" + Lines(6999, "x"), 7000, 1, "more than 6998 lines"},
-      {Lines(394, std::string(75, 'z')) + std::string(75, 'y') + "\n", 395, 56, "longer than 29999 bytes"},
+      {"a\rb\r\n", 1, 2, "a CR that does not end a line"},
+      {"a\xEF\xBB\xBF\n", 1, 2, "(U+FEFF) has no code page 437 form"},  // a BOM only at the start
+      {std::string(80, 'a') + "\n" + std::string(84, 'b') + "\n", 2, 81, "line 2 is 84 columns wide, 4 over the 80 a row holds"},
+      {std::string(10, '\t') + "x\n", 1, 11, "line 1 is 81 columns wide, 1 over"},
+      {"#title: T\n" + std::string(72, 'a') + "\t\t\n", 2, 74, "line 2 is 88 columns wide"},
+      {"{b}" + std::string(40, 'a') + "{->123}{/b}" + std::string(41, 'a') + "\n", 1, 95, "81 columns wide"},
+      {"#kind: p\n" + Lines(7003, "x"), 7000, 1, "the document has 7003 lines, 5 over the 6998 it may have"},
+      {Lines(394, std::string(75, 'z')) + std::string(75, 'y') + "\n", 395, 56,
+       "the document is 30020 bytes, 21 over the 29999 it may have"},
+      // Over by the digits of a target named by its anchor, known only at the end.
+      {"#title: T\nGo 1{->#end}\n" + Lines(394, std::string(75, 'z')) + "{#end}" + std::string(43, 'e') + "\n", 397, 50,
+       "the document is 30000 bytes, 1 over"},
       {"Go 1{->#nowhere}\n", 1, 5, "no anchor #nowhere"},
       {"{#a}x\n{#a}y\n", 2, 1, "already defined at line 1"},
       {"{#bad name}\n", 1, 1, "anchor name"},
@@ -111,16 +131,45 @@ TEST(SourceReader, RefusalsNameLineAndColumn) {
       {"x\n{->1}2 follows\n", 2, 6, "part of the target"},
       {"{#t}x{->#t}{#u}5\n", 1, 16, "part of the target"},
       {"preface\n", 1, 1, "cannot begin with 'p'"},
-      {"{b}ok{/b}ZZZZZ\n", 1, 6, "marker"},
+      {"{b}ok{/b}ZZZZZ\n", 1, 6, "{/b} (byte 5) and ZZZZZ together"},
+      {"x\n‐ hyphen\n", 2, 1, "'‐' (U+2010) has no code page 437 form; --fold makes it '-'"},
   };
   for (const auto& c : cases) {
     const tools::SourceResult result = tools::ReadSource(c.source);
-    ASSERT_TRUE(result.error) << c.says;
+    ASSERT_FALSE(result.errors.Empty()) << c.says;
     EXPECT_FALSE(result.document) << c.says;
-    EXPECT_EQ(result.error->line, c.line) << c.says << ": " << result.error->message;
-    EXPECT_EQ(result.error->column, c.column) << c.says << ": " << result.error->message;
-    EXPECT_NE(result.error->message.find(c.says), std::string::npos) << result.error->message;
+    const tools::Diagnostic& error = result.errors.Shown().front();
+    EXPECT_EQ(error.line, c.line) << c.says << ": " << Described(result.errors);
+    EXPECT_EQ(error.column, c.column) << c.says << ": " << Described(result.errors);
+    EXPECT_NE(error.message.find(c.says), std::string::npos) << Described(result.errors);
   }
+}
+
+TEST(SourceReader, FoldGivesTheNearestCodePage437Form) {
+  const struct {
+    std::string character, bytes;
+  } folds[] = {{"‐", "-"}, {"–", "-"}, {"—", "-"}, {"−", "-"}, {"‘", "'"}, {"’", "'"}, {"“", "\""},
+               {"„", "\""}, {"…", "..."}, {"\u202F", "\xFF"}, {"™", "TM"}, {"©", "(C)"}};
+  for (const auto& fold : folds) {
+    const tools::SourceResult result = tools::ReadSource("x\na" + fold.character + "b\n", {.fold = true});
+    ASSERT_TRUE(result.document) << fold.character << Described(result.errors);
+    EXPECT_EQ(result.document->text, "x\ra" + fold.bytes + "b\r") << fold.character;
+    ASSERT_EQ(result.warnings.Count(), 1u);
+    EXPECT_EQ(Places(result.warnings), (std::vector<std::pair<int, int>>{{2, 2}}));
+    EXPECT_NE(result.warnings.Shown()[0].message.find("1 character folded"), std::string::npos);
+  }
+  // Every fold is for a character code page 437 lacks, and gives printable bytes only.
+  for (const tools::CharacterFold& fold : tools::CharacterFolds()) {
+    EXPECT_FALSE(tools::UnicodeToCp437(fold.character)) << std::hex << static_cast<unsigned>(fold.character);
+    for (char byte : fold.bytes) EXPECT_TRUE(static_cast<uint8_t>(byte) >= 0x20 && byte != 0x7F);
+  }
+}
+
+TEST(SourceReader, CrLfAndALeadingBomReadAsLf) {
+  const std::string lf = "#title: T\nOne\n\tTwo é\n";
+  EXPECT_EQ(Bytes("#title: T\r\nOne\r\n\tTwo é\r\n"), Bytes(lf));
+  EXPECT_EQ(Bytes("\xEF\xBB\xBF" + lf), Bytes(lf));
+  EXPECT_EQ(tools::NormalisedSource("\xEF\xBB\xBF#title: T\r\nOne\r\nlast\r"), "#title: T\nOne\nlast\r");
 }
 
 TEST(SourceReader, LimitsThemselvesAreAccepted) {
@@ -132,32 +181,32 @@ TEST(SourceReader, LimitsThemselvesAreAccepted) {
   EXPECT_EQ(longest.document->text.size(), 29999u);
 }
 
-TEST(RawText, LimitsNameLinesAndColumnsOfTheRawBytes) {
+TEST(RawText, EveryLimitNamesLinesAndColumnsOfTheRawBytes) {
   const struct {
     std::string text;
-    int line, column;
-    std::string says;
+    std::vector<std::pair<int, int>> places;
+    std::string first_says;
   } cases[] = {
-      {"#T\r" + std::string(80, 'a') + "\r" + std::string(81, 'b') + "\r", 3, 81, "wider than 80"},
-      {"no final CR", 1, 11, "must end with a line end"},
-      {"x\r\x06" "a\x05ZZZZZ\r", 2, 3, "marker"},
-      {std::string(30000, '\r'), 1, 1, ""},  // checked below: too long wins over too many lines
+      {"#T\r" + std::string(80, 'a') + "\r" + std::string(81, 'b') + "\r", {{3, 81}}, "line 3 is 81 columns wide, 1 over"},
+      {"no final CR", {{1, 11}}, "the last line has no line end (CR)"},
+      {"x\r\x06" "a\x05ZZZZZ\r", {{2, 3}}, "ZZZZZ together"},
+      {std::string(30000, '\r'), {{6999, 1}, {30000, 1}}, "the document has 30000 lines, 23002 over"},
+      {std::string(81, 'w') + "\r" + std::string(90, 'v'), {{1, 81}, {2, 81}, {2, 90}}, "line 1 is 81 columns wide"},
   };
   for (const auto& c : cases) {
     const tools::TextCheck check = tools::CheckDocumentText(c.text, tools::RawTextLocator(c.text));
-    ASSERT_TRUE(check.error) << c.says;
-    if (c.says.empty()) {
-      EXPECT_NE(check.error->message.find("longer than 29999"), std::string::npos);
-      EXPECT_EQ(check.error->line, 30000);
-      continue;
-    }
-    EXPECT_EQ(check.error->line, c.line) << c.says;
-    EXPECT_EQ(check.error->column, c.column) << c.says;
-    EXPECT_NE(check.error->message.find(c.says), std::string::npos) << check.error->message;
+    EXPECT_EQ(Places(check.errors), c.places) << Described(check.errors);
+    ASSERT_FALSE(check.errors.Empty());
+    EXPECT_NE(check.errors.Shown()[0].message.find(c.first_says), std::string::npos) << Described(check.errors);
   }
   // A pick marker in the raw bytes hides its digits from the width, a TAB takes 8.
   const std::string wide_target = "\x0F" "12345678901234567890" + std::string(70, 'w') + "\t\r";
-  EXPECT_FALSE(tools::CheckDocumentText(wide_target, tools::RawTextLocator(wide_target)).error);
+  EXPECT_TRUE(tools::CheckDocumentText(wide_target, tools::RawTextLocator(wide_target)).errors.Empty());
+  // Only the first part of a longer input: its size is a lower bound, its end no line end.
+  const std::string part(40000, 'a');
+  const tools::TextCheck cut = tools::CheckDocumentText(part, tools::RawTextLocator(part), true);
+  ASSERT_EQ(cut.errors.Count(), 2u) << Described(cut.errors);
+  EXPECT_NE(Described(cut.errors).find("the document is at least 40000 bytes, 10001 over"), std::string::npos);
 }
 
 }  // namespace

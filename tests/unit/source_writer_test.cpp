@@ -11,7 +11,7 @@ namespace {
 
 tools::Document Read(const std::string& source) {
   const tools::SourceResult result = tools::ReadSource(source);
-  EXPECT_FALSE(result.error) << result.error->line << ":" << result.error->column << " " << result.error->message;
+  EXPECT_TRUE(result.errors.Empty()) << result.errors.Shown().front().message;
   return result.document.value_or(tools::Document{});
 }
 
@@ -45,7 +45,7 @@ TEST(SourceWriter, EveryByteOfALineSurvivesSourceForm) {
   const tools::Document document{text, {0x00, 0xFF, 0x8F}};
   const std::string source = tools::WriteSource(document);
   const tools::SourceResult back = tools::ReadSource(source);
-  ASSERT_FALSE(back.error) << back.error->line << ":" << back.error->column << " " << back.error->message << "\n" << source;
+  ASSERT_TRUE(back.errors.Empty()) << back.errors.Shown().front().message << "\n" << source;
   EXPECT_EQ(*back.document, document);
 }
 

@@ -39,14 +39,9 @@ int main(int argc, char** argv) {
     return 1;
   }
   const tools::SourceResult read = tools::ReadSource(*source.bytes);
-  for (const tools::Diagnostic& warning : read.warnings) {
-    std::fprintf(stderr, "%s:%d:%d: warning: %s\n", source_path.c_str(), warning.line, warning.column, warning.message.c_str());
-  }
-  if (read.error) {
-    std::fprintf(stderr, "%s:%d:%d: error: %s\n", source_path.c_str(), read.error->line, read.error->column,
-                 read.error->message.c_str());
-    return 1;
-  }
+  tools::ReportDiagnostics(stderr, source_path, read.warnings, "warning");
+  tools::ReportDiagnostics(stderr, source_path, read.errors, "error");
+  if (!read.document) return 1;
   const std::string definition = BlockDefinition(tools::BuildImageBlock(*read.document), source_path);
   if (const auto failed = tools::WriteOutputFile(argv[2], {definition}, tools::OutputRules{})) {
     std::fprintf(stderr, "nolvex-docgen: %s\n", failed->c_str());

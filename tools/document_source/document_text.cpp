@@ -41,6 +41,41 @@ std::size_t CountLines(std::string_view text) {
   return lines;
 }
 
+LineWidth MeasureLine(std::string_view line) {
+  LineWidth width;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    const auto byte = static_cast<uint8_t>(line[i]);
+    if (byte == kPickMarker) {
+      while (i + 1 < line.size() && IsDigit(static_cast<uint8_t>(line[i + 1]))) ++i;
+      continue;
+    }
+    if (IsStyleCode(byte)) continue;
+    width.columns += byte == kTab ? 8 : 1;
+    if (width.columns > kMaxLineColumns && !width.past_at) width.past_at = i;
+  }
+  return width;
+}
+
+std::string WideLineMessage(int line, int columns) {
+  return "line " + std::to_string(line) + " is " + std::to_string(columns) + " columns wide, " +
+         std::to_string(columns - kMaxLineColumns) + " over the 80 a row holds (a TAB takes 8)";
+}
+
+std::string TooLongMessage(std::size_t bytes, bool at_least) {
+  return std::string("the document is ") + (at_least ? "at least " : "") + std::to_string(bytes) + " bytes, " +
+         std::to_string(bytes - kMaxTextBytes) + " over the 29999 it may have";
+}
+
+std::string TooManyLinesMessage(std::size_t lines, bool at_least) {
+  return std::string("the document has ") + (at_least ? "at least " : "") + std::to_string(lines) + " lines, " +
+         std::to_string(lines - kMaxLines) + " over the 6998 it may have";
+}
+
+std::string MarkerMessage() {
+  return "the text holds {/b} (byte 5) and ZZZZZ together, the mark by which the program finds its document; "
+         "put a character between them";
+}
+
 namespace {
 
 Diagnostic At(const Locator& locate, std::size_t offset, std::string message) {
@@ -49,21 +84,21 @@ Diagnostic At(const Locator& locate, std::size_t offset, std::string message) {
   return place;
 }
 
-std::optional<Diagnostic> CheckTitle(std::string_view text, const Locator& locate) {
-  if (FirstLineOffset(text) == 0) return std::nullopt;
+void WarnAboutTitle(std::string_view text, const Locator& locate, DiagnosticList& warnings) {
+  if (FirstLineOffset(text) == 0) return;
   int column = 1;
   for (std::size_t i = 1; i < text.size() && static_cast<uint8_t>(text[i]) != kCr; ++i) {
     column += static_cast<uint8_t>(text[i]) == kTab ? 8 : 1;
     if (column - 1 > kShownTitleColumns) {
-      return At(locate, i, "the title is wider than 79 columns; the viewer shows only the first 79");
+      warnings.Add(At(locate, i, "the title is wider than 79 columns; the program shows only the first 79"));
+      return;
     }
   }
-  return std::nullopt;
 }
 
 // Pick targets whose value (its first five digits, as the viewer reads them) names no line.
-void CheckPickTargets(std::string_view text, std::size_t line_count, const Locator& locate,
-                      std::vector<Diagnostic>& warnings) {
+void WarnAboutPickTargets(std::string_view text, const Locator& locate, DiagnosticList& warnings) {
+  const std::size_t line_count = CountLines(text);
   for (std::size_t i = FirstLineOffset(text); i < text.size(); ++i) {
     if (static_cast<uint8_t>(text[i]) != kPickMarker) continue;
     std::size_t end = i + 1;
@@ -74,16 +109,16 @@ void CheckPickTargets(std::string_view text, std::size_t line_count, const Locat
     }
     // A longer target looks like one line and leads to another: 000012 goes to line 1.
     const std::size_t digits = end - i - 1;
-    const std::string read_as = digits > 5 ? " (the viewer reads only the first five digits of " +
+    const std::string read_as = digits > 5 ? " (the program reads only the first five digits of " +
                                                  std::string(text.substr(i + 1, digits)) + ")"
                                            : std::string();
     if (digits == 0) {
-      warnings.push_back(At(locate, i, "a pick marker without a target line; the viewer answers it with \"Invalid line number\""));
+      warnings.Add(At(locate, i, "a pick marker without a target line; the program answers it with \"Invalid line number\""));
     } else if (value == 0 || value > line_count) {
-      warnings.push_back(At(locate, i, "the pick target " + std::to_string(value) + read_as + " is not a line of the document (it has " +
-                                           std::to_string(line_count) + "); the viewer answers it with \"Invalid line number\""));
+      warnings.Add(At(locate, i, "the pick target " + std::to_string(value) + read_as + " is not a line of the document (it has " +
+                                     std::to_string(line_count) + "); the program answers it with \"Invalid line number\""));
     } else if (digits > 5) {
-      warnings.push_back(At(locate, i, "the pick target leads to line " + std::to_string(value) + read_as));
+      warnings.Add(At(locate, i, "the pick target leads to line " + std::to_string(value) + read_as));
     }
     i = end - 1;
   }
@@ -91,48 +126,35 @@ void CheckPickTargets(std::string_view text, std::size_t line_count, const Locat
 
 }  // namespace
 
-TextCheck CheckDocumentText(std::string_view text, const Locator& locate) {
+void WarnAboutText(std::string_view text, const Locator& locate, DiagnosticList& warnings) {
+  WarnAboutTitle(text, locate, warnings);
+  WarnAboutPickTargets(text, locate, warnings);
+}
+
+TextCheck CheckDocumentText(std::string_view text, const Locator& locate, bool cut) {
   TextCheck check;
-  if (text.size() > kMaxTextBytes) {
-    check.error = At(locate, kMaxTextBytes,
-                     "the document is longer than 29999 bytes (the block holds 30000, the last one after the final line end)");
-    return check;
+  if (text.size() > kMaxTextBytes) check.errors.Add(At(locate, kMaxTextBytes, TooLongMessage(text.size(), cut)));
+  if (!cut && !text.empty() && static_cast<uint8_t>(text.back()) != kCr) {
+    check.errors.Add(At(locate, text.size() - 1, "the last line has no line end (CR)"));
   }
-  if (!text.empty() && static_cast<uint8_t>(text.back()) != kCr) {
-    check.error = At(locate, text.size() - 1, "the text must end with a line end (CR)");
-    return check;
+  for (std::size_t at = FindMarker(text, 0); at != std::string_view::npos; at = FindMarker(text, at + 1)) {
+    check.errors.Add(At(locate, at, MarkerMessage()));
   }
-  if (const std::size_t at = FindMarker(text, 0); at != std::string_view::npos) {
-    check.error = At(locate, at, "the text holds the block's marker (byte 5 and \"ZZZZZ\"), which must be unique in the program");
-    return check;
-  }
-  const std::size_t first = FirstLineOffset(text);
   std::size_t lines = 0;
-  int column = 0;  // columns taken on the current line
-  for (std::size_t i = first; i < text.size(); ++i) {
-    const auto byte = static_cast<uint8_t>(text[i]);
-    if (byte == kCr) {
-      ++lines;
-      column = 0;
-      if (lines == kMaxLines && i + 1 < text.size()) {
-        check.error = At(locate, i + 1, "more than 6998 lines; the viewer indexes at most 6998");
-        return check;
-      }
-      continue;
+  std::size_t first_past = 0;  // where line kMaxLines + 1 begins
+  for (std::size_t start = FirstLineOffset(text); start < text.size();) {
+    const std::size_t end = std::min(text.find(static_cast<char>(kCr), start), text.size());
+    if (++lines == kMaxLines + 1) first_past = start;
+    const LineWidth width = MeasureLine(text.substr(start, end - start));
+    if (width.past_at) {
+      Diagnostic place = locate(start + *width.past_at);
+      place.message = WideLineMessage(place.line, width.columns);
+      check.errors.Add(std::move(place));
     }
-    if (byte == kPickMarker) {
-      while (i + 1 < text.size() && IsDigit(static_cast<uint8_t>(text[i + 1]))) ++i;
-      continue;
-    }
-    if (IsStyleCode(byte)) continue;
-    column += byte == kTab ? 8 : 1;
-    if (column > kMaxLineColumns) {
-      check.error = At(locate, i, "the line is wider than 80 columns (a TAB counts 8)");
-      return check;
-    }
+    start = end + 1;
   }
-  if (auto wide_title = CheckTitle(text, locate)) check.warnings.push_back(*wide_title);
-  CheckPickTargets(text, lines, locate, check.warnings);
+  if (lines > kMaxLines) check.errors.Add(At(locate, first_past, TooManyLinesMessage(lines, cut)));
+  WarnAboutText(text, locate, check.warnings);
   return check;
 }
 

@@ -1,6 +1,5 @@
 // A document as the viewer holds it: the DocumentText proper (title line and lines, each
-// ended by CR) and the three ColourDefaults; the limits the viewer relies on, and the
-// diagnostics that name a line and column of the input they came from.
+// ended by CR) and the three ColourDefaults, and the limits the viewer relies on.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +8,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "tools/document_source/diagnostics.h"
 
 namespace tools {
 
@@ -37,13 +38,6 @@ struct Document {
   bool operator==(const Document&) const = default;
 };
 
-// Lines and columns count from 1, in the input the author wrote (the source, or raw text).
-struct Diagnostic {
-  int line = 0;
-  int column = 0;
-  std::string message;
-};
-
 bool IsStyleCode(uint8_t byte);
 inline bool IsDigit(uint8_t byte) { return byte >= '0' && byte <= '9'; }
 bool IsTitleKind(uint8_t byte);
@@ -55,16 +49,34 @@ using Locator = std::function<Diagnostic(std::size_t offset)>;
 // text, which must outlive it.
 Locator RawTextLocator(std::string_view text);
 
+// How wide a document line shows (TAB 8, style codes and pick targets 0), and the offset of
+// its first byte past column 80.
+struct LineWidth {
+  int columns = 0;
+  std::optional<std::size_t> past_at;
+};
+LineWidth MeasureLine(std::string_view line);
+
+// The limits' messages, the same for source and raw input; at_least when only a first part
+// of the input was read.
+std::string WideLineMessage(int line, int columns);
+std::string TooLongMessage(std::size_t bytes, bool at_least);
+std::string TooManyLinesMessage(std::size_t lines, bool at_least);
+std::string MarkerMessage();
+
 struct TextCheck {
-  std::optional<Diagnostic> error;
-  std::vector<Diagnostic> warnings;
+  DiagnosticList errors;
+  DiagnosticList warnings;
 };
 
-// The viewer's limits: at most kMaxTextBytes bytes ending with CR, body lines of at most 80
-// columns (TAB 8, style codes and pick targets 0), at most kMaxLines lines, and no copy of the
-// block marker, which must stay unique in the program. Warnings: pick targets the viewer will
-// answer with "Invalid line number", a title wider than the row shows.
-TextCheck CheckDocumentText(std::string_view text, const Locator& locate);
+// The viewer's limits on raw DocumentText bytes: at most kMaxTextBytes bytes ending with CR,
+// lines of at most 80 columns, at most kMaxLines lines, and no copy of the block marker,
+// which must stay unique in the program. cut: the text is only the first part of the input.
+TextCheck CheckDocumentText(std::string_view text, const Locator& locate, bool cut = false);
+
+// The warnings about a whole text: pick targets the viewer will answer with "Invalid line
+// number" or read otherwise than they look, a title wider than the row shows.
+void WarnAboutText(std::string_view text, const Locator& locate, DiagnosticList& warnings);
 
 // Position (0-based offset) where line 1 begins: after the title line's CR, or 0.
 std::size_t FirstLineOffset(std::string_view text);

@@ -47,13 +47,13 @@ ImageBlock BuildImageBlock(const Document& document) {
 
 BlockPlace LocateBlock(std::string_view program) {
   const std::size_t first = FindMarker(program, 0);
-  if (first == std::string_view::npos) return {std::nullopt, "no DocumentImage marker found: not a viewer program"};
+  if (first == std::string_view::npos) return {std::nullopt, "not a Nolvex program: it holds no document block"};
   if (FindMarker(program, first + 1) != std::string_view::npos) {
-    return {std::nullopt, "more than one DocumentImage marker found: cannot tell which block is the document"};
+    return {std::nullopt, "it holds more than one document block, where a Nolvex program has one: which to use is not clear"};
   }
   if (first < viewer::kImageMarkerOffset ||
       first - viewer::kImageMarkerOffset + viewer::kDocumentImageSize > program.size()) {
-    return {std::nullopt, "the DocumentImage marker has no whole block around it: the file is cut short"};
+    return {std::nullopt, "its document block is cut short: the file is damaged"};
   }
   return {first - viewer::kImageMarkerOffset, {}};
 }
@@ -62,7 +62,8 @@ BlockContents ReadImageBlock(std::string_view program, std::size_t block_offset)
   const auto byte = [&](std::size_t offset) { return static_cast<uint8_t>(program[block_offset + offset]); };
   const std::size_t doc_length = byte(viewer::kDocLengthOffset) | (byte(viewer::kDocLengthOffset + 1) << 8);
   if (doc_length < 1 || doc_length > viewer::kDocumentTextSize) {
-    return {std::nullopt, "the block's DocLength " + std::to_string(doc_length) + " is outside 1 to 30000"};
+    return {std::nullopt, "its document block is damaged: the length it gives, " + std::to_string(doc_length) +
+                              ", is outside 1 to 30000"};
   }
   Document document;
   document.text.assign(program.substr(block_offset + viewer::kDocumentTextOffset, doc_length - 1));

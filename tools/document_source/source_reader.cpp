@@ -1,352 +1,209 @@
-// Source to DocumentText. Each source line is read into pieces (bytes with the source place of
-// each, or a pick target naming an anchor); anchors are known only once every line is read,
-// so the text is assembled in a second step, which also keeps a pick target from running
-// into a digit after it.
+// Source to DocumentText in two steps: the lines are read in order (source_line.h), each
+// checked against the limits that concern it alone (width, the block's marker) and counted;
+// then, with every anchor known, the kept lines are joined into the text and their targets
+// filled in. Once the document is known to be too large its lines are still read, for their
+// errors and its size, but no longer kept.
 #include "tools/document_source/source_reader.h"
 
 #include <array>
-#include <map>
-#include <string>
 
-#include "tools/document_source/code_page_437.h"
+#include "tools/document_source/image_block.h"
+#include "tools/document_source/source_line.h"
 
 namespace tools {
 
 namespace {
 
 constexpr std::array<std::string_view, 5> kHeaderNames = {"title", "kind", "status", "normal", "highlight"};
-
-struct Piece {
-  std::string bytes;
-  std::vector<Diagnostic> places;  // one per byte
-  std::vector<bool> in_target;     // one per byte: a pick marker or a digit of its target
-  std::string anchor;              // set: a pick target naming this anchor; bytes empty
-  Diagnostic anchor_place;
-};
-
-struct SourceLine {
-  std::string_view text;
-  int number;
-};
-
-struct Failure {
-  Diagnostic diagnostic;
-};
-
-Diagnostic Place(int line, int column, std::string message = {}) { return Diagnostic{line, column, std::move(message)}; }
-
-[[noreturn]] void Fail(int line, int column, std::string message) { throw Failure{Place(line, column, std::move(message))}; }
-
-std::string Hex2(unsigned value) {
-  constexpr char kDigits[] = "0123456789ABCDEF";
-  return {kDigits[(value >> 4) & 15], kDigits[value & 15]};
-}
-
-
-bool IsAnchorChar(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' || c == '.';
-}
-
-bool IsAnchorName(std::string_view name) {
-  if (name.empty()) return false;
-  for (char c : name) {
-    if (!IsAnchorChar(c)) return false;
-  }
-  return true;
-}
-
-bool AllDigits(std::string_view text) {
-  if (text.empty()) return false;
-  for (char c : text) {
-    if (!IsDigit(static_cast<uint8_t>(c))) return false;
-  }
-  return true;
-}
-
-// Walks one source line character by character, keeping the column.
-class LineCursor {
- public:
-  explicit LineCursor(SourceLine line) : line_(line) {}
-  bool AtEnd() const { return offset_ >= line_.text.size(); }
-  int Column() const { return column_; }
-  int Line() const { return line_.number; }
-  std::string_view Rest() const { return line_.text.substr(offset_); }
-  char32_t Peek() const {
-    const auto decoded = DecodeUtf8(line_.text, offset_);
-    if (!decoded) Fail(line_.number, column_, "the source is not valid UTF-8 here");
-    return decoded->code;
-  }
-  char32_t Take() {
-    const auto decoded = DecodeUtf8(line_.text, offset_);
-    if (!decoded) Fail(line_.number, column_, "the source is not valid UTF-8 here");
-    offset_ += decoded->length;
-    ++column_;
-    return decoded->code;
-  }
-  // Takes an ASCII run up to and including '}' on this line; returns what lay between.
-  std::string_view TakeBrace(int brace_column) {
-    const std::size_t close = line_.text.find('}', offset_);
-    if (close == std::string_view::npos) Fail(line_.number, brace_column, "a '{' without its '}' on the same line (write {{ for a brace)");
-    const std::string_view inside = line_.text.substr(offset_, close - offset_);
-    for (char c : inside) {
-      if (static_cast<uint8_t>(c) >= 0x80) Fail(line_.number, brace_column, "unknown brace form {" + std::string(inside) + "} (write {{ for a brace)");
-    }
-    column_ += static_cast<int>(inside.size()) + 1;
-    offset_ = close + 1;
-    return inside;
-  }
-
- private:
-  SourceLine line_;
-  std::size_t offset_ = 0;
-  int column_ = 1;
-};
-
-// The byte of an escape {xNN}: a control byte, never CR (lines end with the line's end).
-uint8_t EscapeByte(std::string_view inside, int line, int column) {
-  const auto value = ParseHexByte(inside.substr(1));
-  if (!value || (*value >= 0x20 && *value != 0x7F)) {
-    Fail(line, column, "{" + std::string(inside) + "}: an escape names a control byte, {x00} to {x1F} or {x7F}");
-  }
-  if (*value == kCr) Fail(line, column, "{x0D} would end the line inside it; start a new line instead");
-  return static_cast<uint8_t>(*value);
-}
-
-// A character of the text: TAB stays TAB; other control characters need an escape.
-uint8_t CharacterByte(char32_t code, int line, int column, bool in_title) {
-  if (code == '\t') return kTab;
-  if (code < 0x20 || code == 0x7F) {
-    Fail(line, column, "a control character (U+" + Hex2(code >> 8) + Hex2(code) + ") in the source; write it as {x" + Hex2(code) + "}");
-  }
-  const auto byte = UnicodeToCp437(code);
-  if (!byte) {
-    std::string shown;
-    AppendUtf8(shown, code);
-    char hex[16];
-    std::snprintf(hex, sizeof hex, "U+%04X", static_cast<unsigned>(code));
-    Fail(line, column, "'" + shown + "' (" + hex + ") has no code page 437 form");
-  }
-  // The glyphs of the bytes that the viewer reads as line end, tab, emphasis or pick marker
-  // would not show as themselves in the document lines.
-  const bool meaningful = *byte == kCr || *byte == kTab || *byte == kPickMarker || IsStyleCode(*byte);
-  if (*byte == kCr || (meaningful && !in_title)) {
-    std::string shown;
-    AppendUtf8(shown, code);
-    Fail(line, column, "'" + shown + "' is code page 437 byte " + std::to_string(*byte) +
-                           ", which the viewer reads as a control code, not a character; use the notation for it");
-  }
-  return *byte;
-}
-
-// The title text: characters and escapes only; the title row shows no emphasis.
-Piece ReadTitleText(SourceLine line, int start_column, std::string_view value) {
-  Piece piece;
-  LineCursor cursor({value, line.number});
-  while (!cursor.AtEnd()) {
-    const int column = start_column + cursor.Column() - 1;
-    const char32_t code = cursor.Take();
-    uint8_t byte = 0;
-    if (code == '{') {
-      if (!cursor.AtEnd() && cursor.Peek() == '{') {
-        cursor.Take();
-        byte = '{';
-      } else {
-        const std::string_view inside = cursor.TakeBrace(column);
-        if (inside.empty()) continue;
-        if (inside[0] != 'x') Fail(line.number, column, "{" + std::string(inside) + "} has no place in the title, which shows no emphasis, picks or anchors");
-        byte = EscapeByte(inside, line.number, column);
-      }
-    } else {
-      byte = CharacterByte(code, line.number, column, true);
-    }
-    piece.bytes += static_cast<char>(byte);
-    piece.places.push_back(Place(line.number, column));
-  }
-  return piece;
-}
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 struct Header {
-  std::optional<Piece> title;
+  std::optional<LineBytes> title;
   std::optional<uint8_t> kind;
   ColourDefaults colours;
-  std::size_t lines = 0;  // header lines at the top of the source
   int title_line = 0;
+  std::array<bool, 5> seen{};
 };
 
-void ReadHeaderLine(Header& header, SourceLine line, std::array<bool, 5>& seen) {
-  const std::size_t colon = line.text.find(':');
-  const std::string_view name = line.text.substr(1, colon - 1);
+class Reading {
+ public:
+  explicit Reading(const SourceOptions& options) : options_(options) {
+    context_.fold = options.fold;
+    context_.errors = &result_.errors;
+  }
+
+  void HeaderLine(std::string_view text, int line);
+  void BodyLine(std::string_view text, int line);
+  SourceResult Finish();
+
+ private:
+  void Error(SourcePlace place, std::string message) { result_.errors.Add(DiagnosticAt(place, std::move(message))); }
+  void StartText();
+  void Count(const LineBytes& bytes, std::size_t size);
+  void CheckLine(const LineBytes& line, int source_line);
+  std::size_t AnchorDigits() const;
+
+  SourceOptions options_;
+  SourceResult result_;
+  LineContext context_;
+  Header header_;
+  std::vector<LineBytes> lines_;  // while the document may still fit
+  bool text_started_ = false;
+  std::size_t line_count_ = 0;
+  std::size_t bytes_ = 0;  // the text so far, each anchor's target counted as one digit
+  std::optional<SourcePlace> past_limit_;       // where the text first went past kMaxTextBytes
+  std::optional<SourcePlace> past_line_limit_;  // where line kMaxLines + 1 is
+};
+
+void Reading::HeaderLine(std::string_view text, int line) {
+  const std::size_t colon = text.find(':');
+  const std::string_view name = text.substr(1, colon - 1);
   std::size_t value_start = colon + 1;
-  if (value_start < line.text.size() && line.text[value_start] == ' ') ++value_start;
-  const std::string_view value = line.text.substr(value_start);
-  const int value_column = static_cast<int>(value_start) + 1;  // header names are ASCII
+  if (value_start < text.size() && text[value_start] == ' ') ++value_start;
+  const std::string_view value = text.substr(value_start);
+  const SourcePlace value_place{line, static_cast<int>(value_start) + 1};  // header names are ASCII
   std::size_t index = 0;
   while (index < kHeaderNames.size() && kHeaderNames[index] != name) ++index;
   // A misspelt setting would otherwise end the header silently and become line 1.
   if (index == kHeaderNames.size()) {
-    Fail(line.number, 2, "unknown setting #" + std::string(name) +
-                             ": the settings are #title, #kind, #status, #normal and #highlight"
-                             " (a text line that begins like one starts with {})");
+    return Error({line, 2}, "unknown setting #" + std::string(name) +
+                                ": the settings are #title, #kind, #status, #normal and #highlight"
+                                " (a text line that begins like one starts with {})");
   }
-  if (seen[index]) Fail(line.number, 1, "#" + std::string(name) + " is set twice");
-  seen[index] = true;
+  if (header_.seen[index]) return Error({line, 1}, "#" + std::string(name) + " is set twice");
+  header_.seen[index] = true;
   if (name == "title") {
-    header.title = ReadTitleText(line, value_column, value);
-    header.title_line = line.number;
+    header_.title = ReadTitleText(value, line, value_place.column, context_);
+    header_.title_line = line;
+    CheckLine(*header_.title, 0);
   } else if (name == "kind") {
     if (value.size() != 1 || !IsTitleKind(static_cast<uint8_t>(value[0]))) {
-      Fail(line.number, value_column, "unknown title kind '" + std::string(value) + "': use # (no printing), p (printer) or f (printer or file)");
+      return Error(value_place, "unknown title kind '" + std::string(value) +
+                                    "': use # (no printing), p (printer) or f (printer or file)");
     }
-    header.kind = static_cast<uint8_t>(value[0]);
-    if (header.title_line == 0) header.title_line = line.number;
+    header_.kind = static_cast<uint8_t>(value[0]);
+    if (header_.title_line == 0) header_.title_line = line;
   } else {
     const auto byte = ParseHexByte(value);
-    if (!byte) Fail(line.number, value_column, "#" + std::string(name) + " takes an attribute as two hex digits, such as 1F");
-    uint8_t& target = name == "status" ? header.colours.status : name == "normal" ? header.colours.normal : header.colours.highlight;
-    target = static_cast<uint8_t>(*byte);
+    if (!byte) return Error(value_place, "#" + std::string(name) + " takes an attribute as two hex digits, such as 1F");
+    uint8_t& target = name == "status" ? header_.colours.status : name == "normal" ? header_.colours.normal : header_.colours.highlight;
+    target = *byte;
   }
 }
 
-Header ReadHeader(const std::vector<SourceLine>& lines) {
-  Header header;
-  std::array<bool, 5> seen{};
-  while (header.lines < lines.size() && LooksLikeHeaderLine(lines[header.lines].text)) {
-    ReadHeaderLine(header, lines[header.lines], seen);
-    ++header.lines;
+// The limits a line meets on its own: the width (not for the title, which only warns), and
+// no copy of the block's marker.
+void Reading::CheckLine(const LineBytes& line, int source_line) {
+  for (std::size_t at = FindMarker(line.bytes, 0); at != std::string::npos; at = FindMarker(line.bytes, at + 1)) {
+    Error(line.places[at], MarkerMessage());
   }
-  return header;
+  if (source_line == 0) return;
+  const LineWidth width = MeasureLine(line.bytes);
+  if (width.past_at) Error(line.places[*width.past_at], WideLineMessage(source_line, width.columns));
 }
 
-void AddByte(Piece& piece, uint8_t byte, int line, int column, bool in_target = false) {
-  piece.bytes += static_cast<char>(byte);
-  piece.places.push_back(Place(line, column));
-  piece.in_target.push_back(in_target);
+// Counts a part of the text; the first time the count goes past the limit, the kept lines go.
+void Reading::Count(const LineBytes& bytes, std::size_t size) {
+  const std::size_t before = bytes_;
+  bytes_ += size;
+  if (past_limit_ || bytes_ <= kMaxTextBytes) return;
+  const std::size_t into = kMaxTextBytes - before;
+  past_limit_ = into < bytes.places.size() ? bytes.places[into] : bytes.end;
+  lines_.clear();
+  lines_.shrink_to_fit();
 }
 
-uint8_t StyleByte(std::string_view inside) {
-  if (inside == "b") return kBoldOn;
-  if (inside == "/b") return kBoldOff;
-  if (inside == "u") return kUnderlineOn;
-  if (inside == "/u") return kUnderlineOff;
-  if (inside == "i") return kItalicOn;
-  if (inside == "/i") return kItalicOff;
-  return 0;
+// The header is over: the title line, when there is one, begins the text.
+void Reading::StartText() {
+  if (text_started_) return;
+  text_started_ = true;
+  if (!header_.title && !header_.kind) return;
+  // Its kind byte, its text, its line end.
+  Count(header_.title.value_or(LineBytes{}), 2 + (header_.title ? header_.title->bytes.size() : 0));
 }
 
-// One document line into pieces; anchors it defines go into anchors with this line's number.
-void ReadBodyLine(SourceLine line, std::size_t line_number, std::vector<Piece>& pieces,
-                  std::map<std::string, std::pair<std::size_t, Diagnostic>>& anchors) {
-  Piece current;
-  LineCursor cursor(line);
-  while (!cursor.AtEnd()) {
-    const int column = cursor.Column();
-    const char32_t code = cursor.Take();
-    if (code != '{') {
-      AddByte(current, CharacterByte(code, line.number, column, false), line.number, column);
-      continue;
-    }
-    if (!cursor.AtEnd() && cursor.Peek() == '{') {
-      cursor.Take();
-      AddByte(current, '{', line.number, column);
-      continue;
-    }
-    const std::string_view inside = cursor.TakeBrace(column);
-    if (inside.empty()) continue;
-    if (const uint8_t style = StyleByte(inside)) {
-      AddByte(current, style, line.number, column);
-    } else if (inside[0] == 'x' && inside.size() == 3) {
-      AddByte(current, EscapeByte(inside, line.number, column), line.number, column);
-    } else if (inside[0] == '#') {
-      const std::string name(inside.substr(1));
-      if (!IsAnchorName(name)) Fail(line.number, column, "an anchor name is letters, digits, '_', '-' and '.': {" + std::string(inside) + "}");
-      const auto [it, added] = anchors.emplace(name, std::pair{line_number, Place(line.number, column)});
-      if (!added) {
-        Fail(line.number, column, "the anchor #" + name + " is already defined at line " + std::to_string(it->second.second.line));
-      }
-    } else if (inside.starts_with("->")) {
-      const std::string_view target = inside.substr(2);
-      AddByte(current, kPickMarker, line.number, column, true);
-      if (AllDigits(target)) {
-        for (char digit : target) AddByte(current, static_cast<uint8_t>(digit), line.number, column, true);
-      } else if (target.starts_with('#') && IsAnchorName(target.substr(1))) {
-        pieces.push_back(std::move(current));
-        current = Piece{};
-        current.anchor = std::string(target.substr(1));
-        current.anchor_place = Place(line.number, column);
-        pieces.push_back(std::move(current));
-        current = Piece{};
-      } else {
-        Fail(line.number, column, "a pick target is a line number or #anchor: {" + std::string(inside) + "}");
-      }
-    } else {
-      Fail(line.number, column, "unknown brace form {" + std::string(inside) + "} (write {{ for a brace)");
-    }
+void Reading::BodyLine(std::string_view text, int line) {
+  StartText();
+  ++line_count_;
+  if (line_count_ == kMaxLines + 1) past_line_limit_ = SourcePlace{line, 1};
+  LineBytes bytes = ReadBodyLine(text, line, line_count_, context_);
+  CheckLine(bytes, line);
+  if (line_count_ == 1 && !header_.title && !header_.kind && !bytes.bytes.empty() &&
+      IsTitleKind(static_cast<uint8_t>(bytes.bytes[0]))) {
+    Error(bytes.places[0], std::string("without a #title line the text cannot begin with '") + bytes.bytes[0] +
+                               "': the program would read that line as a title line");
   }
-  AddByte(current, kCr, line.number, cursor.Column());
-  pieces.push_back(std::move(current));
+  Count(bytes, bytes.bytes.size() + bytes.holes.size() + 1);
+  if (!past_limit_) lines_.push_back(std::move(bytes));
 }
 
-std::vector<SourceLine> SplitLines(std::string_view source) {
-  std::vector<SourceLine> lines;
-  int number = 1;
-  std::size_t start = 0;
-  while (start < source.size()) {
-    std::size_t end = source.find('\n', start);
-    if (end == std::string_view::npos) end = source.size();
-    const std::string_view text = source.substr(start, end - start);
-    if (const std::size_t cr = text.find('\r'); cr != std::string_view::npos) {
-      int column = 1;
-      for (std::size_t i = 0; i < cr; ++i) column += (static_cast<uint8_t>(text[i]) & 0xC0) != 0x80;
-      Fail(number, column, "a CR in the source: the source uses LF line ends only");
-    }
-    lines.push_back({text, number++});
-    start = end + 1;
+std::size_t Reading::AnchorDigits() const {
+  std::size_t digits = 0;
+  for (const AnchorUse& use : context_.anchor_uses) {
+    const auto found = context_.anchors.find(use.anchor);
+    if (found != context_.anchors.end()) digits += std::to_string(found->second.first).size();
   }
-  return lines;
+  return digits;
 }
 
-struct Assembled {
+SourceResult Reading::Finish() {
+  StartText();
+  for (const AnchorUse& use : context_.anchor_uses) {
+    if (!context_.anchors.contains(use.anchor)) Error(use.place, "no anchor #" + std::string(use.anchor) + " in the document");
+  }
+  if (past_line_limit_) Error(*past_line_limit_, TooManyLinesMessage(line_count_, options_.cut));
+  if (past_limit_) {
+    // Each anchor's target was counted as one digit so far.
+    Error(*past_limit_, TooLongMessage(bytes_ + AnchorDigits() - context_.anchor_uses.size(), options_.cut));
+  }
+  if (context_.folded > 0) {
+    Diagnostic fold = context_.first_fold;
+    fold.message = std::to_string(context_.folded) + (context_.folded == 1 ? " character" : " characters") +
+                   " folded to the nearest code page 437 form; the first, here: " + fold.message;
+    result_.warnings.Add(std::move(fold));
+  }
+  if (past_limit_) return std::move(result_);
+
   std::string text;
-  std::vector<Diagnostic> places;
-};
-
-Assembled Assemble(const Header& header, const std::vector<Piece>& pieces,
-                   const std::map<std::string, std::pair<std::size_t, Diagnostic>>& anchors) {
-  Assembled out;
-  if (header.title || header.kind) {
-    out.text += static_cast<char>(header.kind.value_or('#'));
-    out.places.push_back(Place(header.title_line, 1));
-    if (header.title) {
-      out.text += header.title->bytes;
-      out.places.insert(out.places.end(), header.title->places.begin(), header.title->places.end());
-    }
-    out.text += static_cast<char>(kCr);
-    out.places.push_back(Place(header.title_line, 1));
+  std::vector<SourcePlace> places;
+  // Bytes [from, to) of a line, with their places.
+  const auto add = [&](const LineBytes& line, std::size_t from, std::size_t to) {
+    text.append(line.bytes, from, to - from);
+    places.insert(places.end(), line.places.begin() + static_cast<std::ptrdiff_t>(from),
+                  line.places.begin() + static_cast<std::ptrdiff_t>(to));
+  };
+  if (header_.title || header_.kind) {
+    const SourcePlace title_place{header_.title_line, 1};
+    text += static_cast<char>(header_.kind.value_or('#'));
+    places.push_back(title_place);
+    if (header_.title) add(*header_.title, 0, header_.title->bytes.size());
+    text += static_cast<char>(kCr);
+    places.push_back(title_place);
   }
-  bool after_target = false;  // the last byte was a pick marker or a digit of its target
-  for (const Piece& piece : pieces) {
-    if (!piece.anchor.empty()) {
-      const auto found = anchors.find(piece.anchor);
-      if (found == anchors.end()) Fail(piece.anchor_place.line, piece.anchor_place.column, "no anchor #" + piece.anchor + " in the document");
-      for (char digit : std::to_string(found->second.first)) {
-        out.text += digit;
-        out.places.push_back(piece.anchor_place);
-      }
-      after_target = true;
-      continue;
+  for (const LineBytes& line : lines_) {
+    std::size_t from = 0;
+    for (const AnchorHole& hole : line.holes) {
+      add(line, from, hole.at);
+      const auto found = context_.anchors.find(hole.anchor);
+      const std::string digits = found == context_.anchors.end() ? "0" : std::to_string(found->second.first);
+      text += digits;
+      places.insert(places.end(), digits.size(), line.places[hole.at - 1]);
+      from = hole.at;
     }
-    for (std::size_t i = 0; i < piece.bytes.size(); ++i) {
-      const auto byte = static_cast<uint8_t>(piece.bytes[i]);
-      const Diagnostic& place = piece.places[i];
-      if (after_target && !piece.in_target[i] && IsDigit(byte)) {
-        Fail(place.line, place.column, "a digit right after a pick target would be read as part of the target; put a character or {/b} between");
-      }
-      after_target = piece.in_target[i];
-      out.text += static_cast<char>(byte);
-      out.places.push_back(place);
-    }
+    add(line, from, line.bytes.size());
+    text += static_cast<char>(kCr);
+    places.push_back(line.end);
   }
-  return out;
+  const Locator locate = [&](std::size_t offset) {
+    const SourcePlace place = offset < places.size() ? places[offset] : places.empty() ? SourcePlace{1, 1} : places.back();
+    return DiagnosticAt(place, {});
+  };
+  if (text.size() > kMaxTextBytes) result_.errors.Add(DiagnosticAt(places[kMaxTextBytes], TooLongMessage(text.size(), options_.cut)));
+  // With errors the text holds stand-ins and unresolved targets: warnings about it would mislead.
+  if (!result_.errors.Empty()) return std::move(result_);
+  WarnAboutText(text, locate, result_.warnings);
+  result_.document = Document{std::move(text), header_.colours};
+  return std::move(result_);
 }
 
 }  // namespace
@@ -361,35 +218,36 @@ bool LooksLikeHeaderLine(std::string_view line) {
   return true;
 }
 
-SourceResult ReadSource(std::string_view source) {
-  SourceResult result;
-  try {
-    const std::vector<SourceLine> lines = SplitLines(source);
-    const Header header = ReadHeader(lines);
-    std::vector<Piece> pieces;
-    std::map<std::string, std::pair<std::size_t, Diagnostic>> anchors;
-    for (std::size_t i = header.lines; i < lines.size(); ++i) ReadBodyLine(lines[i], i - header.lines + 1, pieces, anchors);
-    Assembled assembled = Assemble(header, pieces, anchors);
-    if (!header.title && !header.kind && !assembled.text.empty() && IsTitleKind(static_cast<uint8_t>(assembled.text[0]))) {
-      const Diagnostic& place = assembled.places[0];
-      Fail(place.line, place.column, std::string("without a #title line the text cannot begin with '") + assembled.text[0] +
-                                         "': the viewer would read that line as a title line");
+SourceResult ReadSource(std::string_view source, const SourceOptions& options) {
+  if (source.starts_with(kByteOrderMark)) source.remove_prefix(kByteOrderMark.size());
+  if (options.cut) source = source.substr(0, source.rfind('\n') + 1);  // the cut line is not read
+  Reading reading(options);
+  bool in_header = true;
+  int number = 1;
+  for (std::size_t start = 0; start < source.size(); ++number) {
+    const std::size_t end = std::min(source.find('\n', start), source.size());
+    std::string_view line = source.substr(start, end - start);
+    if (end < source.size() && line.ends_with('\r')) line.remove_suffix(1);  // CR LF
+    in_header = in_header && LooksLikeHeaderLine(line);
+    if (in_header) {
+      reading.HeaderLine(line, number);
+    } else {
+      reading.BodyLine(line, number);
     }
-    const Locator locate = [&](std::size_t offset) {
-      if (offset < assembled.places.size()) return assembled.places[offset];
-      return assembled.places.empty() ? Place(1, 1) : assembled.places.back();
-    };
-    TextCheck check = CheckDocumentText(assembled.text, locate);
-    result.warnings = std::move(check.warnings);
-    if (check.error) {
-      result.error = std::move(check.error);
-      return result;
-    }
-    result.document = Document{std::move(assembled.text), header.colours};
-  } catch (const Failure& failure) {
-    result.error = failure.diagnostic;
+    start = end + 1;
   }
-  return result;
+  return reading.Finish();
+}
+
+std::string NormalisedSource(std::string_view source) {
+  if (source.starts_with(kByteOrderMark)) source.remove_prefix(kByteOrderMark.size());
+  std::string out;
+  out.reserve(source.size());
+  for (std::size_t i = 0; i < source.size(); ++i) {
+    if (source[i] == '\r' && i + 1 < source.size() && source[i + 1] == '\n') continue;
+    out += source[i];
+  }
+  return out;
 }
 
 std::optional<uint8_t> ParseHexByte(std::string_view text) {

@@ -1,26 +1,36 @@
-// The readable source form read into a Document: UTF-8 with LF line ends, header settings at
-// the top (#title, #kind, #status, #normal, #highlight), then the document lines with the
-// brace notation for emphasis, picks, anchors and escapes. Diagnostics name source lines and
-// columns (characters, from 1).
+// The readable source form read into a Document: UTF-8 (a leading BOM allowed) with LF or
+// CR LF line ends, header settings at the top (#title, #kind, #status, #normal, #highlight),
+// then the document lines with the brace notation for emphasis, picks, anchors and escapes.
+// Every error is found in one reading; diagnostics name source lines and columns
+// (characters, from 1).
 #pragma once
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
-#include <vector>
 
 #include "tools/document_source/document_text.h"
 
 namespace tools {
 
-struct SourceResult {
-  std::optional<Document> document;  // empty when error is set
-  std::optional<Diagnostic> error;
-  std::vector<Diagnostic> warnings;
+struct SourceOptions {
+  bool fold = false;  // a character without a code page 437 form takes its fold (character_fold.h)
+  bool cut = false;   // the source is only the first part of the input: its last line may be cut short
 };
 
-// Reads a source and checks the result against the viewer's limits.
-SourceResult ReadSource(std::string_view source);
+struct SourceResult {
+  std::optional<Document> document;  // empty when there are errors
+  DiagnosticList errors;
+  DiagnosticList warnings;
+};
+
+// Reads a source and checks the result against the viewer's limits. Memory stays bounded by
+// the source's size: past the document's limit the lines are checked but no longer kept.
+SourceResult ReadSource(std::string_view source, const SourceOptions& options = {});
+
+// The source as a copy stores it: no leading BOM, LF line ends; it reads as the same document.
+std::string NormalisedSource(std::string_view source);
 
 // A header line: '#', a name of letters, ':'. The reader takes the run of such lines at the
 // top as the header and refuses a name it does not know; the writer must keep a first

@@ -29,6 +29,7 @@ int main(int argc, char** argv) {
     case tools::EmbedAction::kExtract:
       return tools::ExtractDocument(options, stdout, stderr);
     case tools::EmbedAction::kMakeCopy:
+    case tools::EmbedAction::kView:
       break;
   }
   if (options.program.empty()) {
@@ -40,5 +41,6 @@ int main(int argc, char** argv) {
     }
     options.program = *viewer;
   }
+  if (options.action == tools::EmbedAction::kView) return tools::ViewDocument(options, stderr);
   return tools::MakeCopy(options, stderr);
 }

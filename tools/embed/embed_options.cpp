@@ -7,25 +7,34 @@
 namespace tools {
 
 const char* const kEmbedUsage =
-    "usage: nolvex-embed [--raw] [--status HH] [--normal HH] [--highlight HH]\n"
+    "usage: nolvex-embed [--raw] [--fold] [--status HH] [--normal HH] [--highlight HH]\n"
     "                    [--program VIEWER] SOURCE -o OUTPUT\n"
-    "       nolvex-embed --extract COPY [--raw] [-o FILE]\n"
+    "       nolvex-embed --view SOURCE [--program VIEWER] [--raw] [--fold] [colour options]\n"
+    "       nolvex-embed --extract COPY [--raw | --text] [-o FILE]\n"
     "       nolvex-embed --help | --version\n"
     "\n"
     "Makes OUTPUT, a copy of the viewer program VIEWER that shows the document SOURCE,\n"
-    "or prints the document of COPY back as source.\n"
+    "shows SOURCE in this terminal as a copy would, or prints the document of COPY back\n"
+    "as source. SOURCE \"-\" is the standard input.\n"
     "\n"
     "  --program VIEWER  the viewer program (nolvex, or any copy of it) to copy; by\n"
     "                    default the nolvex beside nolvex-embed, else the one on PATH\n"
-    "  -o, --output FILE the file to write; written whole or not at all\n"
+    "  -o, --output FILE the file to write; written whole or not at all (\"-\" with\n"
+    "                    --extract: the standard output)\n"
     "  --raw             SOURCE is raw document bytes (code page 437, CR line ends);\n"
     "                    with --extract, write the raw bytes instead of source\n"
+    "  --fold            a character without a code page 437 form becomes its nearest\n"
+    "                    one (dashes to -, curly quotes to straight ones, ... )\n"
     "  --status HH       status line attribute, two hex digits (default 1F)\n"
     "  --normal HH       text attribute (default 70)\n"
     "  --highlight HH    emphasis attribute (default 71)\n"
+    "  --view SOURCE     make a temporary copy, run it in this terminal, remove it;\n"
+    "                    the exit status is the copy's\n"
     "  --extract COPY    print the document of COPY as source (to FILE with -o)\n"
+    "  --text            with --extract, the document as its reader sees it, in UTF-8\n"
     "\n"
     "The colour options override the source's #status, #normal and #highlight settings.\n"
+    "Every error of SOURCE is reported, in line order, as FILE:LINE:COLUMN: error: ...\n"
     "See nolvex-embed(1) and the \"Document format\" section of the README.\n";
 
 namespace {
@@ -38,6 +47,7 @@ ParsedOptions ParseEmbedOptions(const std::vector<std::string>& arguments) {
   EmbedOptions options;
   std::vector<std::string> positional;
   bool extract = false;
+  bool view = false;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
     const auto value = [&]() -> std::optional<std::string> {
@@ -54,6 +64,10 @@ ParsedOptions ParseEmbedOptions(const std::vector<std::string>& arguments) {
     }
     if (argument == "--raw") {
       options.raw = true;
+    } else if (argument == "--fold") {
+      options.fold = true;
+    } else if (argument == "--text") {
+      options.text = true;
     } else if (argument == "--status" || argument == "--normal" || argument == "--highlight") {
       const auto text = value();
       if (!text) return Complaint(argument + " needs an attribute, two hex digits such as 1F");
@@ -73,6 +87,11 @@ ParsedOptions ParseEmbedOptions(const std::vector<std::string>& arguments) {
       if (!text) return Complaint("--extract needs the copy to read");
       extract = true;
       options.input = *text;
+    } else if (argument == "--view") {
+      const auto text = value();
+      if (!text) return Complaint("--view needs the document SOURCE to show");
+      view = true;
+      positional.push_back(*text);
     } else if (argument == "--") {
       positional.insert(positional.end(), arguments.begin() + static_cast<std::ptrdiff_t>(i) + 1, arguments.end());
       break;
@@ -82,16 +101,27 @@ ParsedOptions ParseEmbedOptions(const std::vector<std::string>& arguments) {
       positional.push_back(argument);
     }
   }
+  if (extract && view) return Complaint("--extract and --view are two different commands");
   if (extract) {
     options.action = EmbedAction::kExtract;
     if (!positional.empty()) return Complaint("--extract takes one copy; unexpected " + positional[0]);
-    if (!options.program.empty() || options.status || options.normal || options.highlight) {
-      return Complaint("--extract takes no --program or colour options");
+    if (!options.program.empty() || options.status || options.normal || options.highlight || options.fold) {
+      return Complaint("--extract takes no --program, --fold or colour options");
     }
+    if (options.raw && options.text) return Complaint("--raw and --text are two different outputs; give one");
+    return {options, {}};
+  }
+  if (options.text) return Complaint("--text goes with --extract");
+  if (view) {
+    options.action = EmbedAction::kView;
+    if (options.output) return Complaint("--view writes no file; -o goes with a copy to keep");
+    if (positional.size() != 1) return Complaint("--view shows one SOURCE");
+    options.input = positional[0];
     return {options, {}};
   }
   if (positional.size() != 1) return Complaint(positional.empty() ? "the document SOURCE is missing" : "more than one SOURCE given");
   if (!options.output) return Complaint("-o OUTPUT is missing: the copy to write");
+  if (*options.output == "-") return Complaint("a copy is a program file and cannot go to the standard output; name it with -o");
   options.input = positional[0];
   return {options, {}};
 }

@@ -1,0 +1,102 @@
+// Everything is read and checked before a byte is written: the document (all its errors and
+// warnings reported in line order), then the program and its one block.
+#include "tools/embed/program_copy.h"
+
+#include "tools/document_source/input_file.h"
+#include "tools/document_source/source_reader.h"
+#include "tools/document_source/stored_source.h"
+
+namespace tools {
+
+namespace {
+
+// No document of 29999 bytes needs a source anywhere near this long; reading stops here, so
+// memory stays small whatever the input.
+constexpr std::size_t kMaxSourceBytes = 1 << 20;
+// The viewer is a program of a few MB; a file far larger is not one.
+constexpr std::size_t kMaxProgramBytes = 64 << 20;
+
+struct Input {
+  Document document;
+  std::optional<std::string> source;  // the source to store in the copy
+};
+
+std::optional<Input> ReadInput(const EmbedOptions& options, std::FILE* errors) {
+  const FileRead read = ReadInputFile(options.input, kMaxSourceBytes, true);
+  if (!read.bytes) {
+    Refuse(errors, read.error);
+    return std::nullopt;
+  }
+  const std::string name = ShownName(options.input);
+  std::optional<Input> input;
+  if (options.raw) {
+    const std::string& text = *read.bytes;
+    const TextCheck check = CheckDocumentText(text, RawTextLocator(text), read.cut);
+    ReportDiagnostics(errors, name, check.warnings, "warning");
+    ReportDiagnostics(errors, name, check.errors, "error");
+    if (check.errors.Empty()) input = Input{Document{text, {}}, std::nullopt};
+  } else {
+    const SourceResult result = ReadSource(*read.bytes, {options.fold, read.cut});
+    ReportDiagnostics(errors, name, result.warnings, "warning");
+    ReportDiagnostics(errors, name, result.errors, "error");
+    if (result.document) input = Input{*result.document, NormalisedSource(*read.bytes)};
+  }
+  if (read.cut) {
+    Refuse(errors, name + " is larger than 1 MiB, far more than the source of a document of at most 29999 bytes; "
+                          "only its first MiB was read");
+    return std::nullopt;
+  }
+  if (!input) return std::nullopt;
+  ColourDefaults& colours = input->document.colours;
+  if (options.status) colours.status = *options.status;
+  if (options.normal) colours.normal = *options.normal;
+  if (options.highlight) colours.highlight = *options.highlight;
+  if (input->source) input->source = WithColourSettings(*input->source, colours);
+  return input;
+}
+
+}  // namespace
+
+int Refuse(std::FILE* errors, const std::string& message) {
+  std::fprintf(errors, "nolvex-embed: %s\n", message.c_str());
+  return kRefused;
+}
+
+std::string ShownName(const std::string& path) { return path == kStandardStream ? "<stdin>" : path; }
+
+std::vector<std::string_view> ProgramCopy::Pieces() const {
+  const std::string_view bytes(program);
+  std::vector<std::string_view> pieces = {bytes.substr(0, block_offset),
+                                          {reinterpret_cast<const char*>(block.data()), block.size()},
+                                          bytes.substr(block_offset + block.size(), program_end - block_offset - block.size())};
+  if (source) pieces.insert(pieces.end(), {*source, trailer});
+  return pieces;
+}
+
+std::optional<ProgramCopy> PrepareCopy(const EmbedOptions& options, std::FILE* errors) {
+  const std::optional<Input> input = ReadInput(options, errors);
+  if (!input) return std::nullopt;
+  FileRead program = ReadInputFile(options.program, kMaxProgramBytes);
+  if (program.cut) program.error = options.program + " is larger than 64 MiB: not a Nolvex program";
+  if (!program.bytes || program.cut) {
+    Refuse(errors, program.error);
+    return std::nullopt;
+  }
+  ProgramCopy copy;
+  copy.program = std::move(*program.bytes);
+  copy.mode = program.mode;
+  // A copy made from a copy: its old source goes, the new one comes after the program.
+  copy.program_end = SplitStoredSource(copy.program).program.size();
+  const BlockPlace place = LocateBlock(std::string_view(copy.program).substr(0, copy.program_end));
+  if (!place.block_offset) {
+    Refuse(errors, options.program + ": " + place.error);
+    return std::nullopt;
+  }
+  copy.block_offset = *place.block_offset;
+  copy.block = BuildImageBlock(input->document);
+  copy.source = input->source;
+  if (copy.source) copy.trailer = StoredSourceTrailer(*copy.source);
+  return copy;
+}
+
+}  // namespace tools

@@ -1,0 +1,44 @@
+// A copy of the viewer made in memory: the document read from its source (every diagnostic
+// reported), the program read and its block found, and the bytes of the new file as pieces
+// that point into what was read. Making a copy writes them to a file; --view runs them.
+#pragma once
+
+#include <array>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <sys/types.h>
+#include <vector>
+
+#include "tools/document_source/image_block.h"
+#include "tools/embed/embed_options.h"
+
+namespace tools {
+
+inline constexpr int kRefused = 1;
+
+struct ProgramCopy {
+  std::string program;  // the program file as read
+  ImageBlock block{};
+  std::optional<std::string> source;  // the source the copy stores
+  std::string trailer;
+  std::size_t block_offset = 0;
+  std::size_t program_end = 0;  // the program's bytes without an old stored source
+  mode_t mode = 0;              // the program's permission bits
+
+  // The new file, piece by piece; valid as long as this record is.
+  std::vector<std::string_view> Pieces() const;
+};
+
+// Reads the document and the program; empty after a refusal, which has been reported on
+// errors. The copy is not written anywhere yet.
+std::optional<ProgramCopy> PrepareCopy(const EmbedOptions& options, std::FILE* errors);
+
+// A one-line refusal, "nolvex-embed: ..."; returns kRefused.
+int Refuse(std::FILE* errors, const std::string& message);
+
+// What a file is called in messages: "<stdin>" for "-".
+std::string ShownName(const std::string& path);
+
+}  // namespace tools
