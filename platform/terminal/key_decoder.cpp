@@ -312,10 +312,25 @@ void ContinueUtf8(KeyDecoder& decoder, DecodedKeys& out, uint8_t byte) {
   if (auto cp437 = Cp437ByteFor(character)) out.Add(Character(*cp437));
 }
 
+// No further byte came in time: settles what is pending.
+DecodedKeys FlushKeys(KeyDecoder& decoder) {
+  DecodedKeys out;
+  if (decoder.length > 0 && decoder.pending[0] == kEsc) {
+    if (decoder.length == 1) {
+      out.Add(Character(kEsc));
+    } else if (decoder.length == 2) {  // Alt-[ or Alt-O after all
+      if (auto key = AltKey(decoder.pending[1])) out.Add(*key);
+    }
+  }
+  Clear(decoder);
+  return out;
+}
+
 }  // namespace
 
-DecodedKeys FeedKeyByte(KeyDecoder& decoder, uint8_t byte) {
-  DecodedKeys out;
+DecodedKeys FeedKeyByte(KeyDecoder& decoder, uint8_t byte, long now_ms) {
+  DecodedKeys out = SettleKeys(decoder, now_ms);
+  decoder.last_byte_ms = now_ms;
   if (decoder.length == 0) {
     Start(decoder, out, byte);
   } else if (decoder.pending[0] != kEsc) {
@@ -328,17 +343,9 @@ DecodedKeys FeedKeyByte(KeyDecoder& decoder, uint8_t byte) {
   return out;
 }
 
-DecodedKeys FlushKeys(KeyDecoder& decoder) {
-  DecodedKeys out;
-  if (decoder.length > 0 && decoder.pending[0] == kEsc) {
-    if (decoder.length == 1) {
-      out.Add(Character(kEsc));
-    } else if (decoder.length == 2) {  // Alt-[ or Alt-O after all
-      if (auto key = AltKey(decoder.pending[1])) out.Add(*key);
-    }
-  }
-  Clear(decoder);
-  return out;
+DecodedKeys SettleKeys(KeyDecoder& decoder, long now_ms) {
+  if (!HasPendingKeyBytes(decoder) || now_ms < KeyDeadline(decoder)) return {};
+  return FlushKeys(decoder);
 }
 
 }  // namespace terminal

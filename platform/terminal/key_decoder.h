@@ -2,9 +2,12 @@
 // code, or an extended key (0 followed by its scan code). Pure: no clock and no I/O.
 //
 // Convention: a sequence that might still go on (a lone Esc, "Esc [", half a UTF-8
-// character) stays pending; the caller waits a short while for its next byte and, when none
-// comes, calls FlushKeys, which settles it (a lone Esc is the Esc key). Sequences that mean
-// no PC key are dropped whole, so that they never turn into stray characters.
+// character) stays pending until its deadline, esc_wait_ms after its last byte; the caller
+// passes the time of every byte and calls SettleKeys when the deadline comes without a
+// further byte, which settles it (a lone Esc is the Esc key). A byte that comes at or after
+// the deadline settles what was pending before it is decoded. Times are milliseconds on any
+// clock that does not go back. Sequences that mean no PC key are dropped whole, so that they
+// never turn into stray characters.
 #pragma once
 
 #include <array>
@@ -27,9 +30,12 @@ struct Key {
 };
 
 inline constexpr std::size_t kMaxPendingKeyBytes = 24;
+inline constexpr long kDefaultEscWaitMs = 25;
 
 struct KeyDecoder {
   bool utf8 = true;  // the terminal sends UTF-8; otherwise a byte with bit 7 set is Meta
+  long esc_wait_ms = kDefaultEscWaitMs;  // how long a pending sequence waits for its next byte
+  long last_byte_ms = 0;                 // when the last pending byte came
   std::array<uint8_t, kMaxPendingKeyBytes> pending{};
   std::size_t length = 0;
   bool overflowed = false;  // the pending sequence grew too long: it is dropped at its end
@@ -45,9 +51,11 @@ struct DecodedKeys {
   }
 };
 
-DecodedKeys FeedKeyByte(KeyDecoder& decoder, uint8_t byte);
-// No further byte came in time: settles what is pending.
-DecodedKeys FlushKeys(KeyDecoder& decoder);
+DecodedKeys FeedKeyByte(KeyDecoder& decoder, uint8_t byte, long now_ms);
+// Settles what is pending once its deadline has come; nothing before.
+DecodedKeys SettleKeys(KeyDecoder& decoder, long now_ms);
 inline bool HasPendingKeyBytes(const KeyDecoder& decoder) { return decoder.length > 0; }
+// When what is pending settles by itself (only meaningful while something is pending).
+inline long KeyDeadline(const KeyDecoder& decoder) { return decoder.last_byte_ms + decoder.esc_wait_ms; }
 
 }  // namespace terminal

@@ -18,14 +18,13 @@
 
 #include "platform/code_page_437.h"
 #include "platform/terminal/cp437_glyphs.h"
+#include "platform/terminal/esc_wait.h"
 #include "platform/terminal/monotonic_clock.h"
 #include "platform/terminal/printer_port.h"
 #include "platform/terminal/signals.h"
 
 namespace terminal {
 namespace {
-
-constexpr int kEscTimeoutMs = 50;  // a lone Esc is the Esc key after this long
 
 PrinterDestination CurrentPrinter() { return ResolvePrinter(ParsePrinterSetting(std::getenv("NOLVEX_PRINTER"))); }
 
@@ -35,6 +34,7 @@ TerminalMachine::TerminalMachine(int rows, TerminalKind kind, int argc, char** a
     : rows_(rows), kind_(kind), page_(static_cast<std::size_t>(rows) * platform::kPageColumns) {
   for (int i = 1; i < argc; ++i) params_.emplace_back(argv[i]);
   decoder_.utf8 = kind.utf8;
+  decoder_.esc_wait_ms = EscWaitFromSetting(std::getenv("ESCDELAY"));
   full_screen_.utf8 = kind.utf8;
   full_screen_.depth = kind.depth;
   wake_fd_ = InstallSignalHandlers();
@@ -124,8 +124,7 @@ void TerminalMachine::TakeKey(Key key) {
   }
 }
 
-void TerminalMachine::DecodeByte(uint8_t byte) {
-  const DecodedKeys keys = FeedKeyByte(decoder_, byte);
+void TerminalMachine::TakeKeys(const DecodedKeys& keys) {
   for (std::size_t i = 0; i < keys.count; ++i) TakeKey(keys.keys[i]);
 }
 
@@ -138,22 +137,19 @@ void TerminalMachine::Pump(int timeout_ms) {
     uint8_t bytes[256];
     const ssize_t n = read(STDIN_FILENO, bytes, sizeof bytes);
     if (n > 0) {
-      last_input_ms_ = NowMs();
-      for (ssize_t i = 0; i < n; ++i) DecodeByte(bytes[i]);
+      const long now = NowMs();
+      for (ssize_t i = 0; i < n; ++i) TakeKeys(FeedKeyByte(decoder_, bytes[i], now));
     } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
       Finish();  // the terminal is gone: there is no one left to read
       DieBySignal(SIGHUP);
     }
   }
-  if (HasPendingKeyBytes(decoder_) && NowMs() - last_input_ms_ >= kEscTimeoutMs) {
-    const DecodedKeys keys = FlushKeys(decoder_);
-    for (std::size_t i = 0; i < keys.count; ++i) TakeKey(keys.keys[i]);
-  }
+  TakeKeys(SettleKeys(decoder_, NowMs()));
 }
 
 int TerminalMachine::KeyWaitLimit(int timeout_ms) const {
   if (!HasPendingKeyBytes(decoder_)) return timeout_ms;
-  const long left = std::max(0L, kEscTimeoutMs - (NowMs() - last_input_ms_));
+  const long left = std::max(0L, KeyDeadline(decoder_) - NowMs());
   return timeout_ms < 0 ? static_cast<int>(left) : static_cast<int>(std::min<long>(timeout_ms, left));
 }
 

@@ -83,7 +83,7 @@ class TerminalMachine final : public platform::Machine {
   // The longest a wait for input may last: timeout_ms, cut short while a lone Esc or half a
   // sequence waits to be settled.
   int KeyWaitLimit(int timeout_ms) const;
-  void DecodeByte(uint8_t byte);
+  void TakeKeys(const DecodedKeys& keys);
   void TakeKey(Key key);
   void ActOnSignals();
   void Suspend();
@@ -104,7 +104,6 @@ class TerminalMachine final : public platform::Machine {
   int wake_fd_ = -1;
 
   KeyDecoder decoder_;
-  long last_input_ms_ = 0;
   std::array<uint8_t, 64> queue_{};
   std::size_t queue_head_ = 0, queued_ = 0;
   bool break_requested_ = false;

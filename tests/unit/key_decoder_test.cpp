@@ -1,12 +1,16 @@
 // The terminal's key sequences decoded into the PC's keyboard bytes. Each case feeds the bytes
-// a terminal sends, optionally lets the Esc timeout pass, and compares the keyboard bytes: a
-// character, or 0 and a scan code; "B" stands for a Ctrl-Break request, "Z" for a suspend.
+// a terminal sends, optionally lets the Esc wait pass, and compares the keyboard bytes: a
+// character, or 0 and a scan code; kBreak stands for a Ctrl-Break request, kSuspend for a
+// suspend. The clock is explicit: the deadline cases give every byte its time.
 #include "platform/terminal/key_decoder.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "platform/terminal/esc_wait.h"
 
 namespace terminal {
 namespace {
@@ -30,8 +34,8 @@ std::vector<int> Decode(const std::string& input, bool timeout, bool utf8 = true
   KeyDecoder decoder;
   decoder.utf8 = utf8;
   std::vector<int> bytes;
-  for (char byte : input) Collect(FeedKeyByte(decoder, static_cast<uint8_t>(byte)), bytes);
-  if (timeout) Collect(FlushKeys(decoder), bytes);
+  for (char byte : input) Collect(FeedKeyByte(decoder, static_cast<uint8_t>(byte), 0), bytes);
+  if (timeout) Collect(SettleKeys(decoder, kDefaultEscWaitMs), bytes);
   return bytes;
 }
 
@@ -139,12 +143,61 @@ TEST(KeyDecoder, MetaBytesAreAltWithoutUtf8) {
 
 TEST(KeyDecoder, PendingOnlyWhileASequenceMayGoOn) {
   KeyDecoder decoder;
-  FeedKeyByte(decoder, 27);
+  FeedKeyByte(decoder, 27, 0);
   EXPECT_TRUE(HasPendingKeyBytes(decoder));
-  FeedKeyByte(decoder, '[');
+  FeedKeyByte(decoder, '[', 0);
   EXPECT_TRUE(HasPendingKeyBytes(decoder));
-  FeedKeyByte(decoder, 'B');
+  FeedKeyByte(decoder, 'B', 0);
   EXPECT_FALSE(HasPendingKeyBytes(decoder));
+}
+
+// A step of a timed case: bytes arriving at a time, or (no bytes) the caller settling then.
+struct Timed {
+  long at;
+  std::string bytes;
+};
+
+struct DeadlineCase {
+  const char* name;
+  long wait_ms;
+  std::vector<Timed> steps;
+  std::vector<int> expected;
+};
+
+const DeadlineCase kDeadlineCases[] = {
+    {"lone esc waits 24 ms", 25, {{100, ""}, {124, ""}}, {}},
+    {"lone esc is esc at 25 ms", 25, {{100, ""}, {125, ""}}, {27}},
+    {"alt-1 within the wait", 25, {{100, ""}, {124, "1"}}, {0, 120}},
+    {"esc then 1 at the deadline", 25, {{100, ""}, {125, "1"}}, {27, '1'}},
+    {"each byte moves the deadline", 25, {{100, ""}, {124, "["}, {148, "B"}}, {0, 80}},
+    {"esc [ settles as alt-[", 25, {{100, "["}, {125, ""}}, {0, 26}},
+    {"no wait with ESCDELAY=0", 0, {{100, ""}, {100, ""}}, {27}},
+    {"a longer wait", 200, {{100, ""}, {299, ""}, {299, "2"}}, {0, 121}},
+    {"half a character dropped at the deadline", 25, {{100, "Ã"}, {125, "a"}}, {'a'}},
+    {"settling with nothing pending", 25, {{100, "a"}, {500, ""}}, {'a'}},
+};
+
+TEST(KeyDecoder, EscWaitsUntilItsDeadline) {
+  for (const DeadlineCase& test : kDeadlineCases) {
+    KeyDecoder decoder;
+    decoder.esc_wait_ms = test.wait_ms;
+    std::vector<int> bytes;
+    for (const Timed& step : test.steps) {
+      if (step.bytes.empty()) Collect(SettleKeys(decoder, step.at), bytes);
+      for (char byte : step.bytes) Collect(FeedKeyByte(decoder, static_cast<uint8_t>(byte), step.at), bytes);
+    }
+    EXPECT_EQ(bytes, test.expected) << test.name;
+  }
+}
+
+TEST(KeyDecoder, EscWaitSetting) {
+  const std::pair<const char*, long> cases[] = {
+      {nullptr, 25}, {"", 25}, {"10", 10}, {"0", 0}, {"0x20", 32}, {"010", 8},
+      {"-5", 25},    {"5ms", 25}, {"abc", 25}, {"99999999999", 25},
+  };
+  for (auto [setting, expected] : cases) {
+    EXPECT_EQ(EscWaitFromSetting(setting), expected) << (setting ? setting : "(unset)");
+  }
 }
 
 TEST(KeyDecoder, OverlongSequenceIsDroppedAndDecodingGoesOn) {
