@@ -1,19 +1,20 @@
-// Full-screen mode over ncurses. Colour pairs are numbered background * 16 + foreground (with
-// eight colours, * 8), all made once at entry; pair 0, the terminal's default colours, is never
-// used for the page, since a PC black must stay black whatever the terminal's own colours are.
-// Glyphs the locale cannot show are replaced by their ASCII or line-drawing stand-ins.
+// Full-screen mode. Colours are the terminal's numbers for the PC's (pair 0, the terminal's
+// default colours, is never used for the page, since a PC black must stay black whatever the
+// terminal's own colours are). Glyphs the locale cannot show are replaced by their ASCII or
+// line-drawing stand-ins.
 #include "platform/terminal/full_screen.h"
 
-#define NCURSES_WIDECHAR 1
-#include <ncursesw/curses.h>
+#include <poll.h>
 #include <unistd.h>
+#include <wchar.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstdio>
-#include <cwchar>
 
 #include "platform/terminal/cp437_glyphs.h"
+#include "platform/terminal/terminal_probe.h"
 
 namespace terminal {
 namespace {
@@ -22,182 +23,179 @@ bool LocaleShows(char32_t glyph) {
   char bytes[MB_LEN_MAX];
   std::mbstate_t state{};
   const auto wide = static_cast<wchar_t>(glyph);
-  return std::wcrtomb(bytes, wide, &state) != static_cast<std::size_t>(-1) && wcwidth(wide) == 1;
+  return wcrtomb(bytes, wide, &state) != static_cast<std::size_t>(-1) && wcwidth(wide) == 1;
 }
 
-// Terminfo strings may carry padding ("$<5>"), which only tputs understands; a plain write
-// from a signal handler must leave it out.
-std::string WithoutPadding(const char* capability) {
+void MakeGlyphs(FullScreen& full_screen) {
+  for (int byte = 0; byte < 256; ++byte) {
+    ScreenCell& glyph = full_screen.glyphs[static_cast<std::size_t>(byte)];
+    const char32_t unicode = Cp437Glyph(static_cast<uint8_t>(byte));
+    glyph = ScreenCell{unicode, {}};
+    if (full_screen.utf8 || LocaleShows(unicode)) continue;
+    const GlyphStandIn stand_in = Cp437StandIn(static_cast<uint8_t>(byte));
+    const char line_drawing = stand_in.acs != 0 ? full_screen.codes.line_drawing[static_cast<std::size_t>(stand_in.acs)] : 0;
+    if (line_drawing != 0 && !full_screen.codes.smacs.empty()) {
+      glyph = ScreenCell{static_cast<unsigned char>(line_drawing), {-1, -1, kLineDrawing}};
+    } else {
+      glyph = ScreenCell{static_cast<unsigned char>(stand_in.ascii), {}};
+    }
+  }
+}
+
+// The terminal's modes for the program: every key byte as it comes, nothing echoed, no
+// signal keys (Ctrl-C and Ctrl-Z are read as keys), output bytes sent untranslated.
+termios ProgramModes(const termios& saved) {
+  termios modes = saved;
+  modes.c_iflag &= ~static_cast<tcflag_t>(BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
+  modes.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+  modes.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+  modes.c_cc[VMIN] = 1;
+  modes.c_cc[VTIME] = 0;
+  return modes;
+}
+
+void WriteOut(FullScreen& full_screen) {
+  const std::string& bytes = full_screen.output;
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = write(STDOUT_FILENO, bytes.data() + done, bytes.size() - done);
+    if (n > 0) {
+      done += static_cast<std::size_t>(n);
+    } else if (n < 0 && errno == EAGAIN) {
+      pollfd writable{STDOUT_FILENO, POLLOUT, 0};
+      poll(&writable, 1, -1);
+    } else if (n < 0 && errno != EINTR) {
+      break;  // the terminal is gone: the reader's side finds out
+    }
+  }
+  full_screen.output.clear();
+}
+
+// The modes and codes of the program's time on the terminal.
+void TakeTerminal(FullScreen& full_screen) {
+  const TerminalCodes& codes = full_screen.codes;
+  termios modes = ProgramModes(full_screen.saved_termios);
+  tcsetattr(STDIN_FILENO, TCSADRAIN, &modes);
+  full_screen.output += codes.smcup;
+  if (full_screen.autowrap_off) full_screen.output += codes.rmam;
+  if (!full_screen.utf8) full_screen.output += codes.enacs;
+  full_screen.suspended = false;
+}
+
+// Puts the terminal's state and modes back as they were found.
+void GiveTerminalBack(FullScreen& full_screen, bool for_good) {
+  const TerminalCodes& codes = full_screen.codes;
+  ComposePlainState(full_screen.shown, codes, full_screen.output);
+  // Where no alternate screen hides the last frame, the cursor goes back where the program
+  // put it: at the top left of the screen that a normal exit clears, so the shell's prompt
+  // follows there.
+  if (for_good && !full_screen.alternate_screen) {
+    const CursorState& cursor = full_screen.shown_cursor;
+    full_screen.output += Expand(codes.cup, cursor.row - 1, cursor.column - 1);
+  }
+  if (full_screen.autowrap_off) full_screen.output += codes.smam;
+  full_screen.output += codes.rmcup;
+  WriteOut(full_screen);
+  tcsetattr(STDIN_FILENO, TCSADRAIN, &full_screen.saved_termios);
+}
+
+std::string LeaveSequence(const FullScreen& full_screen) {
+  const TerminalCodes& codes = full_screen.codes;
   std::string text;
-  if (capability == nullptr || capability == reinterpret_cast<const char*>(-1)) return text;
-  for (const char* p = capability; *p != '\0'; ++p) {
-    if (p[0] == '$' && p[1] == '<') {
-      const char* end = p;
-      while (*end != '\0' && *end != '>') ++end;
-      if (*end == '>') {
-        p = end;
-        continue;
-      }
-    }
-    text += *p;
-  }
-  return text;
+  if (!codes.csr.empty() && full_screen.shown.rows > 0) text += Expand(codes.csr, 0, full_screen.shown.rows - 1);
+  text += codes.rmacs + codes.sgr0 + codes.op + codes.cnorm;
+  if (full_screen.autowrap_off) text += codes.smam;
+  return text + codes.rmcup;
 }
 
-bool HasCapability(const char* name) {
-  const char* capability = tigetstr(name);
-  return capability != nullptr && capability != reinterpret_cast<const char*>(-1) && capability[0] != '\0';
-}
-
-std::string LeaveSequence() {
-  return WithoutPadding(tigetstr("sgr0")) + WithoutPadding(tigetstr("cnorm")) +
-         WithoutPadding(tigetstr("rmcup"));
-}
-
-void MakeColourPairs(FullScreen& full_screen) {
-  if (full_screen.depth == ColourDepth::kMonochrome) return;
-  if (start_color() != OK) {
-    full_screen.depth = ColourDepth::kMonochrome;
-    return;
-  }
-  if (full_screen.depth == ColourDepth::kSixteen && (COLORS < 16 || COLOR_PAIRS < 256)) {
-    full_screen.depth = ColourDepth::kEight;
-  }
-  if (full_screen.depth == ColourDepth::kEight && (COLORS < 8 || COLOR_PAIRS < 64)) {
-    full_screen.depth = ColourDepth::kMonochrome;
-    return;
-  }
-  const int count = full_screen.depth == ColourDepth::kSixteen ? 16 : 8;
-  for (int background = 0; background < count; ++background) {
-    for (int foreground = 0; foreground < count; ++foreground) {
-      if (foreground == background) continue;
-      init_pair(static_cast<short>(background * count + foreground),
-                static_cast<short>(AnsiColour(static_cast<uint8_t>(foreground))),
-                static_cast<short>(AnsiColour(static_cast<uint8_t>(background))));
-    }
-  }
-}
-
-void DrawCell(const FullScreen& full_screen, int y, int x, platform::Cell cell, bool blinking) {
+ScreenCell CellFor(const FullScreen& full_screen, platform::Cell cell, bool blinking) {
   const CellStyle style = StyleForAttribute(cell.attribute, blinking, full_screen.depth);
-  attr_t attributes = A_NORMAL;
-  if (style.bold) attributes |= A_BOLD;
-  if (style.blink) attributes |= A_BLINK;
-  if (style.underline) attributes |= A_UNDERLINE;
-  if (style.reverse) attributes |= A_REVERSE;
-  short pair = 0;
+  ScreenCell drawn = style.invisible ? ScreenCell{} : full_screen.glyphs[cell.character];
+  Rendition& rendition = drawn.rendition;
+  if (style.bold) rendition.flags |= kBold;
+  if (style.blink) rendition.flags |= kBlink;
+  if (style.underline) rendition.flags |= kUnderline;
+  if (style.reverse) rendition.flags |= kReverse;
   if (full_screen.depth != ColourDepth::kMonochrome) {
-    const int count = full_screen.depth == ColourDepth::kSixteen ? 16 : 8;
     int foreground = style.foreground;
     if (style.invisible) foreground = style.background == 0 ? 7 : 0;
-    pair = static_cast<short>(style.background * count + foreground);
+    rendition.foreground = static_cast<int16_t>(AnsiColour(static_cast<uint8_t>(foreground)));
+    rendition.background = static_cast<int16_t>(AnsiColour(style.background));
   }
-  wchar_t text[2] = {L' ', L'\0'};
-  if (!style.invisible) {
-    if (full_screen.glyph_shown[cell.character]) {
-      text[0] = static_cast<wchar_t>(Cp437Glyph(cell.character));
-    } else {
-      const GlyphStandIn stand_in = Cp437StandIn(cell.character);
-      if (stand_in.acs != 0) {
-        text[0] = static_cast<wchar_t>(stand_in.acs);
-        attributes |= A_ALTCHARSET;
-      } else {
-        text[0] = static_cast<wchar_t>(stand_in.ascii);
-      }
-    }
-  }
-  cchar_t drawn;
-  setcchar(&drawn, text, attributes, pair, nullptr);
-  mvadd_wch(y, x, &drawn);
+  return drawn;
 }
 
 }  // namespace
 
 bool EnterFullScreen(FullScreen& full_screen) {
-  for (int byte = 0; byte < 256; ++byte) {
-    full_screen.glyph_shown[byte] = LocaleShows(Cp437Glyph(static_cast<uint8_t>(byte)));
-  }
   if (tcgetattr(STDIN_FILENO, &full_screen.saved_termios) != 0) return false;
+  TerminalCodes& codes = full_screen.codes;
+  if (!ReadTerminalCodes(codes) || codes.cup.empty()) return false;
+  if (codes.setaf.empty() || codes.setab.empty()) full_screen.depth = ColourDepth::kMonochrome;
+  // A terminal that wraps as soon as the last column is written would scroll at the screen's
+  // last cell; with wrapping off it takes that cell like any other.
+  full_screen.autowrap_off = codes.wraps_at_margin && !codes.wrap_waits && !codes.rmam.empty();
+  if (full_screen.autowrap_off) codes.wraps_at_margin = false;
+  full_screen.alternate_screen = !codes.smcup.empty();
+  MakeGlyphs(full_screen);
   std::fflush(stdout);
-  full_screen.screen = newterm(nullptr, stdout, stdin);
-  if (full_screen.screen == nullptr) return false;
-  full_screen.suspended = false;
-  full_screen.leave_sequence = LeaveSequence();
-  full_screen.alternate_screen = HasCapability("smcup");
-  raw();  // no meta(): its "meta mode on" would outlive the program in an xterm
-  noecho();
-  nonl();
-  intrflush(stdscr, FALSE);
-  keypad(stdscr, FALSE);
-  typeahead(-1);  // draw whole frames even while keys are waiting: our reader reads them
-  scrollok(stdscr, FALSE);
-  idlok(stdscr, TRUE);
-  leaveok(stdscr, FALSE);
-  MakeColourPairs(full_screen);
+  full_screen.entered = true;
+  TakeTerminal(full_screen);
+  const std::optional<TerminalSize> size = ProbeSize();
+  ResizeFullScreen(full_screen, size ? size->rows : 25, size ? size->columns : platform::kPageColumns);
   return true;
 }
 
 void PresentPage(FullScreen& full_screen, const platform::Cell* page, int rows, bool blinking,
                  CursorState cursor, bool redraw_all) {
-  if (full_screen.screen == nullptr) return;
-  full_screen.suspended = false;
-  const int shown_rows = std::min(rows, LINES);
-  const int shown_columns = std::min(platform::kPageColumns, COLS);
-  for (int y = 0; y < shown_rows; ++y) {
-    for (int x = 0; x < shown_columns; ++x) {
-      DrawCell(full_screen, y, x, page[y * platform::kPageColumns + x], blinking);
-    }
-    if (COLS > platform::kPageColumns) {
-      attrset(A_NORMAL);
-      move(y, platform::kPageColumns);
-      clrtoeol();
+  if (!full_screen.entered) return;
+  ShownScreen& shown = full_screen.shown;
+  if (full_screen.suspended) {
+    TakeTerminal(full_screen);
+    redraw_all = true;
+  }
+  if (redraw_all) ForgetShownScreen(shown, shown.rows, shown.columns);
+  const int shown_rows = std::min(rows, shown.rows);
+  const int shown_columns = std::min(platform::kPageColumns, shown.columns);
+  for (int y = 0; y < shown.rows; ++y) {
+    ScreenCell* row = full_screen.wanted.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(shown.columns);
+    for (int x = 0; x < shown.columns; ++x) {
+      row[x] = y < shown_rows && x < shown_columns ? CellFor(full_screen, page[y * platform::kPageColumns + x], blinking)
+                                                   : ScreenCell{};
     }
   }
-  if (LINES > shown_rows) {
-    attrset(A_NORMAL);
-    move(shown_rows, 0);
-    clrtobot();
-  }
-  cursor.row = std::clamp(cursor.row, 1, shown_rows);
-  cursor.column = std::clamp(cursor.column, 1, shown_columns);
+  cursor.row = std::clamp(cursor.row, 1, std::max(shown_rows, 1));
+  cursor.column = std::clamp(cursor.column, 1, std::max(shown_columns, 1));
   full_screen.shown_cursor = cursor;
-  move(cursor.row - 1, cursor.column - 1);
-  curs_set(cursor.visible ? 1 : 0);
-  if (redraw_all) clearok(curscr, TRUE);
-  refresh();
+  ComposeFrame(shown, full_screen.codes, full_screen.utf8, full_screen.wanted.data(),
+               FrameCursor{cursor.row - 1, cursor.column - 1, cursor.visible}, full_screen.output);
+  WriteOut(full_screen);
 }
 
 void ResizeFullScreen(FullScreen& full_screen, int rows, int columns) {
-  if (full_screen.screen == nullptr) return;
-  resizeterm(rows, columns);
+  if (!full_screen.entered) return;
+  ForgetShownScreen(full_screen.shown, rows, columns);
+  full_screen.wanted.assign(static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns), ScreenCell{});
+  full_screen.leave_sequence = LeaveSequence(full_screen);
 }
 
 void SuspendFullScreen(FullScreen& full_screen) {
-  if (full_screen.screen == nullptr || full_screen.suspended) return;
-  endwin();
+  if (!full_screen.entered || full_screen.suspended) return;
+  GiveTerminalBack(full_screen, false);
   full_screen.suspended = true;
 }
 
 void LeaveFullScreen(FullScreen& full_screen) {
-  if (full_screen.screen == nullptr) return;
-  if (!full_screen.suspended) {
-    endwin();
-    // endwin parks the cursor on the bottom row. Where no alternate screen hides the frame,
-    // the cursor goes back where the program put it: at the top left of the screen that a
-    // normal exit clears, so the shell's prompt follows there.
-    if (!full_screen.alternate_screen && HasCapability("cup")) {
-      const CursorState& cursor = full_screen.shown_cursor;
-      putp(tiparm(tigetstr("cup"), cursor.row - 1, cursor.column - 1));
-      std::fflush(stdout);
-    }
-  }
-  delscreen(full_screen.screen);
-  full_screen.screen = nullptr;
+  if (!full_screen.entered) return;
+  if (!full_screen.suspended) GiveTerminalBack(full_screen, true);
+  full_screen.entered = false;
   full_screen.suspended = false;
 }
 
 void RingBell(FullScreen& full_screen) {
-  if (full_screen.screen != nullptr && !full_screen.suspended) beep();
+  if (!full_screen.entered || full_screen.suspended) return;
+  full_screen.output += full_screen.codes.bel;
+  WriteOut(full_screen);
 }
 
 }  // namespace terminal

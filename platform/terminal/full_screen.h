@@ -1,8 +1,9 @@
-// The terminal in full-screen mode through ncurses (wide): entered at the first frame, each
-// frame the whole text page put into the curses screen and one refresh, so that ncurses sends
-// only the cells that changed (and uses the terminal's line insert and delete where a block
-// of rows moved). While the program runs, only this file and the crash restore (signals.cpp)
-// write to the terminal.
+// The terminal in full-screen mode: entered at the first frame; each frame the whole text
+// page turned into the terminal's cells and handed to the frame composer, which sends only
+// what changed, and the frame's bytes written in one write(). The terminal's state (its
+// rendition, scroll region, cursor) is kept from one frame to the next and put back as a
+// shell expects it at every way out. While the program runs, only this file and the crash
+// restore (signals.cpp) write to the terminal.
 //
 // Convention: rows and columns of the text page from 1, cells row by row; a page taller or
 // wider than the terminal is cut at its edges, and the terminal's cells beyond the page are
@@ -14,11 +15,12 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/machine.h"
 #include "platform/terminal/cell_style.h"
-
-struct screen;  // ncurses' SCREEN
+#include "platform/terminal/frame_composer.h"
+#include "platform/terminal/terminal_codes.h"
 
 namespace terminal {
 
@@ -29,24 +31,29 @@ struct CursorState {
 
 struct FullScreen {
   bool utf8 = true;                           // the locale's characters are UTF-8
-  ColourDepth depth = ColourDepth::kSixteen;  // as asked for; lowered if ncurses has fewer colours
-  struct screen* screen = nullptr;            // set while entered (suspended or not)
+  ColourDepth depth = ColourDepth::kSixteen;  // as asked for; lowered if the terminal has no colour codes
+  bool entered = false;                       // set while entered (suspended or not)
   bool suspended = false;
   termios saved_termios{};                    // the terminal's modes before entering
   std::string leave_sequence;                 // puts the terminal back after a crash
-  std::array<bool, 256> glyph_shown{};        // the locale can show this byte's glyph
   bool alternate_screen = false;              // the terminal keeps the user's screen aside
+  bool autowrap_off = false;                  // wrapping was switched off for the last cell's sake
   CursorState shown_cursor;                   // where the last frame left the cursor
+  TerminalCodes codes;
+  ShownScreen shown;
+  std::array<ScreenCell, 256> glyphs{};       // each byte's glyph (rendition flags only)
+  std::vector<ScreenCell> wanted;             // the frame being made
+  std::string output;                         // bytes not yet written
 };
 
-// Enters full-screen mode on the terminal at standard input and output; false when ncurses
-// cannot drive it.
+// Enters full-screen mode on the terminal at standard input and output; false when it
+// cannot be driven. The entry codes go out with the first frame.
 bool EnterFullScreen(FullScreen& full_screen);
-// Draws the page and refreshes once. redraw_all: the terminal's contents are unknown
-// (after a resume or a resize) and everything is sent again.
+// Draws the page as one frame. redraw_all: the terminal's contents are unknown (after a
+// resume or a resize) and everything is sent again.
 void PresentPage(FullScreen& full_screen, const platform::Cell* page, int rows, bool blinking,
                  CursorState cursor, bool redraw_all);
-// Takes the terminal's new size (after SIGWINCH).
+// Takes the terminal's new size (after SIGWINCH); the next frame draws everything.
 void ResizeFullScreen(FullScreen& full_screen, int rows, int columns);
 // Gives the terminal back for a while (Ctrl-Z); the next PresentPage takes it again.
 void SuspendFullScreen(FullScreen& full_screen);

@@ -1,8 +1,6 @@
 // Terminal probes: the window size ioctl, terminfo's colour counts, the locale's code set.
 #include "platform/terminal/terminal_probe.h"
 
-#define NCURSES_WIDECHAR 1
-#include <ncursesw/curses.h>
 #include <ncursesw/term.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -28,7 +26,7 @@ TerminalKind ProbeKind() {
   TerminalKind kind;
   kind.utf8 = SpeaksUtf8();
   int error = 0;
-  if (setupterm(nullptr, STDOUT_FILENO, &error) != OK) return kind;
+  if (setupterm(nullptr, STDOUT_FILENO, &error) != 0) return kind;  // 0 is OK: the entry was found
   kind.known = true;
   const char* placing = tigetstr("cup");
   kind.addressable = placing != nullptr && placing != reinterpret_cast<char*>(-1);

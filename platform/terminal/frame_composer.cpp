@@ -1,0 +1,382 @@
+// Frames, made in this order: the cursor hidden if it is to be; the screen cleared in its
+// commonest background when most of it is unknown; one block of rows that moved shifted in
+// the terminal; each changed row, the first of them one that the current rendition draws
+// (so that from frame to frame the rendition changes as seldom as it can); the cursor placed
+// and shown.
+#include "platform/terminal/frame_composer.h"
+
+#include <wchar.h>
+
+#include <algorithm>
+#include <array>
+#include <climits>
+
+#include "platform/code_page_437.h"
+#include "platform/terminal/cursor_moves.h"
+#include "platform/terminal/rendition_codes.h"
+
+namespace terminal {
+namespace {
+
+// A shift gains less than this many drawn cells: not worth the codes it takes.
+constexpr int kLeastShiftGain = 16;
+
+struct Frame {
+  ShownScreen& shown;
+  const TerminalCodes& codes;
+  bool utf8;
+  const ScreenCell* wanted;
+  std::string& out;
+
+  ScreenCell& Shown(int row, int column) { return shown.cells[static_cast<std::size_t>(row * shown.columns + column)]; }
+  const ScreenCell& Wanted(int row, int column) const { return wanted[row * shown.columns + column]; }
+};
+
+void AppendGlyph(std::string& out, const ScreenCell& cell, bool utf8) {
+  if (cell.glyph < 0x80 || (cell.rendition.flags & kLineDrawing) != 0) {
+    out += static_cast<char>(cell.glyph);
+  } else if (utf8) {
+    platform::AppendUtf8(out, cell.glyph);
+  } else {
+    char bytes[MB_LEN_MAX];
+    std::mbstate_t state{};
+    const std::size_t length = wcrtomb(bytes, static_cast<wchar_t>(cell.glyph), &state);
+    if (length == static_cast<std::size_t>(-1)) {
+      out += '?';
+    } else {
+      out.append(bytes, length);
+    }
+  }
+}
+
+bool RowsAlike(Frame& frame, int wanted_row, int shown_row) {
+  for (int column = 0; column < frame.shown.columns; ++column) {
+    if (!LooksAlike(frame.Shown(shown_row, column), frame.Wanted(wanted_row, column))) return false;
+  }
+  return true;
+}
+
+int VisibleCells(const Frame& frame, int row) {
+  int count = 0;
+  for (int column = 0; column < frame.shown.columns; ++column) count += IsBlank(frame.Wanted(row, column)) ? 0 : 1;
+  return count;
+}
+
+// The cell the terminal would not take: on a terminal that wraps at once, writing the last
+// cell of the screen would scroll it.
+bool Unwritable(const Frame& frame, int row, int column) {
+  return row == frame.shown.rows - 1 && column == frame.shown.columns - 1 && frame.codes.wraps_at_margin &&
+         !frame.codes.wrap_waits;
+}
+
+void PutCell(Frame& frame, int row, int column) {
+  ShownScreen& shown = frame.shown;
+  const ScreenCell& cell = frame.Wanted(row, column);
+  if (Unwritable(frame, row, column)) {
+    frame.Shown(row, column) = cell;  // left as it is, and not tried again
+    return;
+  }
+  const bool blank = IsBlank(cell);
+  if (!blank || !DrawsBlank(shown, cell.rendition.background)) ChangeRendition(shown, frame.codes, cell.rendition, frame.out);
+  AppendGlyph(frame.out, cell, frame.utf8);
+  frame.Shown(row, column) = blank ? ScreenCell{U' ', shown.rendition} : cell;
+  if (column + 1 < shown.columns) {
+    shown.cursor_column = column + 1;
+  } else if (!frame.codes.wraps_at_margin) {
+    shown.cursor_column = column;
+  } else {
+    shown.cursor_column = -1;  // the pending wrap (xenl): only a return or an absolute move is sure
+  }
+}
+
+// The wanted cells from `from` up to `to` go out as one byte each in the current rendition.
+bool CheapToRewrite(const Frame& frame, int row, int from, int to) {
+  for (int column = from; column < to; ++column) {
+    const ScreenCell& cell = frame.Wanted(row, column);
+    if (cell.glyph >= 0x80 || (cell.rendition.flags & kLineDrawing) != 0) return false;
+    const bool drawn = IsBlank(cell) ? DrawsBlank(frame.shown, cell.rendition.background)
+                                     : frame.shown.rendition_known && frame.shown.rendition == cell.rendition;
+    if (!drawn) return false;
+  }
+  return true;
+}
+
+// Takes the cursor to the cell, by a move or by writing the cells before it over again
+// where that is shorter.
+void GoTo(Frame& frame, int row, int column) {
+  ShownScreen& shown = frame.shown;
+  const std::size_t move = MoveCost(shown, frame.codes, row, column);
+  if (move == 0) return;
+  int from = -1;
+  std::size_t cost = move;
+  if (shown.cursor_row == row && shown.cursor_column >= 0 && shown.cursor_column < column &&
+      static_cast<std::size_t>(column - shown.cursor_column) <= cost &&
+      CheapToRewrite(frame, row, shown.cursor_column, column)) {
+    from = shown.cursor_column;
+    cost = static_cast<std::size_t>(column - from);
+  }
+  if (static_cast<std::size_t>(column) < cost && CheapToRewrite(frame, row, 0, column)) {
+    const std::size_t via_start = MoveCost(shown, frame.codes, row, 0) + static_cast<std::size_t>(column);
+    if (via_start < cost) {
+      MoveCursor(shown, frame.codes, row, 0, frame.out);
+      from = 0;
+    }
+  }
+  if (from < 0) {
+    MoveCursor(shown, frame.codes, row, column, frame.out);
+    return;
+  }
+  for (int c = from; c < column; ++c) PutCell(frame, row, c);
+}
+
+// The first column of the blank tail of a wanted row that one erase can draw, or columns
+// when erasing does not pay.
+int EraseFrom(Frame& frame, int row) {
+  const int columns = frame.shown.columns;
+  const ScreenCell& last = frame.Wanted(row, columns - 1);
+  const int background = last.rendition.background;
+  if (frame.codes.el.empty() || !IsBlank(last) || (!frame.codes.back_colour_erase && background >= 0)) return columns;
+  int start = columns - 1;
+  while (start > 0 && IsBlank(frame.Wanted(row, start - 1)) && frame.Wanted(row, start - 1).rendition.background == background) {
+    --start;
+  }
+  int changed = 0;
+  for (int column = start; column < columns; ++column) {
+    changed += LooksAlike(frame.Shown(row, column), frame.Wanted(row, column)) ? 0 : 1;
+  }
+  return changed > static_cast<int>(frame.codes.el.size()) ? start : columns;
+}
+
+int FirstChange(Frame& frame, int row) {
+  for (int column = 0; column < frame.shown.columns; ++column) {
+    if (!LooksAlike(frame.Shown(row, column), frame.Wanted(row, column))) return column;
+  }
+  return -1;
+}
+
+void UpdateRow(Frame& frame, int row) {
+  const int first = FirstChange(frame, row);
+  if (first < 0) return;
+  const int erase_from = EraseFrom(frame, row);
+  for (int column = first; column < erase_from; ++column) {
+    if (LooksAlike(frame.Shown(row, column), frame.Wanted(row, column))) continue;
+    GoTo(frame, row, column);
+    PutCell(frame, row, column);
+  }
+  if (erase_from == frame.shown.columns) return;
+  const ScreenCell& blank = frame.Wanted(row, erase_from);
+  GoTo(frame, row, erase_from);
+  if (!ErasesWith(frame.shown, frame.codes, blank.rendition.background)) {
+    ChangeRendition(frame.shown, frame.codes, blank.rendition, frame.out);
+  }
+  frame.out += frame.codes.el;
+  const ScreenCell erased = ErasedCell(frame.shown, frame.codes);
+  for (int column = erase_from; column < frame.shown.columns; ++column) frame.Shown(row, column) = erased;
+}
+
+// The rendition most of the wanted screen is drawn in, among those that erase plainly.
+Rendition CommonestRendition(const Frame& frame) {
+  std::array<std::pair<Rendition, int>, 16> seen{};
+  std::size_t kinds = 0;
+  const int cells = frame.shown.rows * frame.shown.columns;
+  for (int i = 0; i < cells; ++i) {
+    const Rendition& rendition = frame.wanted[i].rendition;
+    if ((rendition.flags & (kUnderline | kReverse | kLineDrawing)) != 0) continue;
+    std::size_t k = 0;
+    while (k < kinds && !(seen[k].first == rendition)) ++k;
+    if (k == kinds) {
+      if (kinds == seen.size()) continue;
+      seen[kinds++] = {rendition, 0};
+    }
+    ++seen[k].second;
+  }
+  Rendition best;
+  int most = 0;
+  for (std::size_t k = 0; k < kinds; ++k) {
+    if (seen[k].second > most) {
+      most = seen[k].second;
+      best = seen[k].first;
+    }
+  }
+  return best;
+}
+
+// Clearing first pays where most of the screen is unknown, or where most of it changes to
+// blanks of one background.
+bool ClearingPays(const Frame& frame, const Rendition& commonest) {
+  const int cells = frame.shown.rows * frame.shown.columns;
+  int unknown = 0, changed = 0, blank = 0;
+  for (int i = 0; i < cells; ++i) {
+    const ScreenCell& shown = frame.shown.cells[static_cast<std::size_t>(i)];
+    const ScreenCell& wanted = frame.wanted[i];
+    unknown += shown.glyph == kUnknownGlyph ? 1 : 0;
+    changed += LooksAlike(shown, wanted) ? 0 : 1;
+    blank += IsBlank(wanted) && wanted.rendition.background == commonest.background ? 1 : 0;
+  }
+  return unknown * 2 > cells || (changed * 2 > cells && blank * 4 > cells * 3);
+}
+
+void SetWholeScreenRegion(ShownScreen& shown, const TerminalCodes& codes, std::string& out) {
+  if (codes.csr.empty() || (shown.region_top == 0 && shown.region_bottom == shown.rows - 1)) return;
+  out += Expand(codes.csr, 0, shown.rows - 1);
+  shown.region_top = 0;
+  shown.region_bottom = shown.rows - 1;
+  shown.cursor_row = shown.cursor_column = -1;  // some terminals take the cursor home
+}
+
+void ClearScreen(Frame& frame, const Rendition& commonest) {
+  ShownScreen& shown = frame.shown;
+  // Setting the region here also tells the moves where line feeds are safe.
+  SetWholeScreenRegion(shown, frame.codes, frame.out);
+  const Rendition fill = frame.codes.back_colour_erase ? commonest : Rendition{};
+  if (!ErasesWith(shown, frame.codes, fill.background)) ChangeRendition(shown, frame.codes, fill, frame.out);
+  frame.out += frame.codes.clear;
+  std::fill(shown.cells.begin(), shown.cells.end(), ErasedCell(shown, frame.codes));
+  shown.cursor_row = shown.cursor_column = 0;
+}
+
+struct Shift {
+  int top = 0, bottom = 0;  // the scroll region
+  int rows = 0;             // > 0: the contents move up by this many rows; < 0: down
+  int gain = 0;             // cells that need not be drawn again
+};
+
+// The best shift by `rows`: the longest run of wanted rows found in the shown rows that far
+// below (up) or above (down).
+void ConsiderShift(Frame& frame, int rows, Shift& best) {
+  const int height = frame.shown.rows;
+  int run_start = -1, gain = 0;
+  for (int row = 0; row <= height; ++row) {
+    const int source = row + rows;
+    const bool matches = row < height && source >= 0 && source < height && RowsAlike(frame, row, source);
+    if (matches) {
+      if (run_start < 0) {
+        run_start = row;
+        gain = 0;
+      }
+      if (!RowsAlike(frame, row, row)) gain += VisibleCells(frame, row);
+      continue;
+    }
+    if (run_start < 0) continue;
+    const int run_end = row - 1;
+    Shift shift{rows > 0 ? run_start : run_start + rows, rows > 0 ? run_end + rows : run_end, rows, gain};
+    // The rows the shift empties lose what they showed.
+    const int emptied_from = rows > 0 ? run_end + 1 : shift.top;
+    for (int r = emptied_from; r < emptied_from + std::abs(rows); ++r) {
+      if (RowsAlike(frame, r, r)) shift.gain -= VisibleCells(frame, r);
+    }
+    if (shift.gain > best.gain) best = shift;
+    run_start = -1;
+  }
+}
+
+void ApplyShift(Frame& frame, const Shift& shift) {
+  ShownScreen& shown = frame.shown;
+  const TerminalCodes& codes = frame.codes;
+  if (shown.region_top != shift.top || shown.region_bottom != shift.bottom) {
+    frame.out += Expand(codes.csr, shift.top, shift.bottom);
+    shown.region_top = shift.top;
+    shown.region_bottom = shift.bottom;
+    shown.cursor_row = shown.cursor_column = -1;
+  }
+  const int count = std::abs(shift.rows);
+  MoveCursor(shown, codes, shift.rows > 0 ? shift.bottom : shift.top, 0, frame.out);
+  // The rows scrolled in are erased: in the background of the first of them where one erase
+  // can give it, else in the terminal's default colours.
+  const ScreenCell& sample = frame.Wanted(shift.rows > 0 ? shift.bottom : shift.top, shown.columns - 1);
+  const bool erasable = IsBlank(sample) && (codes.back_colour_erase || sample.rendition.background < 0);
+  const ScreenCell blank = erasable ? sample : ScreenCell{};
+  if (!ErasesWith(shown, codes, blank.rendition.background)) {
+    const bool plain = shown.rendition_known && codes.back_colour_erase &&
+                       (shown.rendition.flags & (kUnderline | kReverse | kLineDrawing)) == 0;
+    if (!plain) ChangeRendition(shown, codes, blank.rendition, frame.out);
+  }
+  for (int i = 0; i < count; ++i) frame.out += shift.rows > 0 ? codes.ind : codes.ri;
+  const int columns = shown.columns;
+  auto row_start = [&](int row) { return shown.cells.begin() + static_cast<long>(row) * columns; };
+  if (shift.rows > 0) {
+    std::copy(row_start(shift.top + count), row_start(shift.bottom + 1), row_start(shift.top));
+    std::fill(row_start(shift.bottom + 1 - count), row_start(shift.bottom + 1), ErasedCell(shown, codes));
+  } else {
+    std::copy_backward(row_start(shift.top), row_start(shift.bottom + 1 - count), row_start(shift.bottom + 1));
+    std::fill(row_start(shift.top), row_start(shift.top + count), ErasedCell(shown, codes));
+  }
+}
+
+void ShiftMovedRows(Frame& frame) {
+  const TerminalCodes& codes = frame.codes;
+  if (codes.csr.empty()) return;
+  Shift best;
+  best.gain = kLeastShiftGain - 1;
+  for (int rows = 1; rows < frame.shown.rows; ++rows) {
+    if (!codes.ind.empty()) ConsiderShift(frame, rows, best);
+    if (!codes.ri.empty()) ConsiderShift(frame, -rows, best);
+  }
+  if (best.rows != 0) ApplyShift(frame, best);
+}
+
+// Rows in turn, beginning with the first whose first change the current rendition draws.
+void UpdateRows(Frame& frame) {
+  const int rows = frame.shown.rows;
+  int start = 0;
+  for (int row = 0; row < rows; ++row) {
+    const int column = FirstChange(frame, row);
+    if (column < 0) continue;
+    const ScreenCell& cell = frame.Wanted(row, column);
+    const bool drawn = IsBlank(cell) ? DrawsBlank(frame.shown, cell.rendition.background)
+                                     : frame.shown.rendition_known && frame.shown.rendition == cell.rendition;
+    if (drawn) {
+      start = row;
+      break;
+    }
+  }
+  for (int i = 0; i < rows; ++i) UpdateRow(frame, (start + i) % rows);
+}
+
+}  // namespace
+
+void ForgetShownScreen(ShownScreen& shown, int rows, int columns) {
+  shown.rows = rows;
+  shown.columns = columns;
+  shown.cells.assign(static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns), ScreenCell{kUnknownGlyph, {}});
+  shown.rendition_known = false;
+  shown.rendition = Rendition{};
+  shown.cursor_row = shown.cursor_column = -1;
+  shown.region_top = shown.region_bottom = -1;
+  shown.cursor_visible = -1;
+}
+
+void ComposeFrame(ShownScreen& shown, const TerminalCodes& codes, bool utf8, const ScreenCell* wanted,
+                  FrameCursor cursor, std::string& out) {
+  if (shown.rows <= 0 || shown.columns <= 0) return;
+  Frame frame{shown, codes, utf8, wanted, out};
+  if (!cursor.visible && shown.cursor_visible != 0 && !codes.civis.empty()) {
+    out += codes.civis;
+    shown.cursor_visible = 0;
+  }
+  const Rendition commonest = CommonestRendition(frame);
+  if (!codes.clear.empty() && ClearingPays(frame, commonest)) {
+    ClearScreen(frame, commonest);
+  } else {
+    ShiftMovedRows(frame);
+  }
+  UpdateRows(frame);
+  if (cursor.visible) {
+    MoveCursor(shown, codes, cursor.row, cursor.column, out);
+    if (shown.cursor_visible != 1) {
+      out += codes.cnorm;
+      shown.cursor_visible = 1;
+    }
+  }
+}
+
+void ComposePlainState(ShownScreen& shown, const TerminalCodes& codes, std::string& out) {
+  SetWholeScreenRegion(shown, codes, out);
+  ResetRendition(shown, codes, out);
+  if (shown.cursor_visible != 1) {
+    out += codes.cnorm;
+    shown.cursor_visible = 1;
+  }
+}
+
+}  // namespace terminal

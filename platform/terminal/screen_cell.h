@@ -1,0 +1,44 @@
+// A cell as the terminal draws it: a character and its rendition, in the terminal's own terms
+// (colour numbers in ANSI order, -1 for the terminal's default colour).
+#pragma once
+
+#include <cstdint>
+
+namespace terminal {
+
+enum RenditionFlag : uint8_t {
+  kBold = 1,
+  kBlink = 2,
+  kUnderline = 4,
+  kReverse = 8,
+  kLineDrawing = 16,  // the glyph is a byte of the terminal's line-drawing set
+};
+
+struct Rendition {
+  int16_t foreground = -1;
+  int16_t background = -1;
+  uint8_t flags = 0;
+  bool operator==(const Rendition&) const = default;
+};
+
+struct ScreenCell {
+  char32_t glyph = U' ';
+  Rendition rendition;
+  bool operator==(const ScreenCell&) const = default;
+};
+
+// What a cell holds while the program does not know what the terminal shows there.
+inline constexpr char32_t kUnknownGlyph = 0xFFFFFFFF;
+
+// A blank shows nothing but its background: its foreground, bold and blink do not matter.
+inline bool IsBlank(const ScreenCell& cell) {
+  return cell.glyph == U' ' && (cell.rendition.flags & (kUnderline | kReverse | kLineDrawing)) == 0;
+}
+
+// The terminal shows the two cells alike.
+inline bool LooksAlike(const ScreenCell& shown, const ScreenCell& wanted) {
+  if (IsBlank(wanted)) return IsBlank(shown) && shown.rendition.background == wanted.rendition.background;
+  return shown == wanted;
+}
+
+}  // namespace terminal

@@ -1,0 +1,236 @@
+// Frames read back by a terminal emulator (libvterm): whatever the composer sends, the
+// emulated screen must show the wanted cells, frame after frame, for the codes of several
+// real terminal types (with and without background-colour erase, sixteen, eight or no
+// colours). And the byte counts that the shifting and the kept rendition exist for.
+#include "platform/terminal/frame_composer.h"
+
+#include <gtest/gtest.h>
+#include <vterm.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/terminal/terminal_codes.h"
+
+namespace terminal {
+namespace {
+
+constexpr int kRows = 25;
+constexpr int kColumns = 80;
+
+class Emulator {
+ public:
+  Emulator(int rows, int columns) : vterm_(vterm_new(rows, columns)) {
+    vterm_set_utf8(vterm_, 1);
+    screen_ = vterm_obtain_screen(vterm_);
+    vterm_screen_reset(screen_, 1);
+  }
+  ~Emulator() { vterm_free(vterm_); }
+  Emulator(const Emulator&) = delete;
+  Emulator& operator=(const Emulator&) = delete;
+
+  void Feed(const std::string& bytes) {
+    vterm_input_write(vterm_, bytes.data(), bytes.size());
+    vterm_screen_flush_damage(screen_);
+  }
+
+  // The cell as a ScreenCell, colours as the terminal's numbers (-1 default).
+  ScreenCell Cell(int row, int column) const {
+    VTermScreenCell cell{};
+    vterm_screen_get_cell(screen_, VTermPos{row, column}, &cell);
+    ScreenCell result;
+    result.glyph = cell.chars[0] == 0 ? U' ' : static_cast<char32_t>(cell.chars[0]);
+    result.rendition.foreground = Colour(cell.fg, true);
+    result.rendition.background = Colour(cell.bg, false);
+    if (cell.attrs.bold) result.rendition.flags |= kBold;
+    if (cell.attrs.blink) result.rendition.flags |= kBlink;
+    if (cell.attrs.underline) result.rendition.flags |= kUnderline;
+    if (cell.attrs.reverse) result.rendition.flags |= kReverse;
+    return result;
+  }
+
+ private:
+  int16_t Colour(VTermColor colour, bool foreground) const {
+    if (foreground ? VTERM_COLOR_IS_DEFAULT_FG(&colour) : VTERM_COLOR_IS_DEFAULT_BG(&colour)) return -1;
+    if (VTERM_COLOR_IS_INDEXED(&colour)) return colour.indexed.idx;
+    for (uint8_t index = 0; index < 16; ++index) {
+      VTermColor candidate;
+      vterm_color_indexed(&candidate, index);
+      vterm_screen_convert_color_to_rgb(screen_, &candidate);
+      if (vterm_color_is_equal(&candidate, &colour)) return index;
+    }
+    return 999;
+  }
+
+  VTerm* vterm_;
+  VTermScreen* screen_;
+};
+
+struct Terminal {
+  const char* name;
+  int colours;  // 0: none
+};
+
+const Terminal kTerminals[] = {{"xterm-256color", 16}, {"screen-256color", 16}, {"linux", 8}, {"vt100", 0}};
+
+// A page for a terminal type: renditions it can show, text of printable ASCII and a few
+// non-ASCII glyphs.
+class PageMaker {
+ public:
+  PageMaker(int colours, unsigned seed) : random_(seed) {
+    auto colour = [colours](int value) { return static_cast<int16_t>(colours == 0 ? -1 : value % colours); };
+    renditions_ = {
+        {colour(0), colour(7), 0},           {colour(15), colour(4), 0}, {colour(14), colour(4), kBold},
+        {colour(7), colour(0), kUnderline}, {colour(0), colour(7), kReverse}, {colour(3), colour(1), kBlink},
+    };
+  }
+
+  ScreenCell RandomCell() {
+    static constexpr char32_t kGlyphs[] = {U'a', U'Z', U'7', U'.', U' ', U' ', U'é', U'═', U'☺', U'█'};
+    return ScreenCell{kGlyphs[random_() % std::size(kGlyphs)], renditions_[random_() % renditions_.size()]};
+  }
+
+  // A row of text in one rendition with a blank tail, as the viewer draws its lines.
+  void TextRow(std::vector<ScreenCell>& page, int row) {
+    const Rendition rendition = renditions_[random_() % 3];
+    const int length = static_cast<int>(random_() % kColumns);
+    for (int column = 0; column < kColumns; ++column) {
+      ScreenCell cell{U' ', rendition};
+      if (column < length) cell.glyph = static_cast<char32_t>('a' + random_() % 26);
+      page[static_cast<std::size_t>(row * kColumns + column)] = cell;
+    }
+  }
+
+  unsigned Next(unsigned bound) { return random_() % bound; }
+
+ private:
+  std::mt19937 random_;
+  std::vector<Rendition> renditions_;
+};
+
+void ExpectShows(const Emulator& emulator, const std::vector<ScreenCell>& page, const std::string& context) {
+  for (int row = 0; row < kRows; ++row) {
+    for (int column = 0; column < kColumns; ++column) {
+      const ScreenCell shown = emulator.Cell(row, column);
+      const ScreenCell& wanted = page[static_cast<std::size_t>(row * kColumns + column)];
+      ASSERT_TRUE(LooksAlike(shown, wanted)) << context << ": row " << row << " column " << column
+                                            << " shows U+" << std::hex << static_cast<uint32_t>(shown.glyph);
+    }
+  }
+}
+
+TEST(FrameComposer, EmulatedTerminalShowsEveryFrame) {
+  for (const Terminal& terminal : kTerminals) {
+    TerminalCodes codes;
+    ASSERT_TRUE(ReadTerminalCodesFor(terminal.name, codes)) << terminal.name;
+    Emulator emulator(kRows, kColumns);
+    ShownScreen shown;
+    ForgetShownScreen(shown, kRows, kColumns);
+    PageMaker maker(terminal.colours, 15);
+    std::vector<ScreenCell> page(kRows * kColumns);
+    for (int row = 0; row < kRows; ++row) maker.TextRow(page, row);
+    for (int step = 0; step < 150; ++step) {
+      const std::string context = std::string(terminal.name) + " step " + std::to_string(step);
+      const int top = 1 + static_cast<int>(maker.Next(5)), bottom = kRows - 2 - static_cast<int>(maker.Next(5));
+      const int rows = 1 + static_cast<int>(maker.Next(3));
+      auto row_at = [&](int row) { return page.begin() + row * kColumns; };
+      switch (maker.Next(5)) {
+        case 0:  // the text moves up, new rows come in at the bottom
+          std::copy(row_at(top + rows), row_at(bottom + 1), row_at(top));
+          for (int row = bottom + 1 - rows; row <= bottom; ++row) maker.TextRow(page, row);
+          break;
+        case 1:  // the text moves down
+          std::copy_backward(row_at(top), row_at(bottom + 1 - rows), row_at(bottom + 1));
+          for (int row = top; row < top + rows; ++row) maker.TextRow(page, row);
+          break;
+        case 2:  // scattered cells, the corners included
+          for (int i = 0; i < 30; ++i) page[maker.Next(kRows * kColumns)] = maker.RandomCell();
+          page.back() = maker.RandomCell();
+          page.front() = maker.RandomCell();
+          break;
+        case 3:  // every row new
+          for (int row = 0; row < kRows; ++row) maker.TextRow(page, row);
+          break;
+        default:  // a blank screen
+          std::fill(page.begin(), page.end(), ScreenCell{U' ', page.front().rendition});
+      }
+      if (maker.Next(4) == 0) ForgetShownScreen(shown, kRows, kColumns);  // a resume: all unknown
+      std::string out;
+      ComposeFrame(shown, codes, true, page.data(), FrameCursor{static_cast<int>(maker.Next(kRows)), static_cast<int>(maker.Next(kColumns)), maker.Next(2) == 0}, out);
+      emulator.Feed(out);
+      ExpectShows(emulator, page, context);
+      if (HasFatalFailure()) return;
+    }
+  }
+}
+
+class XtermFrames : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(ReadTerminalCodesFor("xterm-256color", codes_));
+    ForgetShownScreen(shown_, kRows, kColumns);
+    page_.assign(kRows * kColumns, ScreenCell{U' ', text_});
+    for (int row = 1; row < kRows - 1; ++row) Write(row, 0, "Line " + std::to_string(row) + " of the text", text_);
+    for (int column = 0; column < kColumns; ++column) page_[(kRows - 1) * kColumns + column] = {U' ', status_};
+    Compose();
+  }
+
+  void Write(int row, int column, const std::string& text, Rendition rendition) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      page_[static_cast<std::size_t>(row * kColumns + column) + i] = ScreenCell{static_cast<char32_t>(text[i]), rendition};
+    }
+  }
+
+  std::string Compose() {
+    std::string out;
+    ComposeFrame(shown_, codes_, true, page_.data(), FrameCursor{0, 0, false}, out);
+    emulator_.Feed(out);
+    return out;
+  }
+
+  // The text rows move up one; a new line comes in at the bottom, the status changes a digit.
+  std::string ScrollUp(int line) {
+    std::copy(page_.begin() + 2 * kColumns, page_.begin() + (kRows - 1) * kColumns, page_.begin() + kColumns);
+    std::fill(page_.begin() + (kRows - 2) * kColumns, page_.begin() + (kRows - 1) * kColumns, ScreenCell{U' ', text_});
+    Write(kRows - 2, 0, "Line " + std::to_string(line) + " of the text", text_);
+    Write(kRows - 1, 70, std::to_string(line % 10), status_);
+    return Compose();
+  }
+
+  const Rendition text_{0, 7, 0};
+  const Rendition status_{15, 4, 0};
+  TerminalCodes codes_;
+  ShownScreen shown_;
+  std::vector<ScreenCell> page_;
+  Emulator emulator_{kRows, kColumns};
+};
+
+TEST_F(XtermFrames, AnUnchangedFrameSendsNothing) { EXPECT_EQ(Compose(), ""); }
+
+// A one-line scroll is the scroll region, a line feed, the new row and the changed status
+// cell with a few moves and rendition changes: nowhere near a repaint of the 23 rows that
+// moved (some 500 bytes).
+TEST_F(XtermFrames, OneLineScrollSendsTheNewRowOnly) {
+  const std::size_t new_row = std::string("Line 25 of the text").size();
+  for (int line = 25; line < 30; ++line) {
+    const std::string out = ScrollUp(line);
+    EXPECT_LE(out.size(), new_row + 45) << "scroll to line " << line << ": " << out.size() << " bytes";
+  }
+  ExpectShows(emulator_, page_, "after the scrolls");
+}
+
+// The rendition stays set from one frame to the next: a frame that writes in it sends no
+// rendition code at all.
+TEST_F(XtermFrames, RenditionIsKeptAcrossFrames) {
+  Write(5, 10, "x", text_);
+  Compose();
+  Write(7, 20, "y", text_);
+  const std::string out = Compose();
+  EXPECT_EQ(out.find('m'), std::string::npos) << out;
+  EXPECT_EQ(out.back(), 'y');
+  ExpectShows(emulator_, page_, "after the change");
+}
+
+}  // namespace
+}  // namespace terminal
