@@ -2,11 +2,8 @@
 // settings (LC_ALL, LC_CTYPE, LANG) as terminal programs do, with two fallbacks for a
 // locale that asks for UTF-8 but is not installed: first C.UTF-8, as terminal multiplexers
 // do, and where even that is missing (a bare system, a chroot holding only the program) the
-// program's own UTF-8 conversion, so that the glyphs never depend on installed locale files.
-//
-// Known weakness: the own conversion serves ncurses only in the statically linked viewer,
-// where the link routes ncurses' calls of wcwidth, wcrtomb and wctob through it; a dynamic
-// build (NOLVEX_STATIC_VIEWER off) does not switch it on and shows the ASCII stand-ins.
+// program's own UTF-8 conversion (the terminal output encodes its glyphs itself), so that the
+// glyphs never depend on installed locale files.
 #pragma once
 
 #include <string_view>
