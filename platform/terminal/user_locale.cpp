@@ -13,7 +13,6 @@
 #include <cstring>
 #include <string>
 
-
 namespace terminal {
 namespace {
 
