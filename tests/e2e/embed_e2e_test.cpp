@@ -150,7 +150,8 @@ TEST_F(EmbedE2e, CommandLine) {
   EXPECT_NE(help.out.find("usage: nolvex-embed"), std::string::npos);
   for (const std::vector<std::string>& wrong : std::vector<std::vector<std::string>>{
            {}, {"doc.nvx"}, {"--program", NOLVEX_BINARY, "doc.nvx"}, {"--status", "1", "--program", "p", "d", "-o", "o"},
-           {"--frobnicate"}}) {
+           {"--frobnicate"}, {"doc.nvx", "-o", "-"}, {"--text", "doc.nvx", "-o", "x"}, {"--extract", "c", "--raw", "--text"},
+           {"--view", "doc.nvx", "-o", "x"}, {"--extract", "c", "--fold"}}) {
     const ToolRun run = Embed(wrong);
     EXPECT_EQ(run.exit_code, 2) << run.err;
     EXPECT_NE(run.err.find("nolvex-embed: "), std::string::npos);

@@ -19,9 +19,6 @@ namespace tools {
 
 namespace {
 
-// The largest file --extract reads: a program of a few MB with its stored source.
-constexpr std::size_t kMaxCopyBytes = 64 << 20;
-
 bool SameFile(const std::string& a, const std::string& b) {
   struct stat first {}, second {};
   return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 && first.st_dev == second.st_dev &&
@@ -69,9 +66,8 @@ int ExtractDocument(const EmbedOptions& options, std::FILE* out, std::FILE* erro
   if (!to_stdout && SameFile(options.input, *options.output)) {
     return Refuse(errors, "the output " + *options.output + " is the copy itself");
   }
-  FileRead file = ReadInputFile(options.input, kMaxCopyBytes);
-  if (file.cut) file.error = options.input + " is larger than 64 MiB: not a Nolvex program";
-  if (!file.bytes || file.cut) return Refuse(errors, file.error);
+  const FileRead file = ReadProgramFile(options.input);
+  if (!file.bytes) return Refuse(errors, file.error);
   const SplitFile split = SplitStoredSource(*file.bytes);
   const BlockPlace place = LocateBlock(split.program);
   if (!place.block_offset) return Refuse(errors, options.input + ": " + place.error);

@@ -2,7 +2,6 @@
 // warnings reported in line order), then the program and its one block.
 #include "tools/embed/program_copy.h"
 
-#include "tools/document_source/input_file.h"
 #include "tools/document_source/source_reader.h"
 #include "tools/document_source/stored_source.h"
 
@@ -62,6 +61,15 @@ int Refuse(std::FILE* errors, const std::string& message) {
   return kRefused;
 }
 
+FileRead ReadProgramFile(const std::string& path) {
+  FileRead read = ReadInputFile(path, kMaxProgramBytes);
+  if (read.cut) {
+    read.bytes.reset();
+    read.error = path + " is larger than 64 MiB: not a Nolvex program";
+  }
+  return read;
+}
+
 std::string ShownName(const std::string& path) { return path == kStandardStream ? "<stdin>" : path; }
 
 std::vector<std::string_view> ProgramCopy::Pieces() const {
@@ -76,9 +84,8 @@ std::vector<std::string_view> ProgramCopy::Pieces() const {
 std::optional<ProgramCopy> PrepareCopy(const EmbedOptions& options, std::FILE* errors) {
   const std::optional<Input> input = ReadInput(options, errors);
   if (!input) return std::nullopt;
-  FileRead program = ReadInputFile(options.program, kMaxProgramBytes);
-  if (program.cut) program.error = options.program + " is larger than 64 MiB: not a Nolvex program";
-  if (!program.bytes || program.cut) {
+  FileRead program = ReadProgramFile(options.program);
+  if (!program.bytes) {
     Refuse(errors, program.error);
     return std::nullopt;
   }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "tools/document_source/image_block.h"
+#include "tools/document_source/input_file.h"
 #include "tools/embed/embed_options.h"
 
 namespace tools {
@@ -34,6 +35,10 @@ struct ProgramCopy {
 // Reads the document and the program; empty after a refusal, which has been reported on
 // errors. The copy is not written anywhere yet.
 std::optional<ProgramCopy> PrepareCopy(const EmbedOptions& options, std::FILE* errors);
+
+// A program file (the viewer, or a copy) read whole; an error for one far larger than a
+// program is.
+FileRead ReadProgramFile(const std::string& path);
 
 // A one-line refusal, "nolvex-embed: ..."; returns kRefused.
 int Refuse(std::FILE* errors, const std::string& message);
