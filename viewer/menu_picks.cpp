@@ -19,14 +19,6 @@ uint32_t SkipStyleCodes(const ViewerState& state, uint32_t position) {
   return position;
 }
 
-// The smallest line whose first byte is at or after the position, or LineCount + 1.
-uint16_t FirstLineFrom(const ViewerState& state, uint16_t position) {
-  for (uint16_t line = 1; line <= state.LineCount; ++line) {
-    if (state.LineTable[line] >= position) return line;
-  }
-  return state.LineCount + 1;
-}
-
 void ShowPage(ViewerState& state, uint16_t top_line) {
   state.BottomLine = top_line - 1;
   state.DrawPos = state.LineTable[top_line];
@@ -91,7 +83,8 @@ void SelectPick(ViewerState& state, uint8_t pick) {
   }
   // The main menu: the line after the one holding the first marker comes below a heading of
   // up to seven lines, so a marker inside line m puts line m on the eighth text row.
-  const uint16_t line = FirstLineFrom(state, state.PickTable[1]);
+  // HasMenuPicks holds, so the first marker's position is at least 1.
+  const uint16_t line = LineAfterPosition(state, static_cast<uint16_t>(state.PickTable[1] - 1));
   if (line >= state.LineCount) return;
   ShowPage(state, line <= kHeadingLines ? 1 : static_cast<uint16_t>(line - kHeadingLines));
 }

@@ -5,6 +5,8 @@
 
 #include <array>
 
+#include "platform/code_page_437.h"
+
 namespace e2e {
 
 namespace {
@@ -25,21 +27,7 @@ void AppendEscaped(std::string& out, char32_t glyph) {
     case U'>': out += "&gt;"; return;
     default: break;
   }
-  if (glyph < 0x80) {
-    out += static_cast<char>(glyph);
-  } else if (glyph < 0x800) {
-    out += static_cast<char>(0xC0 | (glyph >> 6));
-    out += static_cast<char>(0x80 | (glyph & 0x3F));
-  } else if (glyph < 0x10000) {
-    out += static_cast<char>(0xE0 | (glyph >> 12));
-    out += static_cast<char>(0x80 | ((glyph >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (glyph & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (glyph >> 18));
-    out += static_cast<char>(0x80 | ((glyph >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((glyph >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (glyph & 0x3F));
-  }
+  platform::AppendUtf8(out, glyph);
 }
 
 }  // namespace

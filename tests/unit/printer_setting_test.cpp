@@ -32,17 +32,22 @@ TEST(PrinterSetting, ParsesRoutes) {
 }
 
 TEST(PrinterSetting, PortStatusBecomesThePcStatusByte) {
-  // Port register: 80h not busy, 20h paper out, 10h selected, 08h error line (active low).
-  EXPECT_EQ(PcStatusFromPortStatus(0xD8), 0xD0);  // online, acknowledged, no error
-  EXPECT_TRUE(PrinterStatusReady(PcStatusFromPortStatus(0x98)));
-  EXPECT_FALSE(PrinterStatusReady(PcStatusFromPortStatus(0x18)));  // busy
-  EXPECT_FALSE(PrinterStatusReady(PcStatusFromPortStatus(0xB8)));  // out of paper
-  EXPECT_FALSE(PrinterStatusReady(PcStatusFromPortStatus(0x88)));  // not selected (off line)
-  EXPECT_EQ(PcStatusFromPortStatus(0x90), 0x98);                   // error line low: I/O error
-  EXPECT_FALSE(PrinterStatusReady(PcStatusFromPortStatus(0x90)));
-  EXPECT_TRUE(PrinterStatusReady(kPrinterReady));
-  EXPECT_FALSE(PrinterStatusReady(kPrinterAbsent));
-  EXPECT_FALSE(PrinterStatusReady(kPrinterFailed));
+  // Port register: 80h not busy, 40h acknowledge, 20h paper out, 10h selected, 08h error line
+  // (active low); the low three bits are not status. The PC's byte has the error bit active high.
+  const struct {
+    int port;
+    uint8_t pc;
+  } cases[] = {
+      {0x98, 0x90},  // ready
+      {0xD8, 0xD0},  // ready, acknowledged
+      {0x9F, 0x90},  // the low bits are dropped
+      {0x18, 0x10},  // busy
+      {0xB8, 0xB0},  // out of paper
+      {0x88, 0x80},  // not selected (off line)
+      {0x90, 0x98},  // error line low: I/O error
+      {0x00, 0x08},  // nothing answering: every line low
+  };
+  for (const auto& c : cases) EXPECT_EQ(PcStatusFromPortStatus(c.port), c.pc) << c.port;
 }
 
 TEST(PrinterSetting, SchedulerAnswer) {
