@@ -67,6 +67,15 @@ TEST_F(EmbedFiles, AFifoTakesTheExtractedDocumentAndIsKept) {
   EXPECT_TRUE(S_ISFIFO(ModeOf("fifo")));
 }
 
+TEST_F(EmbedFiles, DevStdoutIsTheStandardOutputEvenWhenItIsAFile) {
+  WriteFile(Path(".out"), "kept\n");
+  RunSettings appending;
+  appending.append_output = true;
+  const ToolRun run = Embed({"--extract", Path("copy"), "-o", "/dev/stdout"}, appending);
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(run.out, "kept\n" + kSource);
+}
+
 TEST_F(EmbedFiles, ALinkToAFileIsFollowedAndKept) {
   ASSERT_EQ(::mkdir(Path("elsewhere").c_str(), 0755), 0);
   WriteFile(Path("elsewhere/target"), "old", 0640);

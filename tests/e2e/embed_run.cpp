@@ -52,7 +52,7 @@ ToolRun EmbedE2e::Embed(const std::vector<std::string>& arguments, const RunSett
   const std::string out_path = Path(".out"), err_path = Path(".err");
   const pid_t pid = ::fork();
   if (pid == 0) {
-    const int out = ::open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int out = ::open(out_path.c_str(), O_WRONLY | O_CREAT | (settings.append_output ? O_APPEND : O_TRUNC), 0600);
     const int err = ::open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     ::dup2(out, 1);
     ::dup2(err, 2);

@@ -48,6 +48,14 @@ std::string ExtractedForm(const EmbedOptions& options, const Document& document,
   return WriteSource(document);
 }
 
+// Whether path names the file open on fd: "-o /dev/stdout" with the output redirected to a
+// file is that file, opened by the shell perhaps for appending, and must not be replaced.
+bool NamesDescriptor(const std::string& path, int fd) {
+  struct stat named {}, open {};
+  return ::stat(path.c_str(), &named) == 0 && ::fstat(fd, &open) == 0 && named.st_dev == open.st_dev &&
+         named.st_ino == open.st_ino;
+}
+
 }  // namespace
 
 int MakeCopy(const EmbedOptions& options, std::FILE* errors) {
@@ -62,7 +70,8 @@ int MakeCopy(const EmbedOptions& options, std::FILE* errors) {
 }
 
 int ExtractDocument(const EmbedOptions& options, std::FILE* out, std::FILE* errors) {
-  const bool to_stdout = !options.output || *options.output == kStandardStream;
+  const bool to_stdout =
+      !options.output || *options.output == kStandardStream || NamesDescriptor(*options.output, ::fileno(out));
   if (!to_stdout && SameFile(options.input, *options.output)) {
     return Refuse(errors, "the output " + *options.output + " is the copy itself");
   }
