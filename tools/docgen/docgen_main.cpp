@@ -1,6 +1,7 @@
 // nolvex-docgen SOURCE OUTPUT.cpp: the build step that compiles the built-in document into
 // the C++ definition of the program's DocumentImage block. The block is extern "C" and not
 // const, so it lands in the initialised data where nolvex-embed finds and rewrites it.
+#include <csignal>
 #include <cstdio>
 #include <string>
 
@@ -28,6 +29,7 @@ std::string BlockDefinition(const tools::ImageBlock& block, const std::string& s
 }  // namespace
 
 int main(int argc, char** argv) {
+  std::signal(SIGXFSZ, SIG_IGN);  // a size limit fails the write, which is reported, and the temporary goes
   if (argc != 3) {
     std::fprintf(stderr, "usage: nolvex-docgen SOURCE OUTPUT.cpp\n");
     return 2;

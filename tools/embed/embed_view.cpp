@@ -64,11 +64,9 @@ std::optional<std::string> Create(TemporaryProgram& program, const ProgramCopy& 
   return std::nullopt;
 }
 
-// The child's side: the signals as the tool found them, then the copy. An exec that fails
-// sends its errno back through report.
+// The child's side, forked before the tool changed any signal's handling, so the copy gets
+// them as the tool found them. An exec that fails sends its errno back through report.
 [[noreturn]] void RunCopy(const TemporaryProgram& program, const std::string& name, int report) {
-  std::signal(SIGINT, SIG_DFL);
-  std::signal(SIGQUIT, SIG_DFL);
   char* const argv[] = {const_cast<char*>(name.c_str()), nullptr};
   if (program.path.empty()) {
     ::fexecve(program.fd, argv, environ);
