@@ -10,7 +10,7 @@
 #include <string>
 
 #include "console/colour_schemes.h"
-#include "platform/document_as_text.h"
+#include "viewer/document_as_text.h"
 #include "viewer/colour_parameter.h"
 
 namespace app {
@@ -35,7 +35,7 @@ int WriteDocumentAsText(viewer::DocumentImage image, int argc, char** argv) {
   if (argc == 2 && !viewer::ColourSchemeNumber(argv[1])) {
     text = "\n" + std::string(viewer::kValidColoursText) + std::to_string(console::kHighestColourScheme) + "\n";
   } else {
-    text = platform::DocumentAsText(viewer::DocumentTextOf(image));
+    text = viewer::DocumentAsText(viewer::DocumentTextOf(image));
   }
   if (WriteAll(text)) return 0;
   std::fprintf(stderr, "nolvex: cannot write the document: %s\n", std::strerror(errno));

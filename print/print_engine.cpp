@@ -173,15 +173,15 @@ void RunOutputPhase(viewer::ViewerState& state, OutputChannel& channel, const Pr
     // the marker do. The skip stays inside the range, so a text that ends in a marker prints
     // nothing past its end.
     if (viewer::DocByte(state, pos) == viewer::kPickMarker) {
-      ++pos;
-      while (pos <= range.RangeEnd && viewer::IsStyleCode(viewer::DocByte(state, pos))) {
-        if (failed_on_file(PrintChar(state, channel, viewer::DocByte(state, pos)))) {
+      const auto target =
+          viewer::ReadPrintedTarget(viewer::TextBytes(state), uint32_t{pos}, range.RangeEnd + 1u);
+      for (uint32_t style = pos + 1; style < target.styles_end; ++style) {
+        if (failed_on_file(PrintChar(state, channel, viewer::DocByte(state, style)))) {
           ReportDiskFull(state, channel);
           return;
         }
-        ++pos;
       }
-      while (pos <= range.RangeEnd && viewer::IsDigit(viewer::DocByte(state, pos))) ++pos;
+      pos = static_cast<uint16_t>(target.past);
       if (pos > range.RangeEnd) break;
     }
     const uint8_t byte = viewer::DocByte(state, pos);

@@ -20,25 +20,7 @@ namespace {
 constexpr int kMatchRow = 12;
 constexpr int kPromptColumn = 1;
 constexpr int kFieldColumn = 7;
-constexpr int kTabWidth = 8;
 constexpr int kLastColumn = platform::kPageColumns;
-
-// The first position after the hidden target whose marker is at the position, as the search
-// passes over it; TextEnd + 1 when the target runs to the end of the text.
-uint32_t PastHiddenTarget(const ViewerState& state, uint32_t marker) {
-  uint32_t position = marker + 1;
-  while (position <= state.TextEnd && IsStyleCode(DocByte(state, position))) ++position;
-  while (position <= state.TextEnd && IsDigit(DocByte(state, position))) ++position;
-  return position;
-}
-
-// The first position after a pick marker and the digits straight after it: the bytes the
-// page renderer draws in no column.
-uint32_t PastDrawnTarget(const ViewerState& state, uint32_t marker) {
-  uint32_t position = marker + 1;
-  while (IsDigit(DocByte(state, position))) ++position;
-  return position;
-}
 
 // Scans from the byte after ScanPos; true when the whole pattern was matched, with ScanPos
 // on its last character. A target that would carry the scan past TextEnd ends the search, so
@@ -49,7 +31,7 @@ bool Scan(ViewerState& state, const console::ShortString& pattern) {
     ++state.ScanPos;
     // Targets may follow one another; none of their bytes is ever compared.
     while (DocByte(state, state.ScanPos) == kPickMarker) {
-      const uint32_t next = PastHiddenTarget(state, state.ScanPos);
+      const uint32_t next = PastHiddenTarget(TextBytes(state), uint32_t{state.ScanPos}, PastTextEnd(state));
       if (next > state.TextEnd) {
         state.ScanPos = state.TextEnd;
         return false;
@@ -88,8 +70,8 @@ void HighlightMatch(ViewerState& state, uint8_t attribute) {
   for (uint32_t position = line_start; position <= state.ResumePos; ++position) {
     const uint8_t byte = DocByte(state, position);
     if (byte == kPickMarker) {
-      hidden_until = PastHiddenTarget(state, position);
-      drawn_until = PastDrawnTarget(state, position);
+      hidden_until = PastHiddenTarget(TextBytes(state), position, PastTextEnd(state));
+      drawn_until = PastDrawnTarget(TextBytes(state), position, PastTextEnd(state));
       continue;
     }
     if (position >= hidden_until && !IsStyleCode(byte)) {
@@ -98,7 +80,7 @@ void HighlightMatch(ViewerState& state, uint8_t attribute) {
       ++seen;
     }
     if (position < drawn_until || IsStyleCode(byte)) continue;
-    column += byte == kTab ? kTabWidth : 1;
+    column += byte == kTab ? kTabColumns : 1;
   }
 
   const int shown = seen < count ? seen : count;

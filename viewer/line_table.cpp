@@ -8,8 +8,7 @@ namespace {
 
 // Line starts the table takes with the sentinel after them: 6998 lines ending in CR.
 constexpr int kMaxLineStarts = kLineTableSize - 1;
-
-bool IsTitleKind(uint8_t byte) { return byte == '#' || byte == 'f' || byte == 'p'; }
+static_assert(kMaxLineStarts == kMaxLines + 1);
 
 }  // namespace
 

@@ -2,19 +2,10 @@
 // menu-pick markers near the top. Built once at start-up; it never changes afterwards.
 #pragma once
 
+#include "viewer/document_bytes.h"
 #include "viewer/viewer_state.h"
 
 namespace viewer {
-
-inline constexpr uint8_t kCR = 13;
-inline constexpr uint8_t kTab = 9;
-inline constexpr uint8_t kPickMarker = 15;
-
-inline bool IsStyleCode(uint8_t byte) {
-  return byte == 3 || byte == 4 || byte == 5 || byte == 6 || byte == 16 || byte == 17;
-}
-inline bool IsStyleOn(uint8_t byte) { return byte == 3 || byte == 6 || byte == 16; }
-inline bool IsDigit(uint8_t byte) { return byte >= '0' && byte <= '9'; }
 
 // Sets FirstTextPos, TextEnd, LineTable, LineCount, PickTable, DrawPos and, in the globals,
 // PickCount, PrinterAllowed and FileAllowed. Damaged images are indexed without reading or

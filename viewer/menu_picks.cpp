@@ -13,12 +13,6 @@ constexpr int kTargetDigits = 5;  // only the first five digits of a target coun
 constexpr uint8_t kBell = 7;
 constexpr int kHeadingLines = 8;  // Alt-0 shows the main menu's line below this many
 
-// The first position from the given one that holds no StyleCode, or TextEnd + 1.
-uint32_t SkipStyleCodes(const ViewerState& state, uint32_t position) {
-  while (position <= state.TextEnd && IsStyleCode(DocByte(state, position))) ++position;
-  return position;
-}
-
 void ShowPage(ViewerState& state, uint16_t top_line) {
   state.BottomLine = top_line - 1;
   state.DrawPos = state.LineTable[top_line];
@@ -62,7 +56,8 @@ void FollowDigitPick(ViewerState& state) {
       if (++line_ends == rows) return;  // past the line on the bottom text row
       ++position;
     } else if (byte == digit) {
-      const uint32_t next = SkipStyleCodes(state, position + 1);
+      // A pick on the page: its digit, any style codes, then its marker.
+      const uint32_t next = PastStyleCodes(TextBytes(state), position + 1, PastTextEnd(state));
       if (next <= state.TextEnd && DocByte(state, next) == kPickMarker) {
         GotoMarkerLine(state, static_cast<uint16_t>(next));
         return;

@@ -30,8 +30,8 @@ void ApplyStyle(ViewerState& state, uint8_t code) {
 }
 
 void SkipPickTarget(ViewerState& state) {
-  ++state.DrawPos;
-  while (IsDigit(DocByte(state, state.DrawPos))) ++state.DrawPos;
+  const uint32_t past = PastDrawnTarget(TextBytes(state), uint32_t{state.DrawPos}, PastTextEnd(state));
+  state.DrawPos = static_cast<uint16_t>(past);
 }
 
 // Passes over what is left of a line that did not fit in 80 columns, keeping the emphasis
@@ -73,7 +73,7 @@ void DrawLine(ViewerState& state, int row) {
     if (byte == kTab) {
       const int width = std::min(8, kColumns + 1 - state.Column);
       WriteSpaces(state, state.Column, row, con.CurrentAttr, width);
-      state.Column += 8;
+      state.Column += kTabColumns;
       ++state.DrawPos;
     } else if (byte == kPickMarker) {
       SkipPickTarget(state);
@@ -120,8 +120,8 @@ void DrawTitleLine(ViewerState& state) {
     const uint8_t byte = DocByte(state, position);
     if (byte == kTab) {
       WriteSpaces(state, state.Column, 1, attribute,
-                  std::min(8, kLastTitleColumn + 1 - state.Column));
-      state.Column += 8;
+                  std::min(kTabColumns, kLastTitleColumn + 1 - state.Column));
+      state.Column += kTabColumns;
     } else {
       WriteChar(state, state.Column, 1, attribute, byte);
       ++state.Column;

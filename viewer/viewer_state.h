@@ -82,6 +82,12 @@ inline uint8_t DocByte(const ViewerState& state, uint32_t position) {
   return TextByte(state.image, position);
 }
 
+// The text as the rules of document_bytes.h read it, and the first position past it.
+inline auto TextBytes(const ViewerState& state) {
+  return [&state](uint32_t position) { return DocByte(state, position); };
+}
+inline uint32_t PastTextEnd(const ViewerState& state) { return state.TextEnd + 1u; }
+
 inline int TextRows(const ViewerState& state) { return state.globals.ScreenRows - 2; }
 
 }  // namespace viewer

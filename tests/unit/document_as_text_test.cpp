@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/document_as_text.h"
+#include "viewer/document_as_text.h"
 
 namespace {
 
@@ -37,7 +37,7 @@ TEST(DocumentAsText, TitleLinesGlyphsAndWhatTheScreenLeavesOut) {
       {"a title line without a line end: one empty line", "#T", "T\n\n"},
       {"an empty text is one empty line", "", "\n"},
   };
-  for (const auto& c : cases) EXPECT_EQ(platform::DocumentAsText(c.text), c.expected) << c.name;
+  for (const auto& c : cases) EXPECT_EQ(viewer::DocumentAsText(c.text), c.expected) << c.name;
 }
 
 TEST(DocumentAsText, KeepsTheLinesTheViewerIndexes) {
@@ -47,10 +47,10 @@ TEST(DocumentAsText, KeepsTheLinesTheViewerIndexes) {
     lines += std::to_string(i) + "\r";
     expected += std::to_string(i) + "\n";
   }
-  EXPECT_EQ(platform::DocumentAsText(lines + "6999\r7000\r"), expected);
-  EXPECT_EQ(platform::DocumentAsText(lines + "6999\rrest"), expected);
+  EXPECT_EQ(viewer::DocumentAsText(lines + "6999\r7000\r"), expected);
+  EXPECT_EQ(viewer::DocumentAsText(lines + "6999\rrest"), expected);
   // A last line without a line end is still counted after the full table.
-  EXPECT_EQ(platform::DocumentAsText(lines + "tail"), expected + "tail\n");
+  EXPECT_EQ(viewer::DocumentAsText(lines + "tail"), expected + "tail\n");
 }
 
 }  // namespace

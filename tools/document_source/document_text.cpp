@@ -8,17 +8,10 @@
 
 namespace tools {
 
-bool IsStyleCode(uint8_t byte) {
-  return byte == kUnderlineOn || byte == kUnderlineOff || byte == kBoldOff || byte == kBoldOn ||
-         byte == kItalicOn || byte == kItalicOff;
-}
-
-bool IsTitleKind(uint8_t byte) { return byte == '#' || byte == 'p' || byte == 'f'; }
-
 Locator RawTextLocator(std::string_view text) {
   std::vector<std::size_t> line_starts{0};
   for (std::size_t i = 0; i < text.size(); ++i) {
-    if (static_cast<uint8_t>(text[i]) == kCr) line_starts.push_back(i + 1);
+    if (static_cast<uint8_t>(text[i]) == kCR) line_starts.push_back(i + 1);
   }
   return [line_starts = std::move(line_starts)](std::size_t offset) {
     const auto after = std::upper_bound(line_starts.begin(), line_starts.end(), offset);
@@ -29,29 +22,31 @@ Locator RawTextLocator(std::string_view text) {
 
 std::size_t FirstLineOffset(std::string_view text) {
   if (text.empty() || !IsTitleKind(static_cast<uint8_t>(text[0]))) return 0;
-  const std::size_t cr = text.find(static_cast<char>(kCr));
+  const std::size_t cr = text.find(static_cast<char>(kCR));
   return cr == std::string_view::npos ? text.size() : cr + 1;
 }
 
 std::size_t CountLines(std::string_view text) {
   std::size_t lines = 0;
   for (std::size_t i = FirstLineOffset(text); i < text.size(); ++i) {
-    if (static_cast<uint8_t>(text[i]) == kCr) ++lines;
+    if (static_cast<uint8_t>(text[i]) == kCR) ++lines;
   }
   return lines;
 }
 
 LineWidth MeasureLine(std::string_view line) {
   LineWidth width;
-  for (std::size_t i = 0; i < line.size(); ++i) {
+  for (std::size_t i = 0; i < line.size();) {
     const auto byte = static_cast<uint8_t>(line[i]);
     if (byte == kPickMarker) {
-      while (i + 1 < line.size() && IsDigit(static_cast<uint8_t>(line[i + 1]))) ++i;
+      i = PastDrawnTarget(BytesOf(line), i, line.size());
       continue;
     }
-    if (IsStyleCode(byte)) continue;
-    width.columns += byte == kTab ? 8 : 1;
-    if (width.columns > kMaxLineColumns && !width.past_at) width.past_at = i;
+    if (!IsStyleCode(byte)) {
+      width.columns += byte == kTab ? kTabColumns : 1;
+      if (width.columns > kMaxLineColumns && !width.past_at) width.past_at = i;
+    }
+    ++i;
   }
   return width;
 }
@@ -87,8 +82,8 @@ Diagnostic At(const Locator& locate, std::size_t offset, std::string message) {
 void WarnAboutTitle(std::string_view text, const Locator& locate, DiagnosticList& warnings) {
   if (FirstLineOffset(text) == 0) return;
   int column = 1;
-  for (std::size_t i = 1; i < text.size() && static_cast<uint8_t>(text[i]) != kCr; ++i) {
-    column += static_cast<uint8_t>(text[i]) == kTab ? 8 : 1;
+  for (std::size_t i = 1; i < text.size() && static_cast<uint8_t>(text[i]) != kCR; ++i) {
+    column += static_cast<uint8_t>(text[i]) == kTab ? kTabColumns : 1;
     if (column - 1 > kShownTitleColumns) {
       warnings.Add(At(locate, i, "the title is wider than 79 columns; the program shows only the first 79"));
       return;
@@ -101,11 +96,10 @@ void WarnAboutPickTargets(std::string_view text, const Locator& locate, Diagnost
   const std::size_t line_count = CountLines(text);
   for (std::size_t i = FirstLineOffset(text); i < text.size(); ++i) {
     if (static_cast<uint8_t>(text[i]) != kPickMarker) continue;
-    std::size_t end = i + 1;
+    const std::size_t end = PastDrawnTarget(BytesOf(text), i, text.size());
     unsigned long value = 0;
-    while (end < text.size() && IsDigit(static_cast<uint8_t>(text[end]))) {
-      if (end - i <= 5) value = value * 10 + static_cast<unsigned long>(text[end] - '0');
-      ++end;
+    for (std::size_t digit = i + 1; digit < end && digit <= i + 5; ++digit) {
+      value = value * 10 + static_cast<unsigned long>(text[digit] - '0');
     }
     // A longer target looks like one line and leads to another: 000012 goes to line 1.
     const std::size_t digits = end - i - 1;
@@ -134,7 +128,7 @@ void WarnAboutText(std::string_view text, const Locator& locate, DiagnosticList&
 TextCheck CheckDocumentText(std::string_view text, const Locator& locate, bool cut) {
   TextCheck check;
   if (text.size() > kMaxTextBytes) check.errors.Add(At(locate, kMaxTextBytes, TooLongMessage(text.size(), cut)));
-  if (!cut && !text.empty() && static_cast<uint8_t>(text.back()) != kCr) {
+  if (!cut && !text.empty() && static_cast<uint8_t>(text.back()) != kCR) {
     check.errors.Add(At(locate, text.size() - 1, "the last line has no line end (CR)"));
   }
   for (std::size_t at = FindMarker(text, 0); at != std::string_view::npos; at = FindMarker(text, at + 1)) {
@@ -143,7 +137,7 @@ TextCheck CheckDocumentText(std::string_view text, const Locator& locate, bool c
   std::size_t lines = 0;
   std::size_t first_past = 0;  // where line kMaxLines + 1 begins
   for (std::size_t start = FirstLineOffset(text); start < text.size();) {
-    const std::size_t end = std::min(text.find(static_cast<char>(kCr), start), text.size());
+    const std::size_t end = std::min(text.find(static_cast<char>(kCR), start), text.size());
     if (++lines == kMaxLines + 1) first_past = start;
     const LineWidth width = MeasureLine(text.substr(start, end - start));
     if (width.past_at) {

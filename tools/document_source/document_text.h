@@ -10,18 +10,16 @@
 #include <vector>
 
 #include "tools/document_source/diagnostics.h"
+#include "viewer/document_bytes.h"
 
 namespace tools {
 
-inline constexpr uint8_t kCr = 13;
-inline constexpr uint8_t kTab = 9;
-inline constexpr uint8_t kPickMarker = 15;
-inline constexpr uint8_t kUnderlineOn = 3, kUnderlineOff = 4;
-inline constexpr uint8_t kBoldOff = 5, kBoldOn = 6;
-inline constexpr uint8_t kItalicOn = 16, kItalicOff = 17;
+// The document's bytes in the viewer's own words.
+using viewer::IsDigit, viewer::IsStyleCode, viewer::IsTitleKind, viewer::kCR, viewer::kMaxLines,
+    viewer::kMaxTextBytes, viewer::kPickMarker, viewer::kTab, viewer::kTabColumns;
+using viewer::kBoldOff, viewer::kBoldOn, viewer::kItalicOff, viewer::kItalicOn, viewer::kUnderlineOff,
+    viewer::kUnderlineOn, viewer::PastDrawnTarget;
 
-inline constexpr std::size_t kMaxTextBytes = 29999;  // the byte after the final CR is padding
-inline constexpr std::size_t kMaxLines = 6998;
 inline constexpr int kMaxLineColumns = 80;
 inline constexpr int kShownTitleColumns = 79;  // column 80 of the title row stays blank
 
@@ -38,9 +36,10 @@ struct Document {
   bool operator==(const Document&) const = default;
 };
 
-bool IsStyleCode(uint8_t byte);
-inline bool IsDigit(uint8_t byte) { return byte >= '0' && byte <= '9'; }
-bool IsTitleKind(uint8_t byte);
+// A text's bytes as the rules of viewer/document_bytes.h read them: 0-based offsets.
+inline auto BytesOf(std::string_view text) {
+  return [text](std::size_t offset) { return static_cast<uint8_t>(text[offset]); };
+}
 
 // Maps a byte offset of the text to the place in the input that produced it.
 using Locator = std::function<Diagnostic(std::size_t offset)>;

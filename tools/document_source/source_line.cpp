@@ -156,8 +156,8 @@ class LineReader {
     if (const auto byte = UnicodeToCp437(code)) {
       // The glyphs of the bytes the program reads as codes cannot stand for themselves, in
       // the title only the line end's.
-      const bool code_byte = *byte == kCr || *byte == kTab || *byte == kPickMarker || IsStyleCode(*byte);
-      if (*byte == kCr || (code_byte && !in_title)) {
+      const bool code_byte = *byte == kCR || *byte == kTab || *byte == kPickMarker || IsStyleCode(*byte);
+      if (*byte == kCR || (code_byte && !in_title)) {
         Error(place, "'" + Shown(code) + "' stands for byte " + std::to_string(*byte) + ", which the program reads as " +
                          CodeMeaning(*byte) + ", not as a character");
         return Add(kStandIn, place);
@@ -184,7 +184,7 @@ class LineReader {
       Error(place, "{" + std::string(inside) + "}: an escape names a control byte, {x00} to {x1F} or {x7F}");
       return Add(kStandIn, place);
     }
-    if (*value == kCr) return Error(place, "{x0D} would end the line inside it; start a new line instead");
+    if (*value == kCR) return Error(place, "{x0D} would end the line inside it; start a new line instead");
     Add(*value, place);
   }
 

@@ -177,7 +177,7 @@ SourceResult Reading::Finish() {
     text += static_cast<char>(header_.kind.value_or('#'));
     places.push_back(title_place);
     if (header_.title) add(*header_.title, 0, header_.title->bytes.size());
-    text += static_cast<char>(kCr);
+    text += static_cast<char>(kCR);
     places.push_back(title_place);
   }
   for (const LineBytes& line : lines_) {
@@ -191,7 +191,7 @@ SourceResult Reading::Finish() {
       from = hole.at;
     }
     add(line, from, line.bytes.size());
-    text += static_cast<char>(kCr);
+    text += static_cast<char>(kCR);
     places.push_back(line.end);
   }
   const Locator locate = [&](std::size_t offset) {

@@ -51,8 +51,7 @@ std::string WriteLine(std::string_view line) {
     if (IsStyleCode(byte)) {
       out += StyleTag(byte);
     } else if (byte == kPickMarker) {
-      std::size_t end = i + 1;
-      while (end < line.size() && IsDigit(static_cast<uint8_t>(line[end]))) ++end;
+      const std::size_t end = PastDrawnTarget(BytesOf(line), i, line.size());
       if (end == i + 1) {
         out += Escape(kPickMarker);
       } else {
@@ -81,7 +80,7 @@ std::string WriteSource(const Document& document) {
   std::string out;
   if (first > 0) {
     out += "#title: ";
-    const std::size_t title_end = std::min(text.find(static_cast<char>(kCr)), text.size());
+    const std::size_t title_end = std::min(text.find(static_cast<char>(kCR)), text.size());
     for (std::size_t i = 1; i < title_end; ++i) WriteCharacter(out, static_cast<uint8_t>(text[i]));
     out += '\n';
     if (text[0] != '#') out += std::string("#kind: ") + text[0] + "\n";
@@ -92,7 +91,7 @@ std::string WriteSource(const Document& document) {
   WriteColour(out, "highlight", document.colours.highlight, usual.highlight);
   bool first_line = true;
   for (std::size_t start = first; start < text.size();) {
-    std::size_t end = text.find(static_cast<char>(kCr), start);
+    std::size_t end = text.find(static_cast<char>(kCR), start);
     if (end == std::string_view::npos) end = text.size();
     std::string line = WriteLine(text.substr(start, end - start));
     // "{}" stands for nothing: it keeps a first line such as "#kind: p" out of the header.

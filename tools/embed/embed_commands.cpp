@@ -7,7 +7,7 @@
 #include <string>
 #include <sys/stat.h>
 
-#include "platform/document_as_text.h"
+#include "viewer/document_as_text.h"
 #include "tools/document_source/input_file.h"
 #include "tools/document_source/output_file.h"
 #include "tools/document_source/source_reader.h"
@@ -36,7 +36,7 @@ mode_t CopyMode(mode_t program_mode) {
 // What --extract writes: the raw bytes, the text as read, or source.
 std::string ExtractedForm(const EmbedOptions& options, const Document& document, const SplitFile& split, std::FILE* errors) {
   if (options.raw) return document.text;
-  if (options.text) return platform::DocumentAsText(document.text);
+  if (options.text) return viewer::DocumentAsText(document.text);
   // The author's own source, anchors and spelling included, while it still makes the block.
   if (split.source && ReadSource(*split.source, {.fold = true}).document == document) return std::string(*split.source);
   const TextCheck check = CheckDocumentText(document.text, RawTextLocator(document.text));

@@ -1,12 +1,12 @@
 // The document as its reader sees it, written out as plain UTF-8 text: what the viewer sends
 // to a pipe or a file, and what the author tool gives back as text. Depends only on the code
-// page 437 glyph table.
+// page 437 glyph table and the document's bytes, so the author tool links it as well.
 #pragma once
 
 #include <string>
 #include <string_view>
 
-namespace platform {
+namespace viewer {
 
 // document_text is the DocumentText proper (code page 437, CR line ends, the title line
 // first when the document has one). The result holds the title line's text, then each
@@ -18,4 +18,4 @@ namespace platform {
 // only the first 6998 lines that end in CR are kept.
 std::string DocumentAsText(std::string_view document_text);
 
-}  // namespace platform
+}  // namespace viewer
