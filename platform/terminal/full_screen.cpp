@@ -14,6 +14,7 @@
 #include <cstdio>
 
 #include "platform/terminal/cp437_glyphs.h"
+#include "platform/terminal/terminal_answers.h"
 #include "platform/terminal/terminal_probe.h"
 
 namespace terminal {
@@ -79,12 +80,20 @@ void TakeTerminal(FullScreen& full_screen) {
   full_screen.output += codes.smcup;
   if (full_screen.autowrap_off) full_screen.output += codes.rmam;
   if (!full_screen.utf8) full_screen.output += codes.enacs;
+  // The protocol keeps a stack of its levels for each screen: pushed once on the alternate
+  // screen, popped before leaving it.
+  if (full_screen.key_disambiguation) {
+    full_screen.output += kPushKeyDisambiguation;
+    full_screen.key_disambiguation_pushed = true;
+  }
   full_screen.suspended = false;
 }
 
 // Puts the terminal's state and modes back as they were found.
 void GiveTerminalBack(FullScreen& full_screen, bool for_good) {
   const TerminalCodes& codes = full_screen.codes;
+  if (full_screen.key_disambiguation_pushed) full_screen.output += kPopKeyboardFlags;
+  full_screen.key_disambiguation_pushed = false;
   ComposePlainState(full_screen.shown, codes, full_screen.output);
   // Where no alternate screen hides the last frame, the cursor goes back where the program
   // put it: at the top left of the screen that a normal exit clears, so the shell's prompt
@@ -102,6 +111,7 @@ void GiveTerminalBack(FullScreen& full_screen, bool for_good) {
 std::string LeaveSequence(const FullScreen& full_screen) {
   const TerminalCodes& codes = full_screen.codes;
   std::string text;
+  if (full_screen.key_disambiguation) text += kPopKeyboardFlags;
   if (!codes.csr.empty() && full_screen.shown.rows > 0) text += Expand(codes.csr, 0, full_screen.shown.rows - 1);
   text += codes.rmacs + codes.sgr0 + codes.op + codes.cnorm;
   if (full_screen.autowrap_off) text += codes.smam;
@@ -141,6 +151,10 @@ bool EnterFullScreen(FullScreen& full_screen) {
   std::fflush(stdout);
   full_screen.entered = true;
   TakeTerminal(full_screen);
+  // A terminal that does not know a question ignores it; a stray character that one might
+  // print is cleared by the first frame.
+  full_screen.output += kAskSynchronizedUpdate;
+  full_screen.output += kAskKeyboardFlags;
   const std::optional<TerminalSize> size = ProbeSize();
   ResizeFullScreen(full_screen, size ? size->rows : 25, size ? size->columns : platform::kPageColumns);
   return true;
@@ -167,8 +181,14 @@ void PresentPage(FullScreen& full_screen, const platform::Cell* page, int rows, 
   cursor.row = std::clamp(cursor.row, 1, std::max(shown_rows, 1));
   cursor.column = std::clamp(cursor.column, 1, std::max(shown_columns, 1));
   full_screen.shown_cursor = cursor;
+  std::string& output = full_screen.output;
+  const std::size_t frame_start = output.size();
   ComposeFrame(shown, full_screen.codes, full_screen.utf8, full_screen.wanted.data(),
-               FrameCursor{cursor.row - 1, cursor.column - 1, cursor.visible}, full_screen.output);
+               FrameCursor{cursor.row - 1, cursor.column - 1, cursor.visible}, output);
+  if (full_screen.synchronized_update && output.size() > frame_start) {
+    output.insert(frame_start, kBeginSynchronizedUpdate);
+    output += kEndSynchronizedUpdate;
+  }
   WriteOut(full_screen);
 }
 
@@ -190,6 +210,18 @@ void LeaveFullScreen(FullScreen& full_screen) {
   if (!full_screen.suspended) GiveTerminalBack(full_screen, true);
   full_screen.entered = false;
   full_screen.suspended = false;
+}
+
+void UseSynchronizedUpdate(FullScreen& full_screen) { full_screen.synchronized_update = true; }
+
+void UseKeyDisambiguation(FullScreen& full_screen) {
+  if (full_screen.key_disambiguation) return;
+  full_screen.key_disambiguation = true;
+  full_screen.leave_sequence = LeaveSequence(full_screen);
+  if (!full_screen.entered || full_screen.suspended) return;  // pushed when the terminal is taken again
+  full_screen.output += kPushKeyDisambiguation;
+  full_screen.key_disambiguation_pushed = true;
+  WriteOut(full_screen);
 }
 
 void RingBell(FullScreen& full_screen) {

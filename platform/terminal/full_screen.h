@@ -38,6 +38,9 @@ struct FullScreen {
   std::string leave_sequence;                 // puts the terminal back after a crash
   bool alternate_screen = false;              // the terminal keeps the user's screen aside
   bool autowrap_off = false;                  // wrapping was switched off for the last cell's sake
+  bool synchronized_update = false;           // the terminal shows each frame only when whole
+  bool key_disambiguation = false;            // the terminal speaks the kitty keyboard protocol
+  bool key_disambiguation_pushed = false;     // ... and has its first level pushed
   CursorState shown_cursor;                   // where the last frame left the cursor
   TerminalCodes codes;
   ShownScreen shown;
@@ -47,7 +50,8 @@ struct FullScreen {
 };
 
 // Enters full-screen mode on the terminal at standard input and output; false when it
-// cannot be driven. The entry codes go out with the first frame.
+// cannot be driven. The entry codes and the questions of terminal_answers.h go out with the
+// first frame.
 bool EnterFullScreen(FullScreen& full_screen);
 // Draws the page as one frame. redraw_all: the terminal's contents are unknown (after a
 // resume or a resize) and everything is sent again.
@@ -61,5 +65,11 @@ void SuspendFullScreen(FullScreen& full_screen);
 // with the cursor where that frame put it.
 void LeaveFullScreen(FullScreen& full_screen);
 void RingBell(FullScreen& full_screen);
+
+// The terminal's answers: frames go out wrapped in the synchronized update from now on; the
+// keyboard protocol's disambiguation is pushed now and at every resume, popped at every way
+// out (leave_sequence too).
+void UseSynchronizedUpdate(FullScreen& full_screen);
+void UseKeyDisambiguation(FullScreen& full_screen);
 
 }  // namespace terminal

@@ -8,6 +8,8 @@
 #include <optional>
 
 #include "platform/terminal/cp437_glyphs.h"
+#include "platform/terminal/protocol_keys.h"
+#include "platform/terminal/terminal_answers.h"
 
 namespace terminal {
 namespace {
@@ -270,7 +272,9 @@ void ContinueSequence(KeyDecoder& decoder, DecodedKeys& out, uint8_t byte) {
     return;
   }
   const bool parameter = byte >= 0x30 && byte <= 0x3F;
-  const bool intermediate = byte >= 0x20 && byte <= 0x2F && !(csi && byte == '$' && decoder.length > 2);
+  // rxvt ends its Shift keys in "$"; a terminal's answer has it as an intermediate byte.
+  const bool shifted_rxvt_key = csi && byte == '$' && decoder.length > 2 && decoder.pending[2] != '?';
+  const bool intermediate = byte >= 0x20 && byte <= 0x2F && !shifted_rxvt_key;
   if (parameter || intermediate) {
     if (decoder.length == decoder.pending.size()) {
       decoder.overflowed = true;  // no key is this long
@@ -278,6 +282,20 @@ void ContinueSequence(KeyDecoder& decoder, DecodedKeys& out, uint8_t byte) {
       Append(decoder, byte);
     }
     return;
+  }
+  if (byte >= 0x20 && byte <= 0x7E && csi && !decoder.overflowed) {
+    const uint8_t* parameters = decoder.pending.data() + 2;
+    if (auto answer = DecodeTerminalAnswer(parameters, decoder.length - 2, byte)) {
+      Clear(decoder);
+      out.Add(*answer);
+      return;
+    }
+    if (byte == 'u' && decoder.length > 2 && decoder.pending[2] != '?') {
+      const DecodedKeys keys = DecodeProtocolKey(decoder.utf8, parameters, decoder.length - 2);
+      Clear(decoder);
+      for (std::size_t i = 0; i < keys.count; ++i) out.Add(keys.keys[i]);
+      return;
+    }
   }
   if (byte >= 0x20 && byte <= 0x7E) {
     std::optional<Key> key = csi ? CsiKey(decoder, byte) : Ss3Key(decoder, byte);

@@ -21,6 +21,9 @@ enum class KeyKind : uint8_t {
   kExtended,   // code is the scan code sent after a 0
   kBreak,      // Ctrl-C: a Ctrl-Break request, not a key
   kSuspend,    // Ctrl-Z: stop the program and hand the terminal back
+  // Answers to the program's questions (terminal_answers.h), never keys:
+  kModeReport,     // code is 1 when the terminal has the synchronized-update mode, else 0
+  kKeyboardFlags,  // the terminal speaks the kitty keyboard protocol; code is its flags
 };
 
 struct Key {

@@ -69,6 +69,10 @@ void TerminalMachine::EnsureFullScreen() {
   entered_ = true;
   teletype_.clear();
   if (auto size = ProbeSize()) ResizeFullScreen(full_screen_, size->rows, size->columns);
+  ArmRestore();
+}
+
+void TerminalMachine::ArmRestore() {
   ArmCrashRestore(STDOUT_FILENO, full_screen_.saved_termios, full_screen_.leave_sequence);
 }
 
@@ -105,6 +109,13 @@ void TerminalMachine::TakeKey(Key key) {
       return;
     case KeyKind::kSuspend:
       Suspend();
+      return;
+    case KeyKind::kModeReport:
+      if (key.code != 0) UseSynchronizedUpdate(full_screen_);
+      return;
+    case KeyKind::kKeyboardFlags:
+      UseKeyDisambiguation(full_screen_);
+      if (entered_ && !full_screen_.suspended) ArmRestore();
       return;
     case KeyKind::kCharacter:
     case KeyKind::kExtended: {
@@ -222,6 +233,7 @@ void TerminalMachine::ActOnSignals() {
       case SIGWINCH:
         if (auto size = ProbeSize(); size && entered_) {
           ResizeFullScreen(full_screen_, size->rows, size->columns);
+          if (!full_screen_.suspended) ArmRestore();
           Present(true);
         }
         break;
@@ -252,8 +264,8 @@ void TerminalMachine::Suspend() {
   StopAsJob();
   // Going on here after SIGCONT, or at once where nothing could have continued the program.
   if (entered_) {
-    ArmCrashRestore(STDOUT_FILENO, full_screen_.saved_termios, full_screen_.leave_sequence);
     if (auto size = ProbeSize()) ResizeFullScreen(full_screen_, size->rows, size->columns);
+    ArmRestore();
     Present(true);
   }
 }

@@ -77,6 +77,8 @@ class TerminalMachine final : public platform::Machine {
  private:
   bool colour() const { return kind_.depth != ColourDepth::kMonochrome; }
   void EnsureFullScreen();
+  // A crash from now on puts the terminal back with the current leave sequence.
+  void ArmRestore();
   void Present(bool redraw_all = false);
   // Waits up to timeout_ms (-1: no limit) for input or a signal, then takes what came.
   void Pump(int timeout_ms);

@@ -17,6 +17,7 @@ namespace {
 
 constexpr int kBreak = -1;
 constexpr int kSuspend = -2;
+constexpr int kAnswer = -3;
 
 void Collect(const DecodedKeys& keys, std::vector<int>& bytes) {
   for (std::size_t i = 0; i < keys.count; ++i) {
@@ -26,6 +27,8 @@ void Collect(const DecodedKeys& keys, std::vector<int>& bytes) {
       case KeyKind::kExtended: bytes.push_back(0); bytes.push_back(key.code); break;
       case KeyKind::kBreak: bytes.push_back(kBreak); break;
       case KeyKind::kSuspend: bytes.push_back(kSuspend); break;
+      case KeyKind::kModeReport:  // answers: terminal_answers_test.cpp
+      case KeyKind::kKeyboardFlags: bytes.push_back(kAnswer); break;
     }
   }
 }
@@ -96,6 +99,7 @@ const Case kCases[] = {
     {"alt beats ctrl", "\x1b[21;7~", {0, 113}},
     {"meta modifier as alt", "\x1b[1;9P", {0, 104}},
     {"shift-tab", "\x1b[Z", {0, 15}},
+    {"rxvt shift-pgup", "\x1b[5$", {0, 73}},
     // Alt as a prefix and as Meta.
     {"alt-1", "\x1b" "1", {0, 120}},
     {"alt-9", "\x1b" "9", {0, 128}},
