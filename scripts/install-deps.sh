@@ -13,6 +13,7 @@ if [ "${1:-}" != "program" ]; then
     libvterm-dev
     libbenchmark-dev
     man-db dpkg-dev
+    cups-daemon cups-client  # the printing test runs its own private scheduler
   )
 fi
 
