@@ -35,6 +35,7 @@ class DiagnosticList {
 
 // Writes the list's lines to stream, kind being "error" or "warning", then "and N more"
 // when some are not shown.
-void ReportDiagnostics(std::FILE* stream, const std::string& file, const DiagnosticList& list, const char* kind);
+void ReportDiagnostics(std::FILE* stream, const std::string& file, const DiagnosticList& list,
+                       const char* kind);
 
 }  // namespace tools

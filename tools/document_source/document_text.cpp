@@ -57,17 +57,18 @@ std::string WideLineMessage(int line, int columns) {
 }
 
 std::string TooLongMessage(std::size_t bytes, bool at_least) {
-  return std::string("the document is ") + (at_least ? "at least " : "") + std::to_string(bytes) + " bytes, " +
-         std::to_string(bytes - kMaxTextBytes) + " over the 29999 it may have";
+  return std::string("the document is ") + (at_least ? "at least " : "") + std::to_string(bytes) +
+         " bytes, " + std::to_string(bytes - kMaxTextBytes) + " over the 29999 it may have";
 }
 
 std::string TooManyLinesMessage(std::size_t lines, bool at_least) {
-  return std::string("the document has ") + (at_least ? "at least " : "") + std::to_string(lines) + " lines, " +
-         std::to_string(lines - kMaxLines) + " over the 6998 it may have";
+  return std::string("the document has ") + (at_least ? "at least " : "") + std::to_string(lines) +
+         " lines, " + std::to_string(lines - kMaxLines) + " over the 6998 it may have";
 }
 
 std::string MarkerMessage() {
-  return "the text holds {/b} (byte 5) and ZZZZZ together, the mark by which the program finds its document; "
+  return "the text holds {/b} (byte 5) and ZZZZZ together, the mark by which the program finds its "
+         "document; "
          "put a character between them";
 }
 
@@ -85,7 +86,8 @@ void WarnAboutTitle(std::string_view text, const Locator& locate, DiagnosticList
   for (std::size_t i = 1; i < text.size() && static_cast<uint8_t>(text[i]) != kCR; ++i) {
     column += static_cast<uint8_t>(text[i]) == kTab ? kTabColumns : 1;
     if (column - 1 > kShownTitleColumns) {
-      warnings.Add(At(locate, i, "the title is wider than 79 columns; the program shows only the first 79"));
+      warnings.Add(
+          At(locate, i, "the title is wider than 79 columns; the program shows only the first 79"));
       return;
     }
   }
@@ -107,12 +109,17 @@ void WarnAboutPickTargets(std::string_view text, const Locator& locate, Diagnost
                                                  std::string(text.substr(i + 1, digits)) + ")"
                                            : std::string();
     if (digits == 0) {
-      warnings.Add(At(locate, i, "a pick marker without a target line; the program answers it with \"Invalid line number\""));
+      warnings.Add(At(locate, i,
+                      "a pick marker without a target line; the program answers it with \"Invalid "
+                      "line number\""));
     } else if (value == 0 || value > line_count) {
-      warnings.Add(At(locate, i, "the pick target " + std::to_string(value) + read_as + " is not a line of the document (it has " +
-                                     std::to_string(line_count) + "); the program answers it with \"Invalid line number\""));
+      warnings.Add(At(locate, i,
+                      "the pick target " + std::to_string(value) + read_as +
+                          " is not a line of the document (it has " + std::to_string(line_count) +
+                          "); the program answers it with \"Invalid line number\""));
     } else if (digits > 5) {
-      warnings.Add(At(locate, i, "the pick target leads to line " + std::to_string(value) + read_as));
+      warnings.Add(
+          At(locate, i, "the pick target leads to line " + std::to_string(value) + read_as));
     }
     i = end - 1;
   }
@@ -127,11 +134,13 @@ void WarnAboutText(std::string_view text, const Locator& locate, DiagnosticList&
 
 TextCheck CheckDocumentText(std::string_view text, const Locator& locate, bool cut) {
   TextCheck check;
-  if (text.size() > kMaxTextBytes) check.errors.Add(At(locate, kMaxTextBytes, TooLongMessage(text.size(), cut)));
+  if (text.size() > kMaxTextBytes)
+    check.errors.Add(At(locate, kMaxTextBytes, TooLongMessage(text.size(), cut)));
   if (!cut && !text.empty() && static_cast<uint8_t>(text.back()) != kCR) {
     check.errors.Add(At(locate, text.size() - 1, "the last line has no line end (CR)"));
   }
-  for (std::size_t at = FindMarker(text, 0); at != std::string_view::npos; at = FindMarker(text, at + 1)) {
+  for (std::size_t at = FindMarker(text, 0); at != std::string_view::npos;
+       at = FindMarker(text, at + 1)) {
     check.errors.Add(At(locate, at, MarkerMessage()));
   }
   std::size_t lines = 0;

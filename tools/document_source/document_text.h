@@ -17,8 +17,8 @@ namespace tools {
 // The document's bytes in the viewer's own words.
 using viewer::IsDigit, viewer::IsStyleCode, viewer::IsTitleKind, viewer::kCR, viewer::kMaxLines,
     viewer::kMaxTextBytes, viewer::kPickMarker, viewer::kTab, viewer::kTabColumns;
-using viewer::kBoldOff, viewer::kBoldOn, viewer::kItalicOff, viewer::kItalicOn, viewer::kUnderlineOff,
-    viewer::kUnderlineOn, viewer::PastDrawnTarget;
+using viewer::kBoldOff, viewer::kBoldOn, viewer::kItalicOff, viewer::kItalicOn,
+    viewer::kUnderlineOff, viewer::kUnderlineOn, viewer::PastDrawnTarget;
 
 inline constexpr int kMaxLineColumns = 80;
 inline constexpr int kShownTitleColumns = 79;  // column 80 of the title row stays blank

@@ -21,7 +21,8 @@ bool MarkerAt(std::string_view bytes, std::size_t offset) {
 }  // namespace
 
 std::size_t FindMarker(std::string_view bytes, std::size_t from) {
-  for (std::size_t at = bytes.find(static_cast<char>(kMarkerLengthByte), from); at != std::string_view::npos;
+  for (std::size_t at = bytes.find(static_cast<char>(kMarkerLengthByte), from);
+       at != std::string_view::npos;
        at = bytes.find(static_cast<char>(kMarkerLengthByte), at + 1)) {
     if (MarkerAt(bytes, at)) return at;
   }
@@ -35,7 +36,8 @@ ImageBlock BuildImageBlock(const Document& document) {
   block[viewer::kDocLengthOffset] = static_cast<uint8_t>(doc_length & 0xFF);
   block[viewer::kDocLengthOffset + 1] = static_cast<uint8_t>(doc_length >> 8);
   block[viewer::kImageMarkerOffset] = kMarkerLengthByte;
-  for (std::size_t i = 1; i < viewer::kImageMarkerSize; ++i) block[viewer::kImageMarkerOffset + i] = kMarkerLetter;
+  for (std::size_t i = 1; i < viewer::kImageMarkerSize; ++i)
+    block[viewer::kImageMarkerOffset + i] = kMarkerLetter;
   for (std::size_t i = 0; i < document.text.size() && i < viewer::kDocumentTextSize; ++i) {
     block[viewer::kDocumentTextOffset + i] = static_cast<uint8_t>(document.text[i]);
   }
@@ -47,9 +49,12 @@ ImageBlock BuildImageBlock(const Document& document) {
 
 BlockPlace LocateBlock(std::string_view program) {
   const std::size_t first = FindMarker(program, 0);
-  if (first == std::string_view::npos) return {std::nullopt, "not a Nolvex program: it holds no document block"};
+  if (first == std::string_view::npos)
+    return {std::nullopt, "not a Nolvex program: it holds no document block"};
   if (FindMarker(program, first + 1) != std::string_view::npos) {
-    return {std::nullopt, "it holds more than one document block, where a Nolvex program has one: which to use is not clear"};
+    return {std::nullopt,
+            "it holds more than one document block, where a Nolvex program has one: which to use "
+            "is not clear"};
   }
   if (first < viewer::kImageMarkerOffset ||
       first - viewer::kImageMarkerOffset + viewer::kDocumentImageSize > program.size()) {
@@ -59,11 +64,14 @@ BlockPlace LocateBlock(std::string_view program) {
 }
 
 BlockContents ReadImageBlock(std::string_view program, std::size_t block_offset) {
-  const auto byte = [&](std::size_t offset) { return static_cast<uint8_t>(program[block_offset + offset]); };
-  const std::size_t doc_length = byte(viewer::kDocLengthOffset) | (byte(viewer::kDocLengthOffset + 1) << 8);
+  const auto byte = [&](std::size_t offset) {
+    return static_cast<uint8_t>(program[block_offset + offset]);
+  };
+  const std::size_t doc_length =
+      byte(viewer::kDocLengthOffset) | (byte(viewer::kDocLengthOffset + 1) << 8);
   if (doc_length < 1 || doc_length > viewer::kDocumentTextSize) {
-    return {std::nullopt, "its document block is damaged: the length it gives, " + std::to_string(doc_length) +
-                              ", is outside 1 to 30000"};
+    return {std::nullopt, "its document block is damaged: the length it gives, " +
+                              std::to_string(doc_length) + ", is outside 1 to 30000"};
   }
   Document document;
   document.text.assign(program.substr(block_offset + viewer::kDocumentTextOffset, doc_length - 1));

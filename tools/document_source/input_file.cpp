@@ -3,18 +3,20 @@
 // then cleared again, since a regular file never blocks anyway.
 #include "tools/document_source/input_file.h"
 
-#include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 namespace tools {
 
 namespace {
 
-std::string Cannot(const std::string& path, const std::string& why) { return "cannot read " + path + ": " + why; }
+std::string Cannot(const std::string& path, const std::string& why) {
+  return "cannot read " + path + ": " + why;
+}
 
 // Reads fd up to limit bytes, then one more to tell whether the input goes on.
 FileRead ReadBounded(int fd, const std::string& path, std::size_t limit) {
@@ -53,7 +55,8 @@ std::string FileKindName(mode_t mode) {
 }
 
 FileRead ReadInputFile(const std::string& path, std::size_t limit, bool standard_input_allowed) {
-  if (standard_input_allowed && path == kStandardStream) return ReadBounded(STDIN_FILENO, "the standard input", limit);
+  if (standard_input_allowed && path == kStandardStream)
+    return ReadBounded(STDIN_FILENO, "the standard input", limit);
   struct stat info {};
   // A socket cannot be opened at all: name its kind rather than the open's ENXIO.
   if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {

@@ -3,10 +3,10 @@
 // a read stops at a bound, so a huge input costs no more memory than the bound.
 #pragma once
 
+#include <sys/types.h>
 #include <cstddef>
 #include <optional>
 #include <string>
-#include <sys/types.h>
 
 namespace tools {
 
@@ -20,7 +20,8 @@ struct FileRead {
 };
 
 // Reads path ("-" for the standard input when standard_input_allowed) up to limit bytes.
-FileRead ReadInputFile(const std::string& path, std::size_t limit, bool standard_input_allowed = false);
+FileRead ReadInputFile(const std::string& path, std::size_t limit,
+                       bool standard_input_allowed = false);
 
 // What a file of this st_mode is, for messages: "a directory", "a FIFO"...
 std::string FileKindName(mode_t mode);

@@ -4,13 +4,13 @@
 // Each message takes errno right after the call that failed.
 #include "tools/document_source/output_file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "tools/document_source/input_file.h"
 
@@ -18,7 +18,9 @@ namespace tools {
 
 namespace {
 
-std::string Cannot(const std::string& path, const std::string& why) { return "cannot write " + path + ": " + why; }
+std::string Cannot(const std::string& path, const std::string& why) {
+  return "cannot write " + path + ": " + why;
+}
 std::string CannotNow(const std::string& path) { return Cannot(path, std::strerror(errno)); }
 
 std::string DirectoryOf(const std::string& path) {
@@ -44,8 +46,8 @@ bool WriteAll(int fd, std::string_view bytes) {
 mode_t WithRunBit(mode_t mode) { return (mode & 0111) != 0 ? mode : mode | ((mode & 0444) >> 2); }
 
 std::optional<std::string> ReplaceAtomically(const std::string& shown, const std::string& target,
-                                             const std::vector<std::string_view>& pieces, mode_t mode,
-                                             const struct stat* existing) {
+                                             const std::vector<std::string_view>& pieces,
+                                             mode_t mode, const struct stat* existing) {
   std::string temporary = target + ".XXXXXX";
   const int fd = ::mkstemp(temporary.data());
   if (fd < 0) return CannotNow(shown);
@@ -80,7 +82,8 @@ std::optional<std::string> ReplaceAtomically(const std::string& shown, const std
   return std::nullopt;
 }
 
-std::optional<std::string> WriteThrough(const std::string& path, const std::vector<std::string_view>& pieces) {
+std::optional<std::string> WriteThrough(const std::string& path,
+                                        const std::vector<std::string_view>& pieces) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return CannotNow(path);
   const std::optional<std::string> failed = WriteToDescriptor(fd, path, pieces);
@@ -96,14 +99,16 @@ mode_t CurrentUmask() {
   return mask;
 }
 
-std::optional<std::string> WriteToDescriptor(int fd, const std::string& name, const std::vector<std::string_view>& pieces) {
+std::optional<std::string> WriteToDescriptor(int fd, const std::string& name,
+                                             const std::vector<std::string_view>& pieces) {
   for (const std::string_view piece : pieces) {
     if (!WriteAll(fd, piece)) return CannotNow(name);
   }
   return std::nullopt;
 }
 
-std::optional<std::string> WriteOutputFile(const std::string& path, const std::vector<std::string_view>& pieces,
+std::optional<std::string> WriteOutputFile(const std::string& path,
+                                           const std::vector<std::string_view>& pieces,
                                            const OutputRules& rules) {
   struct stat link {};
   if (::lstat(path.c_str(), &link) != 0) {
@@ -118,10 +123,12 @@ std::optional<std::string> WriteOutputFile(const std::string& path, const std::v
   if (S_ISDIR(target.st_mode)) return Cannot(path, "it is a directory");
   if (!S_ISREG(target.st_mode)) {
     if (rules.write_through) return WriteThrough(path, pieces);
-    return Cannot(path, "it is " + FileKindName(target.st_mode) + "; the output must be a regular file");
+    return Cannot(path,
+                  "it is " + FileKindName(target.st_mode) + "; the output must be a regular file");
   }
   // A program keeps no set-id bit: the file it was is not the program it becomes.
-  const mode_t mode = rules.executable ? WithRunBit(target.st_mode & 01777) : target.st_mode & 07777;
+  const mode_t mode =
+      rules.executable ? WithRunBit(target.st_mode & 01777) : target.st_mode & 07777;
   if (!S_ISLNK(link.st_mode)) return ReplaceAtomically(path, path, pieces, mode, &target);
   char resolved[PATH_MAX];
   if (::realpath(path.c_str(), resolved) == nullptr) return CannotNow(path);

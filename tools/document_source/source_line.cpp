@@ -12,7 +12,9 @@
 
 namespace tools {
 
-Diagnostic DiagnosticAt(SourcePlace place, std::string message) { return {place.line, place.column, std::move(message)}; }
+Diagnostic DiagnosticAt(SourcePlace place, std::string message) {
+  return {place.line, place.column, std::move(message)};
+}
 
 namespace {
 
@@ -45,20 +47,30 @@ std::string FoldShown(std::string_view bytes) {
 // What the program makes of the bytes whose glyphs cannot stand in a document line.
 std::string CodeMeaning(uint8_t byte) {
   switch (byte) {
-    case kUnderlineOn: return "underline on ({u})";
-    case kUnderlineOff: return "underline off ({/u})";
-    case kBoldOff: return "bold off ({/b})";
-    case kBoldOn: return "bold on ({b})";
-    case kItalicOn: return "italic on ({i})";
-    case kItalicOff: return "italic off ({/i})";
-    case kPickMarker: return "a pick's target ({->...})";
-    case kTab: return "a TAB";
-    default: return "a line end";
+    case kUnderlineOn:
+      return "underline on ({u})";
+    case kUnderlineOff:
+      return "underline off ({/u})";
+    case kBoldOff:
+      return "bold off ({/b})";
+    case kBoldOn:
+      return "bold on ({b})";
+    case kItalicOn:
+      return "italic on ({i})";
+    case kItalicOff:
+      return "italic off ({/i})";
+    case kPickMarker:
+      return "a pick's target ({->...})";
+    case kTab:
+      return "a TAB";
+    default:
+      return "a line end";
   }
 }
 
 bool IsAnchorChar(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' || c == '.';
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+         c == '-' || c == '.';
 }
 
 bool IsAnchorName(std::string_view name) {
@@ -87,14 +99,17 @@ class LineReader {
   SourcePlace Here() const { return {line_, column_}; }
   LineBytes& Out() { return out_; }
 
-  void Error(SourcePlace place, std::string message) { context_.errors->Add(DiagnosticAt(place, std::move(message))); }
+  void Error(SourcePlace place, std::string message) {
+    context_.errors->Add(DiagnosticAt(place, std::move(message)));
+  }
 
   // The next character; invalid UTF-8 is an error and stands for one byte.
   std::optional<char32_t> Take() {
     const auto decoded = DecodeUtf8(text_, offset_);
     ++column_;
     if (!decoded) {
-      Error({line_, column_ - 1}, "the source is not valid UTF-8 here (byte " + Hex2(static_cast<uint8_t>(text_[offset_])) +
+      Error({line_, column_ - 1}, "the source is not valid UTF-8 here (byte " +
+                                      Hex2(static_cast<uint8_t>(text_[offset_])) +
                                       "); save it as UTF-8");
       ++offset_;
       return std::nullopt;
@@ -128,7 +143,9 @@ class LineReader {
 
   void Add(uint8_t byte, SourcePlace place) {
     if (after_target_ && IsDigit(byte)) {
-      Error(place, "a digit right after a pick target would be read as part of the target; put a character or {/b} between");
+      Error(place,
+            "a digit right after a pick target would be read as part of the target; put a "
+            "character or {/b} between");
     }
     after_target_ = false;
     AddByte(byte, place);
@@ -148,18 +165,22 @@ class LineReader {
   // A character of the text: its byte, its fold, or an error and the stand-in.
   void AddCharacter(char32_t code, SourcePlace place, bool in_title) {
     if (code == '\t') return Add(kTab, place);
-    if (code == '\r') return Error(place, "a CR that does not end a line; lines end with LF or CR LF");
+    if (code == '\r')
+      return Error(place, "a CR that does not end a line; lines end with LF or CR LF");
     if (code < 0x20 || code == 0x7F) {
-      Error(place, "a control character (" + CodePoint(code) + ") in the source; write it as {x" + Hex2(code) + "}");
+      Error(place, "a control character (" + CodePoint(code) + ") in the source; write it as {x" +
+                       Hex2(code) + "}");
       return Add(kStandIn, place);
     }
     if (const auto byte = UnicodeToCp437(code)) {
       // The glyphs of the bytes the program reads as codes cannot stand for themselves, in
       // the title only the line end's.
-      const bool code_byte = *byte == kCR || *byte == kTab || *byte == kPickMarker || IsStyleCode(*byte);
+      const bool code_byte =
+          *byte == kCR || *byte == kTab || *byte == kPickMarker || IsStyleCode(*byte);
       if (*byte == kCR || (code_byte && !in_title)) {
-        Error(place, "'" + Shown(code) + "' stands for byte " + std::to_string(*byte) + ", which the program reads as " +
-                         CodeMeaning(*byte) + ", not as a character");
+        Error(place, "'" + Shown(code) + "' stands for byte " + std::to_string(*byte) +
+                         ", which the program reads as " + CodeMeaning(*byte) +
+                         ", not as a character");
         return Add(kStandIn, place);
       }
       return Add(*byte, place);
@@ -167,7 +188,8 @@ class LineReader {
     const auto fold = FoldCharacter(code);
     if (fold && context_.fold) {
       if (context_.folded++ == 0) {
-        context_.first_fold = DiagnosticAt(place, "'" + Shown(code) + "' (" + CodePoint(code) + ") became " + FoldShown(*fold));
+        context_.first_fold = DiagnosticAt(
+            place, "'" + Shown(code) + "' (" + CodePoint(code) + ") became " + FoldShown(*fold));
       }
       for (char byte : *fold) Add(static_cast<uint8_t>(byte), place);
       return;
@@ -181,10 +203,12 @@ class LineReader {
   void AddEscape(std::string_view inside, SourcePlace place) {
     const auto value = ParseHexByte(inside.substr(1));
     if (!value || (*value >= 0x20 && *value != 0x7F)) {
-      Error(place, "{" + std::string(inside) + "}: an escape names a control byte, {x00} to {x1F} or {x7F}");
+      Error(place, "{" + std::string(inside) +
+                       "}: an escape names a control byte, {x00} to {x1F} or {x7F}");
       return Add(kStandIn, place);
     }
-    if (*value == kCR) return Error(place, "{x0D} would end the line inside it; start a new line instead");
+    if (*value == kCR)
+      return Error(place, "{x0D} would end the line inside it; start a new line instead");
     Add(*value, place);
   }
 
@@ -227,7 +251,8 @@ bool IsAscii(std::string_view text) {
 
 }  // namespace
 
-LineBytes ReadBodyLine(std::string_view text, int source_line, std::size_t document_line, LineContext& context) {
+LineBytes ReadBodyLine(std::string_view text, int source_line, std::size_t document_line,
+                       LineContext& context) {
   LineReader reader(text, source_line, 1, context);
   while (!reader.AtEnd()) {
     const SourcePlace place = reader.Here();
@@ -284,7 +309,8 @@ LineBytes ReadBodyLine(std::string_view text, int source_line, std::size_t docum
   return reader.Finish();
 }
 
-LineBytes ReadTitleText(std::string_view text, int source_line, int start_column, LineContext& context) {
+LineBytes ReadTitleText(std::string_view text, int source_line, int start_column,
+                        LineContext& context) {
   LineReader reader(text, source_line, start_column, context);
   while (!reader.AtEnd()) {
     const SourcePlace place = reader.Here();
@@ -300,7 +326,9 @@ LineBytes ReadTitleText(std::string_view text, int source_line, int start_column
     } else if (inside->starts_with('x') && inside->size() == 3 && IsAscii(*inside)) {
       reader.AddEscape(*inside, place);
     } else if (!inside->empty()) {
-      reader.Error(place, "{" + std::string(*inside) + "} has no place in the title, which shows no emphasis, picks or anchors");
+      reader.Error(place,
+                   "{" + std::string(*inside) +
+                       "} has no place in the title, which shows no emphasis, picks or anchors");
     }
   }
   return reader.Finish();

@@ -43,7 +43,8 @@ struct LineContext {
   DiagnosticList* errors = nullptr;
   std::size_t folded = 0;  // characters folded so far
   Diagnostic first_fold;   // where the first was, and what it became
-  std::map<std::string_view, std::pair<std::size_t, SourcePlace>> anchors;  // name: document line, place
+  std::map<std::string_view, std::pair<std::size_t, SourcePlace>>
+      anchors;  // name: document line, place
   std::vector<AnchorUse> anchor_uses;
 };
 
@@ -51,10 +52,12 @@ Diagnostic DiagnosticAt(SourcePlace place, std::string message);
 
 // A document line: characters and the whole notation. Anchors it defines are entered with
 // document line document_line.
-LineBytes ReadBodyLine(std::string_view text, int source_line, std::size_t document_line, LineContext& context);
+LineBytes ReadBodyLine(std::string_view text, int source_line, std::size_t document_line,
+                       LineContext& context);
 
 // The title's text from start_column on: characters, {{, {} and escapes; the title row shows
 // no emphasis.
-LineBytes ReadTitleText(std::string_view text, int source_line, int start_column, LineContext& context);
+LineBytes ReadTitleText(std::string_view text, int source_line, int start_column,
+                        LineContext& context);
 
 }  // namespace tools

@@ -14,7 +14,8 @@ namespace tools {
 
 namespace {
 
-constexpr std::array<std::string_view, 5> kHeaderNames = {"title", "kind", "status", "normal", "highlight"};
+constexpr std::array<std::string_view, 5> kHeaderNames = {"title", "kind", "status", "normal",
+                                                          "highlight"};
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 struct Header {
@@ -37,7 +38,9 @@ class Reading {
   SourceResult Finish();
 
  private:
-  void Error(SourcePlace place, std::string message) { result_.errors.Add(DiagnosticAt(place, std::move(message))); }
+  void Error(SourcePlace place, std::string message) {
+    result_.errors.Add(DiagnosticAt(place, std::move(message)));
+  }
   void StartText();
   void Count(const LineBytes& bytes, std::size_t size);
   void CheckLine(const LineBytes& line, int source_line);
@@ -85,8 +88,12 @@ void Reading::HeaderLine(std::string_view text, int line) {
     if (header_.title_line == 0) header_.title_line = line;
   } else {
     const auto byte = ParseHexByte(value);
-    if (!byte) return Error(value_place, "#" + std::string(name) + " takes an attribute as two hex digits, such as 1F");
-    uint8_t& target = name == "status" ? header_.colours.status : name == "normal" ? header_.colours.normal : header_.colours.highlight;
+    if (!byte)
+      return Error(value_place,
+                   "#" + std::string(name) + " takes an attribute as two hex digits, such as 1F");
+    uint8_t& target = name == "status"   ? header_.colours.status
+                      : name == "normal" ? header_.colours.normal
+                                         : header_.colours.highlight;
     target = *byte;
   }
 }
@@ -94,12 +101,14 @@ void Reading::HeaderLine(std::string_view text, int line) {
 // The limits a line meets on its own: the width (not for the title, which only warns), and
 // no copy of the block's marker.
 void Reading::CheckLine(const LineBytes& line, int source_line) {
-  for (std::size_t at = FindMarker(line.bytes, 0); at != std::string::npos; at = FindMarker(line.bytes, at + 1)) {
+  for (std::size_t at = FindMarker(line.bytes, 0); at != std::string::npos;
+       at = FindMarker(line.bytes, at + 1)) {
     Error(line.places[at], MarkerMessage());
   }
   if (source_line == 0) return;
   const LineWidth width = MeasureLine(line.bytes);
-  if (width.past_at) Error(line.places[*width.past_at], WideLineMessage(source_line, width.columns));
+  if (width.past_at)
+    Error(line.places[*width.past_at], WideLineMessage(source_line, width.columns));
 }
 
 // Counts a part of the text; the first time the count goes past the limit, the kept lines go.
@@ -130,7 +139,8 @@ void Reading::BodyLine(std::string_view text, int line) {
   CheckLine(bytes, line);
   if (line_count_ == 1 && !header_.title && !header_.kind && !bytes.bytes.empty() &&
       IsTitleKind(static_cast<uint8_t>(bytes.bytes[0]))) {
-    Error(bytes.places[0], std::string("without a #title line the text cannot begin with '") + bytes.bytes[0] +
+    Error(bytes.places[0], std::string("without a #title line the text cannot begin with '") +
+                               bytes.bytes[0] +
                                "': the program would read that line as a title line");
   }
   Count(bytes, bytes.bytes.size() + bytes.holes.size() + 1);
@@ -149,16 +159,19 @@ std::size_t Reading::AnchorDigits() const {
 SourceResult Reading::Finish() {
   StartText();
   for (const AnchorUse& use : context_.anchor_uses) {
-    if (!context_.anchors.contains(use.anchor)) Error(use.place, "no anchor #" + std::string(use.anchor) + " in the document");
+    if (!context_.anchors.contains(use.anchor))
+      Error(use.place, "no anchor #" + std::string(use.anchor) + " in the document");
   }
   if (past_line_limit_) Error(*past_line_limit_, TooManyLinesMessage(line_count_, options_.cut));
   if (past_limit_) {
     // Each anchor's target was counted as one digit so far.
-    Error(*past_limit_, TooLongMessage(bytes_ + AnchorDigits() - context_.anchor_uses.size(), options_.cut));
+    Error(*past_limit_,
+          TooLongMessage(bytes_ + AnchorDigits() - context_.anchor_uses.size(), options_.cut));
   }
   if (context_.folded > 0) {
     Diagnostic fold = context_.first_fold;
-    fold.message = std::to_string(context_.folded) + (context_.folded == 1 ? " character" : " characters") +
+    fold.message = std::to_string(context_.folded) +
+                   (context_.folded == 1 ? " character" : " characters") +
                    " folded to the nearest code page 437 form; the first, here: " + fold.message;
     result_.warnings.Add(std::move(fold));
   }
@@ -185,7 +198,8 @@ SourceResult Reading::Finish() {
     for (const AnchorHole& hole : line.holes) {
       add(line, from, hole.at);
       const auto found = context_.anchors.find(hole.anchor);
-      const std::string digits = found == context_.anchors.end() ? "0" : std::to_string(found->second.first);
+      const std::string digits =
+          found == context_.anchors.end() ? "0" : std::to_string(found->second.first);
       text += digits;
       places.insert(places.end(), digits.size(), line.places[hole.at - 1]);
       from = hole.at;
@@ -195,10 +209,14 @@ SourceResult Reading::Finish() {
     places.push_back(line.end);
   }
   const Locator locate = [&](std::size_t offset) {
-    const SourcePlace place = offset < places.size() ? places[offset] : places.empty() ? SourcePlace{1, 1} : places.back();
+    const SourcePlace place = offset < places.size() ? places[offset]
+                              : places.empty()       ? SourcePlace{1, 1}
+                                                     : places.back();
     return DiagnosticAt(place, {});
   };
-  if (text.size() > kMaxTextBytes) result_.errors.Add(DiagnosticAt(places[kMaxTextBytes], TooLongMessage(text.size(), options_.cut)));
+  if (text.size() > kMaxTextBytes)
+    result_.errors.Add(
+        DiagnosticAt(places[kMaxTextBytes], TooLongMessage(text.size(), options_.cut)));
   // With errors the text holds stand-ins and unresolved targets: warnings about it would mislead.
   if (!result_.errors.Empty()) return std::move(result_);
   WarnAboutText(text, locate, result_.warnings);
@@ -255,10 +273,14 @@ std::optional<uint8_t> ParseHexByte(std::string_view text) {
   unsigned value = 0;
   for (char c : text) {
     value <<= 4;
-    if (c >= '0' && c <= '9') value |= static_cast<unsigned>(c - '0');
-    else if (c >= 'a' && c <= 'f') value |= static_cast<unsigned>(c - 'a' + 10);
-    else if (c >= 'A' && c <= 'F') value |= static_cast<unsigned>(c - 'A' + 10);
-    else return std::nullopt;
+    if (c >= '0' && c <= '9')
+      value |= static_cast<unsigned>(c - '0');
+    else if (c >= 'a' && c <= 'f')
+      value |= static_cast<unsigned>(c - 'a' + 10);
+    else if (c >= 'A' && c <= 'F')
+      value |= static_cast<unsigned>(c - 'A' + 10);
+    else
+      return std::nullopt;
   }
   return static_cast<uint8_t>(value);
 }

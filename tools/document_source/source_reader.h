@@ -16,7 +16,8 @@ namespace tools {
 
 struct SourceOptions {
   bool fold = false;  // a character without a code page 437 form takes its fold (character_fold.h)
-  bool cut = false;   // the source is only the first part of the input: its last line may be cut short
+  bool cut =
+      false;  // the source is only the first part of the input: its last line may be cut short
 };
 
 struct SourceResult {

@@ -22,12 +22,18 @@ std::string Escape(uint8_t byte) {
 
 std::string StyleTag(uint8_t byte) {
   switch (byte) {
-    case kBoldOn: return "{b}";
-    case kBoldOff: return "{/b}";
-    case kUnderlineOn: return "{u}";
-    case kUnderlineOff: return "{/u}";
-    case kItalicOn: return "{i}";
-    default: return "{/i}";
+    case kBoldOn:
+      return "{b}";
+    case kBoldOff:
+      return "{/b}";
+    case kUnderlineOn:
+      return "{u}";
+    case kUnderlineOff:
+      return "{/u}";
+    case kItalicOn:
+      return "{i}";
+    default:
+      return "{/i}";
   }
 }
 

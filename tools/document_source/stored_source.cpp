@@ -21,7 +21,8 @@ SplitFile SplitStoredSource(std::string_view file) {
   if (file.size() < fixed || !file.ends_with(kStoredSourceMagic)) return {file, std::nullopt};
   uint64_t length = 0;
   const std::size_t length_at = file.size() - fixed;
-  for (std::size_t i = 0; i < kLengthBytes; ++i) length |= uint64_t{static_cast<uint8_t>(file[length_at + i])} << (8 * i);
+  for (std::size_t i = 0; i < kLengthBytes; ++i)
+    length |= uint64_t{static_cast<uint8_t>(file[length_at + i])} << (8 * i);
   if (length > length_at) return {file, std::nullopt};
   const std::size_t source_at = length_at - static_cast<std::size_t>(length);
   return {file.substr(0, source_at), file.substr(source_at, static_cast<std::size_t>(length))};
@@ -30,7 +31,8 @@ SplitFile SplitStoredSource(std::string_view file) {
 std::string StoredSourceTrailer(std::string_view source) {
   std::string trailer;
   const uint64_t length = source.size();
-  for (std::size_t i = 0; i < kLengthBytes; ++i) trailer += static_cast<char>((length >> (8 * i)) & 0xFF);
+  for (std::size_t i = 0; i < kLengthBytes; ++i)
+    trailer += static_cast<char>((length >> (8 * i)) & 0xFF);
   trailer += kStoredSourceMagic;
   return trailer;
 }
@@ -64,7 +66,8 @@ std::string WithColourSettings(std::string_view source, const ColourDefaults& co
   for (const auto& colour : colour_lines) {
     if (colour.wanted == colour.now) continue;
     char line[32];
-    std::snprintf(line, sizeof line, "#%s: %02X", colour.name, static_cast<unsigned>(colour.wanted));
+    std::snprintf(line, sizeof line, "#%s: %02X", colour.name,
+                  static_cast<unsigned>(colour.wanted));
     const std::string prefix = std::string("#") + colour.name + ":";
     bool replaced = false;
     for (HeaderLine& existing : header) {

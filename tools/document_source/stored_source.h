@@ -16,7 +16,7 @@ namespace tools {
 inline constexpr std::string_view kStoredSourceMagic = "\nNOLVEX-SOURCE1\n";
 
 struct SplitFile {
-  std::string_view program;               // the file without the trailer
+  std::string_view program;                // the file without the trailer
   std::optional<std::string_view> source;  // the stored source, when there is a trailer
 };
 

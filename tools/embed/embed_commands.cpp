@@ -4,25 +4,26 @@
 // when it still produces the block's document.
 #include "tools/embed/embed_commands.h"
 
-#include <string>
 #include <sys/stat.h>
+#include <string>
 
-#include "viewer/document_as_text.h"
 #include "tools/document_source/input_file.h"
 #include "tools/document_source/output_file.h"
 #include "tools/document_source/source_reader.h"
 #include "tools/document_source/source_writer.h"
 #include "tools/document_source/stored_source.h"
 #include "tools/embed/program_copy.h"
+#include "viewer/document_as_text.h"
 
 namespace tools {
 
 namespace {
 
 bool SameFile(const std::string& a, const std::string& b) {
-  struct stat first {}, second {};
-  return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 && first.st_dev == second.st_dev &&
-         first.st_ino == second.st_ino;
+  struct stat first {
+  }, second{};
+  return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 &&
+         first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
 // The program's permission bits with the run bit wherever the read bit is set; set-id bits
@@ -34,16 +35,20 @@ mode_t CopyMode(mode_t program_mode) {
 }
 
 // What --extract writes: the raw bytes, the text as read, or source.
-std::string ExtractedForm(const EmbedOptions& options, const Document& document, const SplitFile& split, std::FILE* errors) {
+std::string ExtractedForm(const EmbedOptions& options, const Document& document,
+                          const SplitFile& split, std::FILE* errors) {
   if (options.raw) return document.text;
   if (options.text) return viewer::DocumentAsText(document.text);
   // The author's own source, anchors and spelling included, while it still makes the block.
-  if (split.source && ReadSource(*split.source, {.fold = true}).document == document) return std::string(*split.source);
+  if (split.source && ReadSource(*split.source, {.fold = true}).document == document)
+    return std::string(*split.source);
   const TextCheck check = CheckDocumentText(document.text, RawTextLocator(document.text));
   if (!check.errors.Empty()) {
     const Diagnostic& first = check.errors.Shown().front();
-    std::fprintf(errors, "nolvex-embed: warning: %s: the document breaks a limit at line %d, column %d: %s\n",
-                 options.input.c_str(), first.line, first.column, first.message.c_str());
+    std::fprintf(
+        errors,
+        "nolvex-embed: warning: %s: the document breaks a limit at line %d, column %d: %s\n",
+        options.input.c_str(), first.line, first.column, first.message.c_str());
   }
   return WriteSource(document);
 }
@@ -51,27 +56,30 @@ std::string ExtractedForm(const EmbedOptions& options, const Document& document,
 // Whether path names the file open on fd: "-o /dev/stdout" with the output redirected to a
 // file is that file, opened by the shell perhaps for appending, and must not be replaced.
 bool NamesDescriptor(const std::string& path, int fd) {
-  struct stat named {}, open {};
-  return ::stat(path.c_str(), &named) == 0 && ::fstat(fd, &open) == 0 && named.st_dev == open.st_dev &&
-         named.st_ino == open.st_ino;
+  struct stat named {
+  }, open{};
+  return ::stat(path.c_str(), &named) == 0 && ::fstat(fd, &open) == 0 &&
+         named.st_dev == open.st_dev && named.st_ino == open.st_ino;
 }
 
 }  // namespace
 
 int MakeCopy(const EmbedOptions& options, std::FILE* errors) {
   const std::string& output = *options.output;
-  if (SameFile(options.input, output)) return Refuse(errors, "the output " + output + " is the document itself");
+  if (SameFile(options.input, output))
+    return Refuse(errors, "the output " + output + " is the document itself");
   const std::optional<ProgramCopy> copy = PrepareCopy(options, errors);
   if (!copy) return kRefused;
   // A copy is a program: it must be a regular file, never a device written through.
   const OutputRules rules{CopyMode(copy->mode), true, false};
-  if (const auto failed = WriteOutputFile(output, copy->Pieces(), rules)) return Refuse(errors, *failed);
+  if (const auto failed = WriteOutputFile(output, copy->Pieces(), rules))
+    return Refuse(errors, *failed);
   return 0;
 }
 
 int ExtractDocument(const EmbedOptions& options, std::FILE* out, std::FILE* errors) {
-  const bool to_stdout =
-      !options.output || *options.output == kStandardStream || NamesDescriptor(*options.output, ::fileno(out));
+  const bool to_stdout = !options.output || *options.output == kStandardStream ||
+                         NamesDescriptor(*options.output, ::fileno(out));
   if (!to_stdout && SameFile(options.input, *options.output)) {
     return Refuse(errors, "the output " + *options.output + " is the copy itself");
   }
@@ -86,12 +94,14 @@ int ExtractDocument(const EmbedOptions& options, std::FILE* out, std::FILE* erro
   const std::string result = ExtractedForm(options, *contents.document, split, errors);
   if (to_stdout) {
     std::fflush(out);
-    if (const auto failed = WriteToDescriptor(::fileno(out), "the standard output", {result})) return Refuse(errors, *failed);
+    if (const auto failed = WriteToDescriptor(::fileno(out), "the standard output", {result}))
+      return Refuse(errors, *failed);
     return 0;
   }
   // An existing device or FIFO (/dev/stdout, /dev/null) takes the document as it comes.
   const OutputRules rules{0666, false, true};
-  if (const auto failed = WriteOutputFile(*options.output, {result}, rules)) return Refuse(errors, *failed);
+  if (const auto failed = WriteOutputFile(*options.output, {result}, rules))
+    return Refuse(errors, *failed);
   return 0;
 }
 

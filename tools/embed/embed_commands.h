@@ -1,6 +1,6 @@
 // What nolvex-embed does: make a copy of the viewer for a document, show a document as a
-// copy would, or take a copy's document back out. Each returns the process exit code; complaints go to the error stream
-// as one line each.
+// copy would, or take a copy's document back out. Each returns the process exit code; complaints go
+// to the error stream as one line each.
 #pragma once
 
 #include <cstdio>

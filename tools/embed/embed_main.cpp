@@ -35,8 +35,10 @@ int main(int argc, char** argv) {
   if (options.program.empty()) {
     const std::optional<std::string> viewer = tools::FindViewerProgram();
     if (!viewer) {
-      std::fputs("nolvex-embed: no viewer to copy: there is no nolvex beside nolvex-embed or on PATH"
-                 " (name one with --program VIEWER)\n", stderr);
+      std::fputs(
+          "nolvex-embed: no viewer to copy: there is no nolvex beside nolvex-embed or on PATH"
+          " (name one with --program VIEWER)\n",
+          stderr);
       return 1;
     }
     options.program = *viewer;

@@ -72,8 +72,11 @@ ParsedOptions ParseEmbedOptions(const std::vector<std::string>& arguments) {
       const auto text = value();
       if (!text) return Complaint(argument + " needs an attribute, two hex digits such as 1F");
       const auto byte = ParseHexByte(*text);
-      if (!byte) return Complaint(argument + " takes two hex digits such as 1F, not '" + *text + "'");
-      (argument == "--status" ? options.status : argument == "--normal" ? options.normal : options.highlight) = byte;
+      if (!byte)
+        return Complaint(argument + " takes two hex digits such as 1F, not '" + *text + "'");
+      (argument == "--status"   ? options.status
+       : argument == "--normal" ? options.normal
+                                : options.highlight) = byte;
     } else if (argument == "--program") {
       const auto text = value();
       if (!text) return Complaint("--program needs the viewer program to copy");
@@ -93,7 +96,8 @@ ParsedOptions ParseEmbedOptions(const std::vector<std::string>& arguments) {
       view = true;
       positional.push_back(*text);
     } else if (argument == "--") {
-      positional.insert(positional.end(), arguments.begin() + static_cast<std::ptrdiff_t>(i) + 1, arguments.end());
+      positional.insert(positional.end(), arguments.begin() + static_cast<std::ptrdiff_t>(i) + 1,
+                        arguments.end());
       break;
     } else if (argument.size() > 1 && argument[0] == '-') {
       return Complaint("unknown option " + argument);
@@ -104,11 +108,14 @@ ParsedOptions ParseEmbedOptions(const std::vector<std::string>& arguments) {
   if (extract && view) return Complaint("--extract and --view are two different commands");
   if (extract) {
     options.action = EmbedAction::kExtract;
-    if (!positional.empty()) return Complaint("--extract takes one copy; unexpected " + positional[0]);
-    if (!options.program.empty() || options.status || options.normal || options.highlight || options.fold) {
+    if (!positional.empty())
+      return Complaint("--extract takes one copy; unexpected " + positional[0]);
+    if (!options.program.empty() || options.status || options.normal || options.highlight ||
+        options.fold) {
       return Complaint("--extract takes no --program, --fold or colour options");
     }
-    if (options.raw && options.text) return Complaint("--raw and --text are two different outputs; give one");
+    if (options.raw && options.text)
+      return Complaint("--raw and --text are two different outputs; give one");
     return {options, {}};
   }
   if (options.text) return Complaint("--text goes with --extract");
@@ -119,9 +126,13 @@ ParsedOptions ParseEmbedOptions(const std::vector<std::string>& arguments) {
     options.input = positional[0];
     return {options, {}};
   }
-  if (positional.size() != 1) return Complaint(positional.empty() ? "the document SOURCE is missing" : "more than one SOURCE given");
+  if (positional.size() != 1)
+    return Complaint(positional.empty() ? "the document SOURCE is missing"
+                                        : "more than one SOURCE given");
   if (!options.output) return Complaint("-o OUTPUT is missing: the copy to write");
-  if (*options.output == "-") return Complaint("a copy is a program file and cannot go to the standard output; name it with -o");
+  if (*options.output == "-")
+    return Complaint(
+        "a copy is a program file and cannot go to the standard output; name it with -o");
   options.input = positional[0];
   return {options, {}};
 }

@@ -13,16 +13,16 @@ enum class EmbedAction { kMakeCopy, kView, kExtract, kHelp, kVersion };
 
 struct EmbedOptions {
   EmbedAction action = EmbedAction::kMakeCopy;
-  bool raw = false;                  // input (or, with --extract, output) is raw DocumentText bytes
-  bool fold = false;                 // characters without a code page 437 form take their fold
-  bool text = false;                 // --extract writes the document as its reader sees it
-  std::optional<uint8_t> status;     // ColourDefaults given on the command line
+  bool raw = false;               // input (or, with --extract, output) is raw DocumentText bytes
+  bool fold = false;              // characters without a code page 437 form take their fold
+  bool text = false;              // --extract writes the document as its reader sees it
+  std::optional<uint8_t> status;  // ColourDefaults given on the command line
   std::optional<uint8_t> normal;
   std::optional<uint8_t> highlight;
-  std::string program;               // the viewer program the copy is made from; empty: found
-                                     // beside the tool or on PATH (viewer_program.h)
-  std::string input;                 // the document source ("-": standard input), or the copy to extract from
-  std::optional<std::string> output; // "-" with --extract: the standard output
+  std::string program;  // the viewer program the copy is made from; empty: found
+                        // beside the tool or on PATH (viewer_program.h)
+  std::string input;    // the document source ("-": standard input), or the copy to extract from
+  std::optional<std::string> output;  // "-" with --extract: the standard output
 };
 
 struct ParsedOptions {

@@ -3,15 +3,15 @@
 // written to a private temporary folder and removed as soon as the program has started. The
 // tool waits the way a shell's child does: Ctrl-C and Ctrl-\ from the terminal are the
 // copy's to act on, SIGTERM and SIGHUP sent to the tool are passed on to it.
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <string>
-#include <sys/mman.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "tools/document_source/output_file.h"
 #include "tools/embed/embed_commands.h"
@@ -49,14 +49,17 @@ std::optional<std::string> Create(TemporaryProgram& program, const ProgramCopy& 
   program.fd = ::memfd_create("nolvex-view", MFD_CLOEXEC);
   if (program.fd < 0) {
     const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/nolvex-view.XXXXXX";
-    if (::mkdtemp(pattern.data()) == nullptr) return "cannot make a temporary copy in " + pattern + ": " + std::strerror(errno);
+    std::string pattern =
+        std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/nolvex-view.XXXXXX";
+    if (::mkdtemp(pattern.data()) == nullptr)
+      return "cannot make a temporary copy in " + pattern + ": " + std::strerror(errno);
     program.folder = pattern;
     program.path = pattern + "/copy";
     program.fd = ::open(program.path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0700);
     if (program.fd < 0) return "cannot make a temporary copy: " + std::string(std::strerror(errno));
   }
-  if (const auto failed = WriteToDescriptor(program.fd, "the temporary copy", copy.Pieces())) return failed;
+  if (const auto failed = WriteToDescriptor(program.fd, "the temporary copy", copy.Pieces()))
+    return failed;
   if (!program.path.empty()) {
     ::close(program.fd);  // a file open for writing cannot be run
     program.fd = -1;
@@ -86,14 +89,16 @@ int ViewDocument(const EmbedOptions& options, std::FILE* errors) {
   TemporaryProgram program;
   if (const auto failed = Create(program, *copy)) return Refuse(errors, *failed);
   int report[2];
-  if (::pipe2(report, O_CLOEXEC) != 0) return Refuse(errors, std::string("cannot run the copy: ") + std::strerror(errno));
+  if (::pipe2(report, O_CLOEXEC) != 0)
+    return Refuse(errors, std::string("cannot run the copy: ") + std::strerror(errno));
   std::fflush(errors);
   const pid_t pid = ::fork();
   if (pid < 0) return Refuse(errors, std::string("cannot run the copy: ") + std::strerror(errno));
   if (pid == 0) RunCopy(program, ShownName(options.input), report[1]);
   ::close(report[1]);
 
-  struct sigaction ignore {}, pass_on {}, old_int {}, old_quit {}, old_term {}, old_hup {};
+  struct sigaction ignore {
+  }, pass_on{}, old_int{}, old_quit{}, old_term{}, old_hup{};
   ignore.sa_handler = SIG_IGN;
   pass_on.sa_handler = PassOn;
   running_copy = pid;
@@ -117,7 +122,8 @@ int ViewDocument(const EmbedOptions& options, std::FILE* errors) {
   ::sigaction(SIGQUIT, &old_quit, nullptr);
   ::sigaction(SIGTERM, &old_term, nullptr);
   ::sigaction(SIGHUP, &old_hup, nullptr);
-  if (got == static_cast<ssize_t>(sizeof failure)) return Refuse(errors, std::string("cannot run the copy: ") + std::strerror(failure));
+  if (got == static_cast<ssize_t>(sizeof failure))
+    return Refuse(errors, std::string("cannot run the copy: ") + std::strerror(failure));
   if (WIFEXITED(status)) return WEXITSTATUS(status);
   return 128 + WTERMSIG(status);
 }

@@ -41,8 +41,11 @@ std::optional<Input> ReadInput(const EmbedOptions& options, std::FILE* errors) {
     if (result.document) input = Input{*result.document, NormalisedSource(*read.bytes)};
   }
   if (read.cut) {
-    Refuse(errors, name + " is larger than 1 MiB, far more than the source of a document of at most 29999 bytes; "
-                          "only its first MiB was read");
+    Refuse(
+        errors,
+        name +
+            " is larger than 1 MiB, far more than the source of a document of at most 29999 bytes; "
+            "only its first MiB was read");
     return std::nullopt;
   }
   if (!input) return std::nullopt;
@@ -70,13 +73,16 @@ FileRead ReadProgramFile(const std::string& path) {
   return read;
 }
 
-std::string ShownName(const std::string& path) { return path == kStandardStream ? "<stdin>" : path; }
+std::string ShownName(const std::string& path) {
+  return path == kStandardStream ? "<stdin>" : path;
+}
 
 std::vector<std::string_view> ProgramCopy::Pieces() const {
   const std::string_view bytes(program);
-  std::vector<std::string_view> pieces = {bytes.substr(0, block_offset),
-                                          {reinterpret_cast<const char*>(block.data()), block.size()},
-                                          bytes.substr(block_offset + block.size(), program_end - block_offset - block.size())};
+  std::vector<std::string_view> pieces = {
+      bytes.substr(0, block_offset),
+      {reinterpret_cast<const char*>(block.data()), block.size()},
+      bytes.substr(block_offset + block.size(), program_end - block_offset - block.size())};
   if (source) pieces.insert(pieces.end(), {*source, trailer});
   return pieces;
 }

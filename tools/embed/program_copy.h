@@ -3,12 +3,12 @@
 // that point into what was read. Making a copy writes them to a file; --view runs them.
 #pragma once
 
+#include <sys/types.h>
 #include <array>
 #include <cstdio>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <sys/types.h>
 #include <vector>
 
 #include "tools/document_source/image_block.h"
