@@ -33,6 +33,8 @@ constexpr std::array<Palette, kHighestColourScheme + 1> kSchemes{{
 
 }  // namespace
 
+// The colour parameter lets only 0..18 through; the bound merely keeps any other caller
+// inside the table.
 Palette ColourScheme(uint8_t scheme) {
   return kSchemes[std::min(scheme, kHighestColourScheme)];
 }

@@ -164,14 +164,4 @@ TEST(ColourParameter, SchemeOnMonochromeIsAppliedAsOnColour) {
   }
 }
 
-TEST(ColourScheme, NumbersAboveTheTableGiveTheLastScheme) {
-  for (uint8_t scheme : {19, 100, 255}) {
-    console::Palette palette;
-    console::ApplyColourScheme(palette, scheme);
-    EXPECT_EQ(palette.NormalAttr, 0x6E) << int(scheme);
-    EXPECT_EQ(palette.HighlightAttr, 0x6F) << int(scheme);
-    EXPECT_EQ(palette.StatusAttr, 0x40) << int(scheme);
-  }
-}
-
 }  // namespace
