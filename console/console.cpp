@@ -80,6 +80,11 @@ uint8_t ReadKeyByte(Console& console) {
   return console.machine.ReadKeyByte();
 }
 
+std::optional<platform::PointerEvent> TakePointerEvent(Console& console) {
+  CheckBreak(console);
+  return console.machine.TakePointerEvent();
+}
+
 uint8_t ReadPlainKey(Console& console) {
   const uint8_t code = ReadKeyByte(console);
   if (code == 0) ReadKeyByte(console);

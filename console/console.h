@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "platform/machine.h"
@@ -37,6 +38,9 @@ void ConsoleStartup(Console& console);
 
 bool KeyAvailable(Console& console);
 uint8_t ReadKeyByte(Console& console);
+// The next pointer event that came before any waiting key byte. Ctrl-Break is acted on first,
+// as at every key read.
+std::optional<platform::PointerEvent> TakePointerEvent(Console& console);
 // Reads one whole key: its character code, or 0 for an extended key, whose scan code is taken
 // with it, so that a scan code is never read as a character (Alt-2 is 0 and 121, "y").
 uint8_t ReadPlainKey(Console& console);

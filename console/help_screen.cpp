@@ -61,11 +61,22 @@ void DrawTexts(Console& con, const viewer::Globals& globals, const HelpAttrs& at
   FastWrite(con, 26, 22, attrs.title, "- Press any key to exit help -");
 }
 
-// Waits for a key without the idle call of the key loop's read, then takes every byte that
-// is waiting: both bytes of an extended key and whatever was typed ahead.
+// Takes the pointer events that came before any key: true when one of them was a click.
+bool TookClick(Console& con) {
+  bool clicked = false;
+  while (const auto event = TakePointerEvent(con)) {
+    clicked = clicked || event->action == platform::PointerAction::kPress;
+  }
+  return clicked;
+}
+
+// Waits for a key or a click, then takes every byte that is waiting (both bytes of an
+// extended key and whatever was typed ahead) and every pointer event, a click's release
+// among them.
 void WaitAndDiscardKeys(Console& con) {
-  while (!KeyAvailable(con)) con.machine.IdleWait();
+  while (!TookClick(con) && !KeyAvailable(con)) con.machine.IdleWait();
   while (KeyAvailable(con)) ReadKeyByte(con);
+  TookClick(con);
 }
 
 }  // namespace

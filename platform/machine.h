@@ -4,7 +4,8 @@
 //
 // Conventions: the text page is 80 columns by Rows() rows, cells stored row by row from the top
 // left; columns and rows given to this interface are 1-based. Keyboard bytes follow the PC's
-// convention: a character code, or 0 followed by a scan code for an extended key.
+// convention: a character code, or 0 followed by a scan code for an extended key. Pointer
+// reports and the terminal's new sizes come beside the key bytes, never as key bytes.
 #pragma once
 
 #include <cstddef>
@@ -16,6 +17,27 @@ namespace platform {
 
 inline constexpr int kPageColumns = 80;
 inline constexpr int kMaxPageRows = 255;
+inline constexpr int kMinimumRows = 24;  // the smallest screen the page is laid out on
+
+// The terminal's size in character cells.
+struct ScreenSize {
+  int rows = 0, columns = 0;
+  bool operator==(const ScreenSize&) const = default;
+};
+
+inline bool HoldsPage(ScreenSize size) { return size.rows >= kMinimumRows && size.columns >= kPageColumns; }
+
+enum class PointerAction : uint8_t { kPress, kRelease, kDrag, kWheelUp, kWheelDown };
+
+// One mouse report: a button pressed, released or dragged (0 left, 1 middle, 2 right), or the
+// wheel turned, at a terminal cell counted from 1 (which may lie past the page).
+struct PointerEvent {
+  PointerAction action = PointerAction::kPress;
+  uint8_t button = 0;
+  bool shift = false, alt = false, ctrl = false;
+  int column = 1, row = 1;
+  bool operator==(const PointerEvent&) const = default;
+};
 
 // What became of a write to the output channel.
 enum class OutputResult : uint8_t {
@@ -65,6 +87,16 @@ class Machine {
   virtual void IdleWait() = 0;
   // Ctrl-Break: set when the reader pressed Ctrl-C; taking it clears it.
   virtual bool TakeBreak() = 0;
+  // IdleWait also returns when a pointer event or a new size arrives, once for each.
+
+  // The next pointer event, when no key byte came before it. Reading a key byte drops the
+  // pointer events that came before that byte: a reader of keys ignores them.
+  virtual std::optional<PointerEvent> TakePointerEvent() = 0;
+  // The terminal's size, once after each change. From this call on, a size that HoldsPage
+  // gives the text page min(rows, kMaxPageRows) rows, the rows both sizes share kept as they
+  // were; a smaller size leaves the page as it is. Until it is taken, the page keeps its size
+  // and the machine shows it in the terminal as well as it fits.
+  virtual std::optional<ScreenSize> TakeNewSize() = 0;
 
   // Time and sound. Delay presents the frame first; keys typed meanwhile stay queued.
   virtual void Delay(unsigned milliseconds) = 0;

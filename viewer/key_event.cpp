@@ -1,4 +1,5 @@
-// The key read waits in the machine's idle wait, which blocks until a key byte arrives.
+// The key read waits in the machine's idle wait, which blocks until a key byte arrives (or,
+// for the key loop's read, a pointer event or a new size).
 #include "viewer/key_event.h"
 
 namespace viewer {
@@ -13,6 +14,16 @@ uint8_t ReadKeyEvent(ViewerState& state) {
   }
   state.globals.ExtendedKey = true;
   return console::ReadKeyByte(con);
+}
+
+LoopInput ReadLoopInput(ViewerState& state) {
+  console::Console& con = state.console;
+  for (;;) {
+    if (const auto size = con.machine.TakeNewSize()) return {LoopInput::Kind::kNewSize, 0, {}, *size};
+    if (const auto pointer = console::TakePointerEvent(con)) return {LoopInput::Kind::kPointer, 0, *pointer, {}};
+    if (console::KeyAvailable(con)) return {LoopInput::Kind::kKey, ReadKeyEvent(state), {}, {}};
+    con.machine.IdleWait();
+  }
 }
 
 }  // namespace viewer

@@ -16,6 +16,9 @@ inline bool HasMenuPicks(const Globals& globals) { return globals.PickCount > 0;
 void FollowDigitPick(ViewerState& state);
 // n = 1..9 follows the n-th PickMarker of the document; n = 0 shows the main menu's page.
 void SelectPick(ViewerState& state, uint8_t pick);
+// The position of the PickMarker that makes the digit at the position a menu pick (style
+// codes may stand between them), or 0 when the digit is no pick.
+uint16_t MarkerOfPickDigit(const ViewerState& state, uint32_t digit_position);
 // Shows the line whose number stands behind the marker on the first text row; an invalid
 // number beeps and shows "Invalid line number", leaving the page as it was.
 void GotoMarkerLine(ViewerState& state, uint16_t marker_position);

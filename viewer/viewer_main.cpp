@@ -2,7 +2,9 @@
 // blink switch, palette, cursor hidden, index, first screen), then the key loop, which reads
 // every command's key and dispatches it; the editor, the yes/no questions and the printer's
 // waits read their own keys until they return to it. Keys are upper-cased before dispatch, so
-// extended keys whose scan codes differ only in case act alike.
+// extended keys whose scan codes differ only in case act alike. Between keys the loop takes
+// the terminal's new sizes (a new layout) and pointer events; while the terminal is too small
+// for the page, which the machine then shows in its place, only Esc and Ctrl-Break act.
 #include "viewer/viewer_main.h"
 
 #include "console/help_screen.h"
@@ -13,8 +15,10 @@
 #include "viewer/key_event.h"
 #include "viewer/line_table.h"
 #include "viewer/menu_picks.h"
+#include "viewer/page_layout.h"
 #include "viewer/page_moves.h"
 #include "viewer/page_renderer.h"
+#include "viewer/pointer_actions.h"
 
 namespace viewer {
 namespace {
@@ -84,14 +88,37 @@ void ActOnPlainKey(ViewerState& state, uint8_t key) {
   }
 }
 
+// Acts on LastKey, with ExtendedKey telling a scan code from a character.
+void ActOnKey(ViewerState& state) {
+  if (state.globals.ExtendedKey || state.LastKey == kSpace) {
+    ActOnExtendedKey(state, state.LastKey);
+  } else {
+    ActOnPlainKey(state, state.LastKey);
+  }
+}
+
 [[noreturn]] void RunKeyLoop(ViewerState& state) {
+  bool too_small = false;
   for (;;) {
     ShowLineCounter(state);
-    state.LastKey = UpperCase(ReadKeyEvent(state));
-    if (state.globals.ExtendedKey || state.LastKey == kSpace) {
-      ActOnExtendedKey(state, state.LastKey);
-    } else {
-      ActOnPlainKey(state, state.LastKey);
+    const LoopInput input = ReadLoopInput(state);
+    switch (input.kind) {
+      case LoopInput::Kind::kNewSize:
+        too_small = !platform::HoldsPage(input.size);
+        if (!too_small) LayOutPage(state, input.size.rows);
+        break;
+      case LoopInput::Kind::kPointer:
+        if (too_small) break;
+        if (const auto key = ActOnPointer(state, input.pointer)) {
+          state.globals.ExtendedKey = key->extended;
+          state.LastKey = key->code;
+          ActOnKey(state);
+        }
+        break;
+      case LoopInput::Kind::kKey:
+        state.LastKey = UpperCase(input.key);
+        if (!too_small || (state.LastKey == kEsc && !state.globals.ExtendedKey)) ActOnKey(state);
+        break;
     }
   }
 }

@@ -1,7 +1,7 @@
-// Full-screen mode. Colours are the terminal's numbers for the PC's (pair 0, the terminal's
-// default colours, is never used for the page, since a PC black must stay black whatever the
-// terminal's own colours are). Glyphs the locale cannot show are replaced by their ASCII or
-// line-drawing stand-ins.
+// Full-screen mode. Colours are the terminal's numbers for the PC's (its default colours are
+// never used for the page, since a PC black must stay black whatever the terminal's own
+// colours are; they are for the cells outside the page and the size notice). Glyphs the
+// locale cannot show are replaced by their ASCII or line-drawing stand-ins.
 #include "platform/terminal/full_screen.h"
 
 #include <poll.h>
@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <new>
 
 #include "platform/terminal/cp437_glyphs.h"
 #include "platform/terminal/terminal_answers.h"
@@ -72,6 +73,12 @@ void WriteOut(FullScreen& full_screen) {
   full_screen.output.clear();
 }
 
+std::string PointerModes(const FullScreen& full_screen, bool on) {
+  if (!full_screen.codes.reports_mouse) return {};
+  if (full_screen.pointer_reports) return on ? "\x1b[?1000h\x1b[?1006h" : "\x1b[?1006l\x1b[?1000l";
+  return on ? "\x1b[?1007h" : "\x1b[?1007l";
+}
+
 // The modes and codes of the program's time on the terminal.
 void TakeTerminal(FullScreen& full_screen) {
   const TerminalCodes& codes = full_screen.codes;
@@ -86,6 +93,7 @@ void TakeTerminal(FullScreen& full_screen) {
     full_screen.output += kPushKeyDisambiguation;
     full_screen.key_disambiguation_pushed = true;
   }
+  full_screen.output += PointerModes(full_screen, true);
   full_screen.suspended = false;
 }
 
@@ -94,6 +102,7 @@ void GiveTerminalBack(FullScreen& full_screen, bool for_good) {
   const TerminalCodes& codes = full_screen.codes;
   if (full_screen.key_disambiguation_pushed) full_screen.output += kPopKeyboardFlags;
   full_screen.key_disambiguation_pushed = false;
+  full_screen.output += PointerModes(full_screen, false);
   ComposePlainState(full_screen.shown, codes, full_screen.output);
   // Where no alternate screen hides the last frame, the cursor goes back where the program
   // put it: at the top left of the screen that a normal exit clears, so the shell's prompt
@@ -110,7 +119,7 @@ void GiveTerminalBack(FullScreen& full_screen, bool for_good) {
 
 std::string LeaveSequence(const FullScreen& full_screen) {
   const TerminalCodes& codes = full_screen.codes;
-  std::string text;
+  std::string text = PointerModes(full_screen, false);
   if (full_screen.key_disambiguation) text += kPopKeyboardFlags;
   if (!codes.csr.empty() && full_screen.shown.rows > 0) text += Expand(codes.csr, 0, full_screen.shown.rows - 1);
   text += codes.rmacs + codes.sgr0 + codes.op + codes.cnorm;
@@ -135,6 +144,35 @@ ScreenCell CellFor(const FullScreen& full_screen, platform::Cell cell, bool blin
   return drawn;
 }
 
+// The page from the terminal's top left. Where the terminal has fewer rows than the page,
+// its last row shows the page's last row, and a cursor on a row out of view is hidden.
+void WantPage(FullScreen& full_screen, const platform::Cell* page, int rows, bool blinking, CursorState& cursor) {
+  const int columns = full_screen.size.columns;
+  const int shown_rows = std::min(rows, full_screen.size.rows);
+  for (int y = 0; y < shown_rows; ++y) {
+    const int page_row = y == shown_rows - 1 ? rows - 1 : y;
+    ScreenCell* row = full_screen.wanted.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(columns);
+    for (int x = 0; x < platform::kPageColumns; ++x) {
+      row[x] = CellFor(full_screen, page[page_row * platform::kPageColumns + x], blinking);
+    }
+  }
+  if (cursor.row == rows) cursor.row = shown_rows;
+  if (cursor.row > shown_rows) cursor.visible = false;
+  cursor.row = std::clamp(cursor.row, 1, shown_rows);
+  cursor.column = std::clamp(cursor.column, 1, platform::kPageColumns);
+}
+
+// One line in the terminal's own colours on the top row, cut at its right edge.
+void WantSizeNotice(FullScreen& full_screen) {
+  char notice[96];
+  const int length = std::snprintf(notice, sizeof notice, "Nolvex needs at least %dx%d; this terminal is %dx%d",
+                                   platform::kPageColumns, platform::kMinimumRows, full_screen.size.columns,
+                                   full_screen.size.rows);
+  for (int x = 0; x < std::min(length, full_screen.size.columns); ++x) {
+    full_screen.wanted[static_cast<std::size_t>(x)].glyph = static_cast<unsigned char>(notice[x]);
+  }
+}
+
 }  // namespace
 
 bool EnterFullScreen(FullScreen& full_screen) {
@@ -156,8 +194,8 @@ bool EnterFullScreen(FullScreen& full_screen) {
   full_screen.output += kAskSynchronizedUpdate;
   full_screen.output += kAskKeyboardFlags;
   const std::optional<TerminalSize> size = ProbeSize();
-  ResizeFullScreen(full_screen, size ? size->rows : 25, size ? size->columns : platform::kPageColumns);
-  return true;
+  const platform::ScreenSize probed = size ? platform::ScreenSize{size->rows, size->columns} : platform::ScreenSize{};
+  return ResizeFullScreen(full_screen, probed) || ResizeFullScreen(full_screen, {25, platform::kPageColumns});
 }
 
 void PresentPage(FullScreen& full_screen, const platform::Cell* page, int rows, bool blinking,
@@ -169,17 +207,13 @@ void PresentPage(FullScreen& full_screen, const platform::Cell* page, int rows, 
     redraw_all = true;
   }
   if (redraw_all) ForgetShownScreen(shown, shown.rows, shown.columns);
-  const int shown_rows = std::min(rows, shown.rows);
-  const int shown_columns = std::min(platform::kPageColumns, shown.columns);
-  for (int y = 0; y < shown.rows; ++y) {
-    ScreenCell* row = full_screen.wanted.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(shown.columns);
-    for (int x = 0; x < shown.columns; ++x) {
-      row[x] = y < shown_rows && x < shown_columns ? CellFor(full_screen, page[y * platform::kPageColumns + x], blinking)
-                                                   : ScreenCell{};
-    }
+  std::fill(full_screen.wanted.begin(), full_screen.wanted.end(), ScreenCell{});
+  if (platform::HoldsPage(full_screen.size)) {
+    WantPage(full_screen, page, rows, blinking, cursor);
+  } else {
+    WantSizeNotice(full_screen);
+    cursor.visible = false;
   }
-  cursor.row = std::clamp(cursor.row, 1, std::max(shown_rows, 1));
-  cursor.column = std::clamp(cursor.column, 1, std::max(shown_columns, 1));
   full_screen.shown_cursor = cursor;
   std::string& output = full_screen.output;
   const std::size_t frame_start = output.size();
@@ -192,11 +226,28 @@ void PresentPage(FullScreen& full_screen, const platform::Cell* page, int rows, 
   WriteOut(full_screen);
 }
 
-void ResizeFullScreen(FullScreen& full_screen, int rows, int columns) {
-  if (!full_screen.entered) return;
-  ForgetShownScreen(full_screen.shown, rows, columns);
-  full_screen.wanted.assign(static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns), ScreenCell{});
+bool ResizeFullScreen(FullScreen& full_screen, platform::ScreenSize size) {
+  if (!full_screen.entered) return false;
+  // Two screens of cells are kept; a size past these bounds (a bogus or absurd one) would
+  // take gigabytes, and is not even tried.
+  constexpr int kMaxSide = 32767;
+  constexpr long kMaxCells = 1L << 21;
+  const long cells = static_cast<long>(size.rows) * size.columns;
+  if (size.rows < 1 || size.columns < 1 || size.rows > kMaxSide || size.columns > kMaxSide || cells > kMaxCells) {
+    return false;
+  }
+  try {
+    std::vector<ScreenCell> wanted(static_cast<std::size_t>(cells));
+    ShownScreen shown;
+    ForgetShownScreen(shown, size.rows, size.columns);
+    full_screen.wanted = std::move(wanted);
+    full_screen.shown = std::move(shown);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  full_screen.size = size;
   full_screen.leave_sequence = LeaveSequence(full_screen);
+  return true;
 }
 
 void SuspendFullScreen(FullScreen& full_screen) {

@@ -5,9 +5,16 @@
 // shell expects it at every way out. While the program runs, only this file and the crash
 // restore (signals.cpp) write to the terminal.
 //
-// Convention: rows and columns of the text page from 1, cells row by row; a page taller or
-// wider than the terminal is cut at its edges, and the terminal's cells beyond the page are
-// left blank in the terminal's own colours.
+// Convention: rows and columns of the text page from 1, cells row by row. A page taller than
+// the terminal shows its top rows and, on the terminal's last row, its bottom row, where the
+// status line, prompts and questions stand; the terminal's cells beyond the page are left
+// blank in the terminal's own colours. A terminal smaller than 80x24 shows a one-line notice
+// instead of the page.
+//
+// Pointer modes: where terminfo knows a mouse for the terminal (kmous), mouse reports are
+// asked for (buttons, mode 1000, in the SGR form, mode 1006), or with pointer_reports off the
+// alternate scroll mode (1007: the wheel as arrow keys); they are switched on whenever the
+// terminal is taken (entering, resuming) and off whenever it is given back.
 #pragma once
 
 #include <termios.h>
@@ -47,6 +54,8 @@ struct FullScreen {
   std::array<ScreenCell, 256> glyphs{};       // each byte's glyph (rendition flags only)
   std::vector<ScreenCell> wanted;             // the frame being made
   std::string output;                         // bytes not yet written
+  platform::ScreenSize size;                  // the terminal's size, as the frames are made
+  bool pointer_reports = true;                // ask for mouse reports (else alternate scroll)
 };
 
 // Enters full-screen mode on the terminal at standard input and output; false when it
@@ -57,8 +66,9 @@ bool EnterFullScreen(FullScreen& full_screen);
 // resume or a resize) and everything is sent again.
 void PresentPage(FullScreen& full_screen, const platform::Cell* page, int rows, bool blinking,
                  CursorState cursor, bool redraw_all);
-// Takes the terminal's new size (after SIGWINCH); the next frame draws everything.
-void ResizeFullScreen(FullScreen& full_screen, int rows, int columns);
+// Takes the terminal's new size (after SIGWINCH); the next frame draws everything. False for
+// a size no frame could be made for (an absurd one, or memory refused): the last size stays.
+bool ResizeFullScreen(FullScreen& full_screen, platform::ScreenSize size);
 // Gives the terminal back for a while (Ctrl-Z); the next PresentPage takes it again.
 void SuspendFullScreen(FullScreen& full_screen);
 // Gives the terminal back for good. Without an alternate screen the last frame stays in view,

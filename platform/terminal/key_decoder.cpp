@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "platform/terminal/cp437_glyphs.h"
+#include "platform/terminal/pointer_report.h"
 #include "platform/terminal/protocol_keys.h"
 #include "platform/terminal/terminal_answers.h"
 
@@ -256,8 +257,26 @@ void ContinueAfterEsc(KeyDecoder& decoder, DecodedKeys& out, uint8_t byte) {
   }
 }
 
+bool InX10Report(const KeyDecoder& decoder) {
+  return decoder.length >= 3 && decoder.pending[1] == '[' && decoder.pending[2] == kX10ReportMark;
+}
+
+// A mouse report's final byte: its event, if the report means one the program takes.
+void EndSgrReport(KeyDecoder& decoder, DecodedKeys& out, uint8_t final_byte) {
+  std::optional<platform::PointerEvent> event =
+      DecodeSgrReport(decoder.pending.data() + 3, decoder.length - 3, final_byte);
+  if (decoder.overflowed) event.reset();
+  Clear(decoder);
+  if (event) out.Add({KeyKind::kPointer, 0, *event});
+}
+
 void ContinueSequence(KeyDecoder& decoder, DecodedKeys& out, uint8_t byte) {
   const bool csi = decoder.pending[1] == '[';
+  if (csi && (InX10Report(decoder) || (decoder.length == 2 && byte == kX10ReportMark))) {
+    Append(decoder, byte);  // the raw bytes of an old-style report: none of them is a key
+    if (decoder.length == kX10ReportLength) Clear(decoder);
+    return;
+  }
   if (csi && decoder.length == 2 && byte == '[') {  // the Linux console's F1 to F5
     Append(decoder, byte);
     return;
@@ -281,6 +300,10 @@ void ContinueSequence(KeyDecoder& decoder, DecodedKeys& out, uint8_t byte) {
     } else {
       Append(decoder, byte);
     }
+    return;
+  }
+  if (csi && decoder.length > 2 && decoder.pending[2] == kSgrReportMark && EndsSgrReport(byte)) {
+    EndSgrReport(decoder, out, byte);
     return;
   }
   if (byte >= 0x20 && byte <= 0x7E && csi && !decoder.overflowed) {
@@ -331,23 +354,47 @@ void ContinueUtf8(KeyDecoder& decoder, DecodedKeys& out, uint8_t byte) {
 }
 
 // No further byte came in time: settles what is pending.
-DecodedKeys FlushKeys(KeyDecoder& decoder) {
+DecodedKeys FlushKeys(KeyDecoder& decoder, long now_ms) {
   DecodedKeys out;
   if (decoder.length > 0 && decoder.pending[0] == kEsc) {
     if (decoder.length == 1) {
       out.Add(Character(kEsc));
     } else if (decoder.length == 2) {  // Alt-[ or Alt-O after all
       if (auto key = AltKey(decoder.pending[1])) out.Add(*key);
+    } else {
+      if (InX10Report(decoder)) {
+        decoder.raw_bytes_to_skip = static_cast<uint8_t>(kX10ReportLength - decoder.length);
+      } else {
+        decoder.skipping_rest = true;
+      }
+      decoder.skip_rest_until_ms = now_ms + kSequenceWaitMs;
     }
   }
   Clear(decoder);
   return out;
 }
 
+// The rest of a sequence given up: true when the byte belongs to it.
+bool SkipsRest(KeyDecoder& decoder, uint8_t byte, long now_ms) {
+  if (now_ms >= decoder.skip_rest_until_ms) {
+    decoder.skipping_rest = false;
+    decoder.raw_bytes_to_skip = 0;
+  }
+  if (decoder.raw_bytes_to_skip > 0) {
+    --decoder.raw_bytes_to_skip;
+    return true;
+  }
+  if (!decoder.skipping_rest) return false;
+  if (byte >= 0x20 && byte <= 0x3F) return true;  // parameter and intermediate bytes
+  decoder.skipping_rest = false;
+  return byte >= 0x40 && byte <= 0x7E;  // its final byte
+}
+
 }  // namespace
 
 DecodedKeys FeedKeyByte(KeyDecoder& decoder, uint8_t byte, long now_ms) {
   DecodedKeys out = SettleKeys(decoder, now_ms);
+  if (SkipsRest(decoder, byte, now_ms)) return out;
   decoder.last_byte_ms = now_ms;
   if (decoder.length == 0) {
     Start(decoder, out, byte);
@@ -361,9 +408,13 @@ DecodedKeys FeedKeyByte(KeyDecoder& decoder, uint8_t byte, long now_ms) {
   return out;
 }
 
+bool PendingMayBeAKey(const KeyDecoder& decoder) {
+  return decoder.pending[0] != kEsc || decoder.length <= 2;
+}
+
 DecodedKeys SettleKeys(KeyDecoder& decoder, long now_ms) {
   if (!HasPendingKeyBytes(decoder) || now_ms < KeyDeadline(decoder)) return {};
-  return FlushKeys(decoder);
+  return FlushKeys(decoder, now_ms);
 }
 
 }  // namespace terminal

@@ -7,12 +7,20 @@
 // further byte, which settles it (a lone Esc is the Esc key). A byte that comes at or after
 // the deadline settles what was pending before it is decoded. Times are milliseconds on any
 // clock that does not go back. Sequences that mean no PC key are dropped whole, so that they
-// never turn into stray characters.
+// never turn into stray characters. Mouse reports come out as pointer events, never as keys
+// (pointer_report.h).
+//
+// Only what may still be a key the reader pressed (a lone Esc, "Esc [" or "Esc O", which
+// Alt-[ and Alt-O also send, half a character) waits esc_wait_ms; a sequence a terminal has
+// begun (past "Esc [") waits kSequenceWaitMs, since a slow line may split it. A sequence
+// given up at its deadline is dropped, and so is its rest if it comes within that long after.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
+
+#include "platform/machine.h"
 
 namespace terminal {
 
@@ -21,6 +29,7 @@ enum class KeyKind : uint8_t {
   kExtended,   // code is the scan code sent after a 0
   kBreak,      // Ctrl-C: a Ctrl-Break request, not a key
   kSuspend,    // Ctrl-Z: stop the program and hand the terminal back
+  kPointer,    // a mouse report: pointer holds it, code is 0
   // Answers to the program's questions (terminal_answers.h), never keys:
   kModeReport,     // code is 1 when the terminal has the synchronized-update mode, else 0
   kKeyboardFlags,  // the terminal speaks the kitty keyboard protocol; code is its flags
@@ -29,11 +38,13 @@ enum class KeyKind : uint8_t {
 struct Key {
   KeyKind kind;
   uint8_t code;
+  platform::PointerEvent pointer{};
   bool operator==(const Key&) const = default;
 };
 
 inline constexpr std::size_t kMaxPendingKeyBytes = 24;
 inline constexpr long kDefaultEscWaitMs = 25;
+inline constexpr long kSequenceWaitMs = 1000;
 
 struct KeyDecoder {
   bool utf8 = true;  // the terminal sends UTF-8; otherwise a byte with bit 7 set is Meta
@@ -42,6 +53,11 @@ struct KeyDecoder {
   std::array<uint8_t, kMaxPendingKeyBytes> pending{};
   std::size_t length = 0;
   bool overflowed = false;  // the pending sequence grew too long: it is dropped at its end
+  // The rest of a sequence given up, dropped until skip_rest_until_ms: up to its final byte
+  // or, for an old-style mouse report, its raw bytes.
+  bool skipping_rest = false;
+  uint8_t raw_bytes_to_skip = 0;
+  long skip_rest_until_ms = 0;
 };
 
 // The keys one input byte completes (at most a few: an aborted sequence can give way to the
@@ -58,7 +74,12 @@ DecodedKeys FeedKeyByte(KeyDecoder& decoder, uint8_t byte, long now_ms);
 // Settles what is pending once its deadline has come; nothing before.
 DecodedKeys SettleKeys(KeyDecoder& decoder, long now_ms);
 inline bool HasPendingKeyBytes(const KeyDecoder& decoder) { return decoder.length > 0; }
+// Whether the pending bytes may still be a key the reader pressed, rather than a sequence
+// under way.
+bool PendingMayBeAKey(const KeyDecoder& decoder);
 // When what is pending settles by itself (only meaningful while something is pending).
-inline long KeyDeadline(const KeyDecoder& decoder) { return decoder.last_byte_ms + decoder.esc_wait_ms; }
+inline long KeyDeadline(const KeyDecoder& decoder) {
+  return decoder.last_byte_ms + (PendingMayBeAKey(decoder) ? decoder.esc_wait_ms : kSequenceWaitMs);
+}
 
 }  // namespace terminal

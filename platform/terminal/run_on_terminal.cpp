@@ -15,9 +15,6 @@
 namespace terminal {
 namespace {
 
-constexpr int kMinimumColumns = 80;
-constexpr int kMinimumRows = 24;
-
 // $TERM as it may be printed: outside text must not send control codes to the terminal.
 std::string PrintableTerm() {
   const char* term = std::getenv("TERM");
@@ -52,9 +49,9 @@ int RunOnTerminal(int argc, char** argv, const std::function<void(platform::Mach
     std::fputs("nolvex needs a terminal: its input and output must both be one\n", stderr);
     return 1;
   }
-  if (size->columns < kMinimumColumns || size->rows < kMinimumRows) {
+  if (!platform::HoldsPage({size->rows, size->columns})) {
     std::fprintf(stderr, "nolvex needs a terminal of at least %d columns and %d rows (this one is %dx%d)\n",
-                 kMinimumColumns, kMinimumRows, size->columns, size->rows);
+                 platform::kPageColumns, platform::kMinimumRows, size->columns, size->rows);
     return 1;
   }
   const TerminalKind kind = ProbeKind();

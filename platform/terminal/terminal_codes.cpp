@@ -62,6 +62,7 @@ void CopyCodes(TerminalCodes& codes) {
   codes.wrap_waits = Flag("xenl");
   codes.back_colour_erase = Flag("bce");
   codes.move_in_standout = Flag("msgr");
+  codes.reports_mouse = !Capability("kmous").empty();
   codes.line_drawing.fill(0);
   const std::string pairs = Capability("acsc");
   for (std::size_t i = 0; i + 1 < pairs.size(); i += 2) {

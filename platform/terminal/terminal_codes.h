@@ -23,6 +23,7 @@ struct TerminalCodes {
   bool wrap_waits = false;         // ... only at the next character, so the last cell is safe
   bool back_colour_erase = false;  // erased and scrolled-in cells take the current background
   bool move_in_standout = false;   // the cursor may move while an attribute is on
+  bool reports_mouse = false;      // kmous: terminfo knows a mouse for the terminal
   // The terminal's character for each VT100 line-drawing letter, 0 where it has none.
   std::array<char, 128> line_drawing{};
 };

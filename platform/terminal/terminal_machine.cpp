@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/code_page_437.h"
 #include "platform/terminal/cp437_glyphs.h"
@@ -28,15 +29,23 @@ namespace {
 
 PrinterDestination CurrentPrinter() { return ResolvePrinter(ParsePrinterSetting(std::getenv("NOLVEX_PRINTER"))); }
 
+// NOLVEX_MOUSE=0 leaves the mouse to the terminal.
+bool MouseReportsWanted() {
+  const char* setting = std::getenv("NOLVEX_MOUSE");
+  return setting == nullptr || std::strcmp(setting, "0") != 0;
+}
+
 }  // namespace
 
 TerminalMachine::TerminalMachine(int rows, TerminalKind kind, int argc, char** argv)
     : rows_(rows), kind_(kind), page_(static_cast<std::size_t>(rows) * platform::kPageColumns) {
+  page_.reserve(static_cast<std::size_t>(platform::kMaxPageRows) * platform::kPageColumns);  // resizes never allocate
   for (int i = 1; i < argc; ++i) params_.emplace_back(argv[i]);
   decoder_.utf8 = kind.utf8;
   decoder_.esc_wait_ms = EscWaitFromSetting(std::getenv("ESCDELAY"));
   full_screen_.utf8 = kind.utf8;
   full_screen_.depth = kind.depth;
+  full_screen_.pointer_reports = MouseReportsWanted();
   wake_fd_ = InstallSignalHandlers();
 }
 
@@ -68,7 +77,11 @@ void TerminalMachine::EnsureFullScreen() {
   }
   entered_ = true;
   teletype_.clear();
-  if (auto size = ProbeSize()) ResizeFullScreen(full_screen_, size->rows, size->columns);
+  // The terminal may have changed its size between the start-up's probe and now.
+  if (!platform::HoldsPage(full_screen_.size) || std::min(full_screen_.size.rows, platform::kMaxPageRows) != rows_) {
+    new_size_ = full_screen_.size;
+    news_ = true;
+  }
   ArmRestore();
 }
 
@@ -117,6 +130,9 @@ void TerminalMachine::TakeKey(Key key) {
       UseKeyDisambiguation(full_screen_);
       if (entered_ && !full_screen_.suspended) ArmRestore();
       return;
+    case KeyKind::kPointer:
+      QueuePointer(key.pointer);
+      return;
     case KeyKind::kCharacter:
     case KeyKind::kExtended: {
       const std::size_t needed = key.kind == KeyKind::kExtended ? 2 : 1;
@@ -133,6 +149,23 @@ void TerminalMachine::TakeKey(Key key) {
       return;
     }
   }
+}
+
+void TerminalMachine::QueuePointer(const platform::PointerEvent& event) {
+  if (pointers_queued_ == pointers_.size()) return;  // as a full key buffer drops keys
+  pointers_[(pointer_head_ + pointers_queued_++) % pointers_.size()] = {event, queued_};
+  news_ = true;
+}
+
+void TerminalMachine::PopKeyByte() {
+  queue_head_ = (queue_head_ + 1) % queue_.size();
+  --queued_;
+  // The pointer events that came before this byte go with it: a reader of keys ignores them.
+  while (pointers_queued_ > 0 && pointers_[pointer_head_].key_bytes_ahead == 0) {
+    pointer_head_ = (pointer_head_ + 1) % pointers_.size();
+    --pointers_queued_;
+  }
+  for (std::size_t i = 0; i < pointers_queued_; ++i) --pointers_[(pointer_head_ + i) % pointers_.size()].key_bytes_ahead;
 }
 
 void TerminalMachine::TakeKeys(const DecodedKeys& keys) {
@@ -174,15 +207,15 @@ uint8_t TerminalMachine::ReadKeyByte() {
   if (queued_ == 0) Present();
   while (queued_ == 0) Pump(-1);
   const uint8_t byte = queue_[queue_head_];
-  queue_head_ = (queue_head_ + 1) % queue_.size();
-  --queued_;
+  PopKeyByte();
   return byte;
 }
 
 void TerminalMachine::IdleWait() {
   EnsureFullScreen();
   Present();
-  while (!HasKeyOrBreak()) Pump(-1);
+  while (!HasKeyOrBreak() && !news_) Pump(-1);
+  news_ = false;
 }
 
 bool TerminalMachine::TakeBreak() {
@@ -190,6 +223,25 @@ bool TerminalMachine::TakeBreak() {
   const bool requested = break_requested_;
   break_requested_ = false;
   return requested;
+}
+
+std::optional<platform::PointerEvent> TerminalMachine::TakePointerEvent() {
+  if (pointers_queued_ == 0 || pointers_[pointer_head_].key_bytes_ahead > 0) return std::nullopt;
+  const platform::PointerEvent event = pointers_[pointer_head_].event;
+  pointer_head_ = (pointer_head_ + 1) % pointers_.size();
+  --pointers_queued_;
+  return event;
+}
+
+std::optional<platform::ScreenSize> TerminalMachine::TakeNewSize() {
+  const std::optional<platform::ScreenSize> size = new_size_;
+  new_size_.reset();
+  if (size && platform::HoldsPage(*size)) {
+    rows_ = std::min(size->rows, platform::kMaxPageRows);
+    page_.resize(static_cast<std::size_t>(rows_) * platform::kPageColumns);
+    cursor_.row = std::min(cursor_.row, rows_);
+  }
+  return size;
 }
 
 // Time, sound, signals -------------------------------------------------------------------------
@@ -231,8 +283,8 @@ void TerminalMachine::ActOnSignals() {
   while (const int signal_number = TakeNotedSignal()) {
     switch (signal_number) {
       case SIGWINCH:
-        if (auto size = ProbeSize(); size && entered_) {
-          ResizeFullScreen(full_screen_, size->rows, size->columns);
+        if (entered_) {
+          FollowTerminalSize();
           if (!full_screen_.suspended) ArmRestore();
           Present(true);
         }
@@ -264,10 +316,20 @@ void TerminalMachine::Suspend() {
   StopAsJob();
   // Going on here after SIGCONT, or at once where nothing could have continued the program.
   if (entered_) {
-    if (auto size = ProbeSize()) ResizeFullScreen(full_screen_, size->rows, size->columns);
+    FollowTerminalSize();
     ArmRestore();
     Present(true);
   }
+}
+
+void TerminalMachine::FollowTerminalSize() {
+  const std::optional<TerminalSize> probed = ProbeSize();
+  if (!probed) return;
+  const platform::ScreenSize size{probed->rows, probed->columns};
+  // A size no frame can be made for leaves the last one, until the terminal has a usable one.
+  if (size == full_screen_.size || !ResizeFullScreen(full_screen_, size)) return;
+  new_size_ = size;
+  news_ = true;
 }
 
 // Printer and files ----------------------------------------------------------------------------

@@ -6,15 +6,21 @@
 // The terminal is left alone until the first frame: a program that ends before it (the answer
 // to a bad colour number) prints its teletype text as plain lines and changes nothing else.
 //
-// Known weakness: the page keeps the number of rows the terminal had at start-up, since the
-// viewer lays out its screen once. After a resize the page is drawn again in the new size;
-// what does not fit is cut, and rows beyond the page stay blank.
+// A resize is shown at once: the page as it stands is drawn again in the new size (its bottom
+// row kept in view), or, below 80x24, a one-line notice in its place. The page itself takes
+// the new number of rows only when the program takes the new size (TakeNewSize), so a
+// command that is running keeps the layout it began with.
+//
+// Mouse reports are asked for (SGR, mode 1006) unless NOLVEX_MOUSE=0, which asks for the
+// terminal's alternate scroll instead; both are switched off whenever the terminal is given
+// back.
 #pragma once
 
 #include <sys/types.h>
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -58,6 +64,8 @@ class TerminalMachine final : public platform::Machine {
   uint8_t ReadKeyByte() override;
   void IdleWait() override;
   bool TakeBreak() override;
+  std::optional<platform::PointerEvent> TakePointerEvent() override;
+  std::optional<platform::ScreenSize> TakeNewSize() override;
 
   void Delay(unsigned milliseconds) override;
   void Beep() override;
@@ -87,10 +95,14 @@ class TerminalMachine final : public platform::Machine {
   int KeyWaitLimit(int timeout_ms) const;
   void TakeKeys(const DecodedKeys& keys);
   void TakeKey(Key key);
+  void QueuePointer(const platform::PointerEvent& event);
+  void PopKeyByte();
+  void FollowTerminalSize();
   void ActOnSignals();
   void Suspend();
   void ReapSpoolers();
   bool HasKeyOrBreak() const { return queued_ > 0 || break_requested_; }
+  int SettleDelayMs() const;
   // What ends a write the output does not take: Esc or Ctrl-Break waiting. Other keys wait
   // with the bytes.
   bool ShouldAbandonWrite() const;
@@ -109,6 +121,15 @@ class TerminalMachine final : public platform::Machine {
   std::array<uint8_t, 64> queue_{};
   std::size_t queue_head_ = 0, queued_ = 0;
   bool break_requested_ = false;
+  // Pointer events in order of arrival, each with the number of key bytes queued before it.
+  struct QueuedPointer {
+    platform::PointerEvent event;
+    std::size_t key_bytes_ahead = 0;
+  };
+  std::array<QueuedPointer, 16> pointers_{};
+  std::size_t pointer_head_ = 0, pointers_queued_ = 0;
+  std::optional<platform::ScreenSize> new_size_;  // not yet taken by the program
+  bool news_ = false;  // a pointer event or a size came since the last IdleWait
 
   bool blinking_ = true;  // the PC starts with blinking on
   uint8_t mode_control_ = 0x29;

@@ -93,7 +93,7 @@ TEST(CommandLine, HelpAndVersionComeBeforeTheColourParameter) {
   const CapturedRun help = RunCaptured({NOLVEX_BINARY, "--help"});
   EXPECT_EQ(help.exit_code, 0);
   EXPECT_EQ(help.out.rfind("usage: nolvex [SCHEME]\n", 0), 0u) << help.out;
-  for (const char* topic : {"Esc", "NOLVEX_PRINTER", "NO_COLOR", "Exit status", "/dev/tty"}) {
+  for (const char* topic : {"Esc", "NOLVEX_PRINTER", "NOLVEX_MOUSE", "Mouse", "NO_COLOR", "Exit status", "/dev/tty"}) {
     EXPECT_NE(help.out.find(topic), std::string::npos) << topic;
   }
   EXPECT_EQ(help.err, "");

@@ -54,6 +54,7 @@ int OnSetTermProp(VTermProp prop, VTermValue* value, void* user) {
   auto* observed = static_cast<TerminalObservations*>(user);
   if (prop == VTERM_PROP_ALTSCREEN) observed->alt_screen = value->boolean;
   if (prop == VTERM_PROP_CURSORVISIBLE) observed->cursor_visible = value->boolean;
+  if (prop == VTERM_PROP_MOUSE) observed->mouse = value->number;
   return 1;
 }
 
@@ -173,12 +174,16 @@ void PtySession::Send(std::string_view bytes) {
 }
 
 void PtySession::Resize(int rows, int columns) {
-  winsize size{};
-  size.ws_row = static_cast<unsigned short>(rows);
-  size.ws_col = static_cast<unsigned short>(columns);
   rows_ = rows;
   columns_ = columns;
   vterm_set_size(vterm_, rows, columns);
+  ResizePtyOnly(rows, columns);
+}
+
+void PtySession::ResizePtyOnly(int rows, int columns) {
+  winsize size{};
+  size.ws_row = static_cast<unsigned short>(rows);
+  size.ws_col = static_cast<unsigned short>(columns);
   ioctl(master_, TIOCSWINSZ, &size);  // the kernel sends SIGWINCH to the foreground group
 }
 
@@ -290,6 +295,11 @@ termios PtySession::ModesNow() const {
   termios modes{};
   tcgetattr(slave_, &modes);
   return modes;
+}
+
+std::string SgrMouse(int button, int column, int row, bool release) {
+  return "\x1b[<" + std::to_string(button) + ";" + std::to_string(column) + ";" + std::to_string(row) +
+         (release ? "m" : "M");
 }
 
 bool SameModes(const termios& a, const termios& b) {

@@ -33,6 +33,7 @@ struct TerminalObservations {
   bool alt_screen = false;
   bool cursor_visible = true;
   int bells = 0;
+  int mouse = 0;  // libvterm's mouse mode: 0 none, else clicks, drags or moves reported
 };
 
 struct SessionOptions {
@@ -62,6 +63,8 @@ class PtySession {
   // The bytes a terminal sends for keys (see the Key* constants below).
   void Send(std::string_view bytes);
   void Resize(int rows, int columns);
+  // Only the size the kernel reports changes, for a size no screen here could hold.
+  void ResizePtyOnly(int rows, int columns);
   void Signal(int signal_number);
 
   // Reads the program's output until the condition holds or the deadline passes.
@@ -86,6 +89,7 @@ class PtySession {
   bool AltScreen() const { return observed_.alt_screen; }
   bool CursorVisible() const { return observed_.cursor_visible; }
   int Bells() const { return observed_.bells; }
+  bool MouseReported() const { return observed_.mouse != 0; }
   pid_t Pid() const { return pid_; }
 
   // The pty's modes before the program started, and now.
@@ -121,5 +125,8 @@ inline constexpr std::string_view kKeyCtrlPgDn = "\x1b[6;5~";
 inline constexpr std::string_view kKeyF1 = "\x1bOP";
 inline constexpr std::string_view kKeyEsc = "\x1b";
 inline constexpr std::string_view kKeyCtrlC = "\x03";
+
+// A mouse report in the SGR form (mode 1006): button 0 left, 64 wheel up, 65 wheel down.
+std::string SgrMouse(int button, int column, int row, bool release = false);
 
 }  // namespace e2e

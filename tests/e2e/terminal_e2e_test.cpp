@@ -323,23 +323,6 @@ TEST(TerminalE2e, CtrlZWithNothingToResumeTheProgramGoesOn) {
   ExpectTerminalAsFound(session);
 }
 
-TEST(TerminalE2e, ResizeRedrawsThePageInTheNewSize) {
-  DocumentCopy copy(kNumberedTitle + NumberedLines(40));
-  ASSERT_TRUE(copy.ok());
-  PtySession session(Options(copy.program()));
-  WaitForScreen(session, "Line 023");
-  session.Resize(24, 80);  // the page keeps 25 rows: its status line is cut off
-  EXPECT_TRUE(session.WaitUntil([&] {
-    return RowStartsWith(session, 1, "The numbered") && RowStartsWith(session, 24, "Line 023");
-  }));
-  session.Resize(30, 100);
-  EXPECT_TRUE(session.WaitUntil([&] { return session.RowText(25).find("Esc") != std::string::npos; }));
-  EXPECT_TRUE(RowStartsWith(session, 24, "Line 023"));
-  EXPECT_EQ(session.RowText(28), std::string(100, ' '));
-  session.Send(kKeyEsc);
-  EXPECT_EQ(session.WaitForExit(), 0);
-}
-
 TEST(TerminalE2e, EscapeSequencesInTheDocumentShowAsGlyphs) {
   DocumentCopy copy(
       "pEscapes\r"

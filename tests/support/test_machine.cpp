@@ -2,7 +2,16 @@
 // a key that was never scripted ends the run with ScriptEnd.
 #include "tests/support/test_machine.h"
 
+#include <algorithm>
+
 namespace testing_support {
+namespace {
+
+constexpr int kBreakItem = -1;
+constexpr int kPointerItem = -2;
+constexpr int kResizeItem = -3;
+
+}  // namespace
 
 TestMachine::TestMachine(int rows, VideoBios bios)
     : rows_(rows), bios_(bios), page_(static_cast<std::size_t>(rows) * platform::kPageColumns) {}
@@ -16,7 +25,26 @@ void TestMachine::Extended(uint8_t scan_code) {
   keys_.push_back(scan_code);
 }
 
-void TestMachine::Break() { keys_.push_back(-1); }
+void TestMachine::Break() { keys_.push_back(kBreakItem); }
+
+void TestMachine::Pointer(platform::PointerEvent event) {
+  scripted_pointers_.push_back(event);
+  keys_.push_back(kPointerItem);
+}
+
+void TestMachine::Click(int column, int row) {
+  Pointer({platform::PointerAction::kPress, 0, false, false, false, column, row});
+  Pointer({platform::PointerAction::kRelease, 0, false, false, false, column, row});
+}
+
+void TestMachine::Wheel(platform::PointerAction turn, int column, int row) {
+  Pointer({turn, 0, false, false, false, column, row});
+}
+
+void TestMachine::Resize(int rows, int columns) {
+  scripted_sizes_.push_back({rows, columns});
+  keys_.push_back(kResizeItem);
+}
 
 void TestMachine::TypeAfterOutput(std::size_t output_bytes, std::string_view characters) {
   pending_.push_back({output_bytes, std::string(characters)});
@@ -74,17 +102,34 @@ void TestMachine::ReleasePendingKeys() {
   }
 }
 
-bool TestMachine::KeyAvailable() {
+void TestMachine::Arrive() {
   ReleasePendingKeys();
-  if (!keys_.empty() && keys_.front() < 0) {
+  while (!keys_.empty() && keys_.front() < 0) {
+    const int item = keys_.front();
+    if (item == kBreakItem && break_pending_) return;  // one break at a time, before the keys after it
     keys_.pop_front();
-    break_pending_ = true;
+    if (item == kBreakItem) {
+      break_pending_ = true;
+    } else if (item == kPointerItem) {
+      arrived_pointers_.push_back(scripted_pointers_.front());
+      scripted_pointers_.pop_front();
+      news_ = true;
+    } else {
+      new_size_ = scripted_sizes_.front();
+      scripted_sizes_.pop_front();
+      news_ = true;
+    }
   }
+}
+
+bool TestMachine::KeyAvailable() {
+  Arrive();
   return break_pending_ || !keys_.empty();
 }
 
 uint8_t TestMachine::ReadKeyByte() {
   if (!KeyAvailable() || keys_.empty()) throw ScriptEnd{};
+  arrived_pointers_.clear();  // they came before this byte
   const int byte = keys_.front();
   keys_.pop_front();
   return static_cast<uint8_t>(byte);
@@ -92,14 +137,35 @@ uint8_t TestMachine::ReadKeyByte() {
 
 void TestMachine::IdleWait() {
   ++idle_waits;
-  if (!KeyAvailable()) throw ScriptEnd{};
+  const bool available = KeyAvailable();
+  if (!available && !news_) throw ScriptEnd{};
+  news_ = false;
 }
 
 bool TestMachine::TakeBreak() {
-  KeyAvailable();
+  Arrive();
   const bool taken = break_pending_;
   break_pending_ = false;
   return taken;
+}
+
+std::optional<platform::PointerEvent> TestMachine::TakePointerEvent() {
+  Arrive();
+  if (arrived_pointers_.empty()) return std::nullopt;
+  const platform::PointerEvent event = arrived_pointers_.front();
+  arrived_pointers_.pop_front();
+  return event;
+}
+
+std::optional<platform::ScreenSize> TestMachine::TakeNewSize() {
+  Arrive();
+  const std::optional<platform::ScreenSize> size = new_size_;
+  new_size_.reset();
+  if (size && platform::HoldsPage(*size)) {
+    rows_ = std::min(size->rows, platform::kMaxPageRows);
+    page_.resize(static_cast<std::size_t>(rows_) * platform::kPageColumns);
+  }
+  return size;
 }
 
 void TestMachine::Delay(unsigned milliseconds) {

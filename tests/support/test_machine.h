@@ -1,11 +1,14 @@
 // The test machine: the program's machine in memory. An emulated text page, a configurable
 // video BIOS, scripted keys, a fake clock, a captured printer and files in memory.
 // Running out of scripted keys ends a run (ScriptEnd), so a test scripts the keys, runs the
-// program and then reads the screen. Columns and rows from 1.
+// program and then reads the screen. Pointer events and resizes take their place in the same
+// script: each arrives when the program has read every key byte scripted before it.
+// Columns and rows from 1.
 #pragma once
 
 #include <cstdint>
 #include <deque>
+#include <initializer_list>
 #include <map>
 #include <optional>
 #include <string>
@@ -50,6 +53,10 @@ class TestMachine : public platform::Machine {
   void SetParams(std::vector<std::string> params) { params_ = std::move(params); }
   // Keys that arrive only once the given number of bytes has been written to the output.
   void TypeAfterOutput(std::size_t output_bytes, std::string_view characters);
+  void Pointer(platform::PointerEvent event);
+  void Click(int column, int row);  // the left button pressed and released there
+  void Wheel(platform::PointerAction turn, int column = 40, int row = 12);
+  void Resize(int rows, int columns = platform::kPageColumns);  // the terminal's new size
 
   // Screen.
   const platform::Cell& CellAt(int column, int row) const;
@@ -99,6 +106,8 @@ class TestMachine : public platform::Machine {
   uint8_t ReadKeyByte() override;
   void IdleWait() override;
   bool TakeBreak() override;
+  std::optional<platform::PointerEvent> TakePointerEvent() override;
+  std::optional<platform::ScreenSize> TakeNewSize() override;
   void Delay(unsigned milliseconds) override;
   void Beep() override;
   void TeletypeEcho(uint8_t byte) override { teletype.push_back(static_cast<char>(byte)); }
@@ -117,12 +126,19 @@ class TestMachine : public platform::Machine {
     std::string bytes;
   };
   void ReleasePendingKeys();
+  // Lets the breaks, pointer events and resizes at the head of the script arrive.
+  void Arrive();
   std::size_t OutputWritten() const;
 
   int rows_;
   VideoBios bios_;
   std::vector<platform::Cell> page_;
-  std::deque<int> keys_;  // bytes; -1 is a Ctrl-Break
+  std::deque<int> keys_;  // bytes; kBreakItem, kPointerItem, kResizeItem mark the other items
+  std::deque<platform::PointerEvent> scripted_pointers_;
+  std::deque<platform::ScreenSize> scripted_sizes_;
+  std::deque<platform::PointerEvent> arrived_pointers_;  // none of them behind a key byte
+  std::optional<platform::ScreenSize> new_size_;
+  bool news_ = false;  // a pointer event or a size arrived since the last IdleWait
   std::vector<PendingKeys> pending_;
   bool break_pending_ = false;
   std::vector<std::string> params_;

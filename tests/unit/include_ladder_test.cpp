@@ -27,10 +27,11 @@ const std::map<std::string, int>& Rungs() {
       {"viewer/document_image", 3},  {"viewer/document_bytes", 3}, {"viewer/document_as_text", 3},
       {"viewer/line_table", 3},      {"viewer/viewer_state", 3},
       {"viewer/page_renderer", 3},   {"viewer/page_moves", 3},     {"viewer/key_event", 3},
-      {"viewer/colour_parameter", 3},
+      {"viewer/colour_parameter", 3}, {"viewer/page_layout", 3},
       {"console/messages", 4},       {"console/line_editor", 4},   {"console/help_screen", 4},
       {"viewer/menu_picks", 5},      {"viewer/find", 5},           {"print/print_dialog", 5},
       {"print/print_engine", 5},     {"print/output_channel", 5},  {"print/page_length", 5},
+      {"viewer/pointer_actions", 5},
       {"viewer/viewer_main", 6},
   };
   return rungs;

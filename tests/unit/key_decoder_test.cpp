@@ -1,7 +1,8 @@
 // The terminal's key sequences decoded into the PC's keyboard bytes. Each case feeds the bytes
 // a terminal sends, optionally lets the Esc wait pass, and compares the keyboard bytes: a
 // character, or 0 and a scan code; kBreak stands for a Ctrl-Break request, kSuspend for a
-// suspend. The clock is explicit: the deadline cases give every byte its time.
+// suspend. The clock is explicit: the deadline cases give every byte its time. Mouse reports
+// have their own table (pointer_report_test.cpp).
 #include "platform/terminal/key_decoder.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +19,7 @@ namespace {
 constexpr int kBreak = -1;
 constexpr int kSuspend = -2;
 constexpr int kAnswer = -3;
+constexpr int kPointer = -4;
 
 void Collect(const DecodedKeys& keys, std::vector<int>& bytes) {
   for (std::size_t i = 0; i < keys.count; ++i) {
@@ -29,6 +31,7 @@ void Collect(const DecodedKeys& keys, std::vector<int>& bytes) {
       case KeyKind::kSuspend: bytes.push_back(kSuspend); break;
       case KeyKind::kModeReport:  // answers: terminal_answers_test.cpp
       case KeyKind::kKeyboardFlags: bytes.push_back(kAnswer); break;
+      case KeyKind::kPointer: bytes.push_back(kPointer); break;
     }
   }
 }

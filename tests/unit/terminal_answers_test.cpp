@@ -16,6 +16,7 @@ namespace {
 
 constexpr int kBreak = -1;
 constexpr int kSuspend = -2;
+constexpr int kPointer = -3;
 constexpr int kSynchronizedUpdate = -10;
 constexpr int kNoSynchronizedUpdate = -11;
 constexpr int KeyboardFlags(int flags) { return -100 - flags; }
@@ -30,6 +31,7 @@ void Collect(const DecodedKeys& keys, std::vector<int>& out) {
       case KeyKind::kSuspend: out.push_back(kSuspend); break;
       case KeyKind::kModeReport: out.push_back(key.code != 0 ? kSynchronizedUpdate : kNoSynchronizedUpdate); break;
       case KeyKind::kKeyboardFlags: out.push_back(KeyboardFlags(key.code)); break;
+      case KeyKind::kPointer: out.push_back(kPointer); break;
     }
   }
 }

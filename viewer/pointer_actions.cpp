@@ -1,0 +1,117 @@
+// Pointer events act through the moves and the pick-following that the keys use. A row's
+// columns are found as the renderer lays the line out: a TAB takes 8, style codes and hidden
+// pick targets none, and nothing past column 80 is on the screen.
+#include "viewer/pointer_actions.h"
+
+#include <cstdlib>
+
+#include "viewer/line_table.h"
+#include "viewer/menu_picks.h"
+#include "viewer/page_moves.h"
+
+namespace viewer {
+namespace {
+
+constexpr int kWheelLines = 3;
+constexpr uint8_t kDownKey = 80;
+constexpr uint8_t kUpKey = 72;
+constexpr uint8_t kEsc = 27;
+
+// The key hints of the status line, by the columns ShowStatusLine gives them; the blanks and
+// commas between them do nothing.
+struct Hint {
+  int first, last;
+  KeyStroke key;
+  bool needs_print = false;  // "<P>rint, " stands there only when the document allows it
+};
+
+constexpr Hint kHints[] = {
+    {9, 15, {'P', false}, true},  // <P>rint
+    {18, 23, {'F', false}},       // <F>ind
+    {26, 33, {'R', false}},       // <R>epeat
+    {36, 43, {59, true}},         // F1: Help
+    {46, 46, {kUpKey, true}},     // the up arrow
+    {48, 48, {kDownKey, true}},   // the down arrow
+    {50, 53, {73, true}},         // PgUp
+    {55, 56, {81, true}},         // Dn
+    {58, 59, {71, true}},         // Hm
+    {61, 63, {79, true}},         // End
+    {66, 74, {kEsc, false}},      // Esc: quit
+};
+
+void Scroll(ViewerState& state, uint8_t key) {
+  state.globals.ExtendedKey = true;
+  state.LastKey = key;  // the renderer treats the new top row of Up as the Up key's
+  for (int i = 0; i < kWheelLines; ++i) {
+    if (key == kDownKey) {
+      MoveLineDown(state);
+    } else {
+      MoveLineUp(state);
+    }
+  }
+}
+
+// The marker of the pick on the line whose digit is drawn nearest to the column, or 0.
+uint16_t NearestPickMarker(const ViewerState& state, uint16_t line, int column) {
+  uint16_t nearest = 0;
+  int nearest_distance = 0;
+  int drawn_column = 1;
+  uint32_t position = state.LineTable[line];
+  while (position <= state.TextEnd && drawn_column <= platform::kPageColumns) {
+    const uint8_t byte = DocByte(state, position);
+    if (byte == kCR) break;
+    if (byte == kPickMarker) {
+      position = PastDrawnTarget(TextBytes(state), position, PastTextEnd(state));
+      continue;
+    }
+    if (byte == kTab) {
+      drawn_column += kTabColumns;
+    } else if (!IsStyleCode(byte)) {
+      const uint16_t marker = byte >= '1' && byte <= '9' ? MarkerOfPickDigit(state, position) : 0;
+      const int distance = std::abs(drawn_column - column);
+      if (marker != 0 && (nearest == 0 || distance < nearest_distance)) {
+        nearest = marker;
+        nearest_distance = distance;
+      }
+      ++drawn_column;
+    }
+    ++position;
+  }
+  return nearest;
+}
+
+void ClickOnText(ViewerState& state, int column, int row) {
+  // Row 2 shows the line after TopLine = BottomLine - R.
+  const int line = state.BottomLine - TextRows(state) + (row - 1);
+  if (line < 1 || line > state.LineCount) return;
+  if (const uint16_t marker = NearestPickMarker(state, static_cast<uint16_t>(line), column)) {
+    GotoMarkerLine(state, marker);
+  }
+}
+
+std::optional<KeyStroke> HintAt(const ViewerState& state, int column) {
+  const bool printing = state.globals.PrinterAllowed || state.globals.FileAllowed;
+  for (const Hint& hint : kHints) {
+    if (column >= hint.first && column <= hint.last && (printing || !hint.needs_print)) return hint.key;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<KeyStroke> ActOnPointer(ViewerState& state, const platform::PointerEvent& event) {
+  using platform::PointerAction;
+  if (event.action == PointerAction::kWheelDown || event.action == PointerAction::kWheelUp) {
+    Scroll(state, event.action == PointerAction::kWheelDown ? kDownKey : kUpKey);
+    return std::nullopt;
+  }
+  const int rows = state.globals.ScreenRows;
+  if (event.action != PointerAction::kPress || event.button != 0 || event.column > platform::kPageColumns) {
+    return std::nullopt;
+  }
+  if (event.row == rows) return HintAt(state, event.column);
+  if (event.row >= 2 && event.row < rows) ClickOnText(state, event.column, event.row);
+  return std::nullopt;
+}
+
+}  // namespace viewer
