@@ -1,6 +1,6 @@
-// The terminal machine's keyboard, waits, signals and output channel. Every wait blocks in
-// poll() on the terminal and the signal wake pipe (and, while printing, the output channel or
-// the spooler's process): no loop spins while the reader reads.
+// The terminal machine's keyboard, waits, signals and printer connection. Every wait blocks
+// in poll() on the terminal and the signal wake pipe (and, while printing, the printer
+// connection or the spooler's process): no loop spins while the reader reads.
 #include "platform/terminal/terminal_machine.h"
 
 #include <fcntl.h>
@@ -57,7 +57,7 @@ TerminalMachine::~TerminalMachine() {
 void TerminalMachine::Finish() {
   if (finished_) return;
   finished_ = true;
-  if (output_.fd >= 0) CloseChannel(output_);
+  if (output_.fd >= 0) ClosePrinterConnection(output_);
   if (entered_) {
     LeaveFullScreen(full_screen_);
     DisarmCrashRestore();
@@ -400,7 +400,7 @@ void TerminalMachine::ReapSpoolers() {
 // The spooler gets the end of its input and finishes on its own time; it is reaped when it
 // ends (SIGCHLD), so the reader never waits for it.
 void TerminalMachine::CloseOutput() {
-  const pid_t child = CloseChannel(output_);
+  const pid_t child = ClosePrinterConnection(output_);
   if (child > 0) spoolers_.push_back(child);
   ReapSpoolers();
 }

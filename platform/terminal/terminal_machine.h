@@ -27,7 +27,7 @@
 #include "platform/machine.h"
 #include "platform/terminal/full_screen.h"
 #include "platform/terminal/key_decoder.h"
-#include "platform/terminal/output_channel.h"
+#include "platform/terminal/printer_connection.h"
 #include "platform/terminal/terminal_probe.h"
 
 namespace terminal {
@@ -136,7 +136,7 @@ class TerminalMachine final : public platform::Machine {
   CursorState cursor_;
   std::string teletype_;  // the teletype text, while no frame has been shown
 
-  OutputChannel output_;
+  PrinterConnection output_;
   bool output_waiting_ = false;  // a write to the output waits while keys are read
   std::vector<pid_t> spoolers_;  // spooler commands started and not yet reaped
 };

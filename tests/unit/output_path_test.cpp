@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/terminal/output_channel.h"
+#include "platform/terminal/printer_connection.h"
 
 namespace {
 

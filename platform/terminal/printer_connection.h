@@ -1,6 +1,6 @@
-// The one output channel of the print dialog: a file or device opened by path, or a spooler
-// command whose standard input is a pipe. Writes never block: the machine waits for the
-// channel itself, so that it can watch the keyboard at the same time.
+// The connection the print dialog's bytes leave by: a file or device opened by path, or a
+// spooler command whose standard input is a pipe. Writes never block: the machine waits for
+// the connection itself, so that it can watch the keyboard at the same time.
 //
 // Convention: every write goes straight to the kernel (no buffer of ours), so what was written
 // before a failure is in the file after close.
@@ -14,7 +14,7 @@
 
 namespace terminal {
 
-struct OutputChannel {
+struct PrinterConnection {
   int fd = -1;
   pid_t child = -1;  // the spooler command, while it runs
 };
@@ -24,18 +24,18 @@ struct OutputChannel {
 bool PathNamesAFile(const std::string& path);
 
 // Creates or empties a file, or opens a device, for writing, as the path is written.
-bool OpenPathOutput(OutputChannel& channel, const std::string& path);
-// Starts /bin/sh -c command with the channel as its standard input, its output and errors
+bool OpenPathOutput(PrinterConnection& connection, const std::string& path);
+// Starts /bin/sh -c command with the connection as its standard input, its output and errors
 // going nowhere (they would write over the screen).
-bool OpenCommandOutput(OutputChannel& channel, const std::string& command);
+bool OpenCommandOutput(PrinterConnection& connection, const std::string& command);
 
 struct WriteStep {
   std::size_t written = 0;
   bool failed = false;  // a write error; otherwise fewer bytes than asked means "would block"
 };
-WriteStep WriteSome(OutputChannel& channel, const uint8_t* bytes, std::size_t count);
+WriteStep WriteSome(PrinterConnection& connection, const uint8_t* bytes, std::size_t count);
 
-// Closes the channel and returns the spooler command's process to wait for, or -1.
-pid_t CloseChannel(OutputChannel& channel);
+// Closes the connection and returns the spooler command's process to wait for, or -1.
+pid_t ClosePrinterConnection(PrinterConnection& connection);
 
 }  // namespace terminal

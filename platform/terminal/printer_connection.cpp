@@ -1,5 +1,5 @@
-// Opening, writing and closing the output channel with plain system calls.
-#include "platform/terminal/output_channel.h"
+// Opening, writing and closing the printer connection with plain system calls.
+#include "platform/terminal/printer_connection.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -38,14 +38,14 @@ bool PathNamesAFile(const std::string& path) {
   return lstat(path.c_str(), &info) == 0;
 }
 
-bool OpenPathOutput(OutputChannel& channel, const std::string& path) {
+bool OpenPathOutput(PrinterConnection& connection, const std::string& path) {
   if (path.empty()) return false;
-  channel.fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
-  channel.child = -1;
-  return channel.fd >= 0;
+  connection.fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+  connection.child = -1;
+  return connection.fd >= 0;
 }
 
-bool OpenCommandOutput(OutputChannel& channel, const std::string& command) {
+bool OpenCommandOutput(PrinterConnection& connection, const std::string& command) {
   int fds[2];
   if (pipe2(fds, O_CLOEXEC) != 0) return false;
   const pid_t child = fork();
@@ -57,19 +57,19 @@ bool OpenCommandOutput(OutputChannel& channel, const std::string& command) {
   if (child == 0) ExecShell(fds[0], command);
   close(fds[0]);
   fcntl(fds[1], F_SETFL, fcntl(fds[1], F_GETFL) | O_NONBLOCK);
-  channel.fd = fds[1];
-  channel.child = child;
+  connection.fd = fds[1];
+  connection.child = child;
   return true;
 }
 
-WriteStep WriteSome(OutputChannel& channel, const uint8_t* bytes, std::size_t count) {
+WriteStep WriteSome(PrinterConnection& connection, const uint8_t* bytes, std::size_t count) {
   WriteStep step;
-  if (channel.fd < 0) {
+  if (connection.fd < 0) {
     step.failed = true;
     return step;
   }
   while (step.written < count) {
-    const ssize_t n = write(channel.fd, bytes + step.written, count - step.written);
+    const ssize_t n = write(connection.fd, bytes + step.written, count - step.written);
     if (n > 0) {
       step.written += static_cast<std::size_t>(n);
     } else if (n < 0 && errno == EINTR) {
@@ -84,11 +84,11 @@ WriteStep WriteSome(OutputChannel& channel, const uint8_t* bytes, std::size_t co
   return step;
 }
 
-pid_t CloseChannel(OutputChannel& channel) {
-  if (channel.fd >= 0) close(channel.fd);
-  channel.fd = -1;
-  const pid_t child = channel.child;
-  channel.child = -1;
+pid_t ClosePrinterConnection(PrinterConnection& connection) {
+  if (connection.fd >= 0) close(connection.fd);
+  connection.fd = -1;
+  const pid_t child = connection.child;
+  connection.child = -1;
   return child;
 }
 
