@@ -1,6 +1,24 @@
 #!/usr/bin/env bash
 # Builds and runs the benchmarks, printing their figures.
+#   scripts/bench.sh [ARGS]        both sets; ARGS go to the viewer's benchmarks
+#   scripts/bench.sh viewer [ARGS] the viewer's own work on the test machine (Google Benchmark)
+#   scripts/bench.sh terminal [--runs N]
+#                                  the built viewer and less side by side in a pseudo-terminal;
+#                                  the times are medians of N runs (5 by default)
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$root/scripts/build.sh" >/dev/null
-"$root/build/bench/viewer_bench" "$@"
+which=both
+case "${1:-}" in
+  viewer | terminal) which="$1"; shift ;;
+esac
+
+if [ "$which" != terminal ]; then
+  "$root/build/bench/viewer_bench" "$@"
+fi
+if [ "$which" != viewer ]; then
+  less_program="$(command -v less)" || { echo "bench.sh: less is missing (scripts/install-deps.sh)" >&2; exit 1; }
+  [ "$which" = both ] && set --
+  "$root/build/bench/side_by_side" --nolvex "$root/build/nolvex" --embed "$root/build/nolvex-embed" \
+    --less "$less_program" "$@"
+fi

@@ -14,6 +14,7 @@ if [ "${1:-}" != "program" ]; then
     libbenchmark-dev
     man-db dpkg-dev
     cups-daemon cups-client  # the printing test runs its own private scheduler
+    less  # scripts/bench.sh terminal runs beside it
   )
 fi
 
