@@ -61,11 +61,11 @@ ShortString RepeatChar(uint8_t character, uint8_t count) {
   return text;
 }
 
-uint8_t CurrentVideoMode(const Console& console) { return console.machine.VideoMode(); }
+uint8_t CurrentVideoMode(const Console& console) { return console.machine.Bios().mode; }
 
 DisplayType DetectDisplayType(const Console& console) {
-  const platform::Machine& machine = console.machine;
-  if (const auto code = machine.DisplayCombination()) {
+  const platform::VideoBios& bios = console.machine.Bios();
+  if (const auto code = bios.display_combination) {
     switch (*code) {
       case 0: return kNoDisplay;
       case 1: return kMda;
@@ -79,10 +79,10 @@ DisplayType DetectDisplayType(const Console& console) {
       default: return kCga;
     }
   }
-  if (const auto ega = machine.EgaInformation()) {
+  if (const auto ega = bios.ega_information) {
     return *ega == 0 ? kEgaColour : kEgaMono;
   }
-  const int video_bits = (machine.EquipmentWord() >> 4) & 0x03;
+  const int video_bits = (bios.equipment_word >> 4) & 0x03;
   return video_bits == 3 ? kMda : kCga;
 }
 
@@ -99,9 +99,8 @@ bool IsColourScreen(const Console& console) {
 }
 
 bool IsEgaOrVga(const Console& console) {
-  const platform::Machine& machine = console.machine;
-  return machine.AnswersVideoStateSize() || machine.AnswersVideoAddressing() ||
-         machine.EgaInformation().has_value();
+  const platform::VideoBios& bios = console.machine.Bios();
+  return bios.answers_state_size || bios.answers_addressing || bios.ega_information.has_value();
 }
 
 void SetCursorShape(Console& console, uint8_t start_line, uint8_t end_line) {

@@ -47,6 +47,21 @@ enum class OutputResult : uint8_t {
              // up to that point went out, the rest did not
 };
 
+// What the video BIOS answers about the display, fixed for the machine's life. The presets
+// are the displays the viewer recognises; a terminal is the colour VGA or the monochrome one.
+struct VideoBios {
+  uint8_t mode = 3;                                 // 3 colour text, 7 monochrome
+  std::optional<uint8_t> display_combination = 8;  // active display code, if answered
+  std::optional<uint8_t> ega_information = 0;      // 0 colour, 1 mono; empty: no EGA
+  uint16_t equipment_word = 0x0020;
+  bool answers_state_size = true;  // the VGA state-size function responds
+  bool answers_addressing = true;  // the EGA/VGA addressing function responds
+
+  static VideoBios VgaColour() { return {}; }
+  static VideoBios Monochrome() { return {7, 1, std::nullopt, 0x0030, false, false}; }
+  static VideoBios Cga() { return {3, std::nullopt, std::nullopt, 0x0020, false, false}; }
+};
+
 struct Cell {
   uint8_t character = ' ';
   uint8_t attribute = 0x07;
@@ -67,16 +82,15 @@ class Machine {
   virtual int Rows() const = 0;
   virtual Cell* Page() = 0;
 
-  // Video BIOS answers.
-  virtual uint8_t VideoMode() const = 0;                          // 3 colour text, 7 monochrome
-  virtual std::optional<uint8_t> DisplayCombination() const = 0;  // active display code, if answered
-  virtual std::optional<uint8_t> EgaInformation() const = 0;      // 0 colour, 1 mono; empty: no EGA
-  virtual uint16_t EquipmentWord() const = 0;
-  virtual bool AnswersVideoStateSize() const = 0;  // the VGA state-size function responds
-  virtual bool AnswersVideoAddressing() const = 0; // the EGA/VGA addressing function responds
+  // Video BIOS.
+  virtual const VideoBios& Bios() const = 0;
   virtual void SetCursorShape(uint8_t start_line, uint8_t end_line) = 0;  // start 20h hides it
   virtual void SetCursorPosition(int column, int row) = 0;
   virtual void SetBlinkBios(bool blinking) = 0;  // EGA/VGA: blink or bright backgrounds
+  // The CGA's mode register (3D8h) and status port (3DAh). The console takes these paths only
+  // on a CGA, for blinking and for writes without snow; they exist so that the test machine
+  // can show that protocol. A terminal answers as a VGA or a monochrome display and never
+  // takes them.
   virtual void WritePort(uint16_t port, uint8_t value) = 0;
   virtual uint8_t ReadPort(uint16_t port) = 0;
 

@@ -38,7 +38,11 @@ bool MouseReportsWanted() {
 }  // namespace
 
 TerminalMachine::TerminalMachine(int rows, TerminalKind kind, int argc, char** argv)
-    : rows_(rows), kind_(kind), page_(static_cast<std::size_t>(rows) * platform::kPageColumns) {
+    : rows_(rows),
+      kind_(kind),
+      bios_(kind.depth == ColourDepth::kMonochrome ? platform::VideoBios::Monochrome()
+                                                   : platform::VideoBios::VgaColour()),
+      page_(static_cast<std::size_t>(rows) * platform::kPageColumns) {
   page_.reserve(static_cast<std::size_t>(platform::kMaxPageRows) * platform::kPageColumns);  // resizes never allocate
   for (int i = 1; i < argc; ++i) params_.emplace_back(argv[i]);
   decoder_.utf8 = kind.utf8;
@@ -101,17 +105,10 @@ void TerminalMachine::SetCursorPosition(int column, int row) {
   cursor_.row = std::clamp(row, 1, rows_);
 }
 
-void TerminalMachine::WritePort(uint16_t port, uint8_t value) {
-  if (port != 0x3D8) return;
-  mode_control_ = value;
-  blinking_ = (value & 0x20) != 0;
-}
+// Never reached (see machine.h): nothing to switch, and a status read finds a retrace.
+void TerminalMachine::WritePort(uint16_t, uint8_t) {}
 
-uint8_t TerminalMachine::ReadPort(uint16_t port) {
-  if (port == 0x3DA) return 0x09;  // always in retrace: a write never has to wait
-  if (port == 0x3D8) return mode_control_;
-  return 0xFF;
-}
+uint8_t TerminalMachine::ReadPort(uint16_t) { return 0x09; }
 
 // Keyboard ------------------------------------------------------------------------------------
 

@@ -46,14 +46,7 @@ class TerminalMachine final : public platform::Machine {
   int Rows() const override { return rows_; }
   platform::Cell* Page() override { return page_.data(); }
 
-  uint8_t VideoMode() const override { return colour() ? 3 : 7; }
-  std::optional<uint8_t> DisplayCombination() const override { return colour() ? 8 : 1; }
-  std::optional<uint8_t> EgaInformation() const override {
-    return colour() ? std::optional<uint8_t>(0) : std::nullopt;
-  }
-  uint16_t EquipmentWord() const override { return colour() ? 0x0020 : 0x0030; }
-  bool AnswersVideoStateSize() const override { return colour(); }
-  bool AnswersVideoAddressing() const override { return colour(); }
+  const platform::VideoBios& Bios() const override { return bios_; }
   void SetCursorShape(uint8_t start_line, uint8_t end_line) override;
   void SetCursorPosition(int column, int row) override;
   void SetBlinkBios(bool blinking) override { blinking_ = blinking; }
@@ -83,7 +76,6 @@ class TerminalMachine final : public platform::Machine {
   [[noreturn]] void Exit(int code) override;
 
  private:
-  bool colour() const { return kind_.depth != ColourDepth::kMonochrome; }
   void EnsureFullScreen();
   // A crash from now on puts the terminal back with the current leave sequence.
   void ArmRestore();
@@ -110,6 +102,7 @@ class TerminalMachine final : public platform::Machine {
 
   int rows_;
   TerminalKind kind_;
+  platform::VideoBios bios_;
   std::vector<std::string> params_;
   std::vector<platform::Cell> page_;
   FullScreen full_screen_;
@@ -132,7 +125,6 @@ class TerminalMachine final : public platform::Machine {
   bool news_ = false;  // a pointer event or a size came since the last IdleWait
 
   bool blinking_ = true;  // the PC starts with blinking on
-  uint8_t mode_control_ = 0x29;
   CursorState cursor_;
   std::string teletype_;  // the teletype text, while no frame has been shown
 

@@ -20,19 +20,7 @@ namespace testing_support {
 
 struct ScriptEnd {};
 
-// What the video BIOS answers; the presets are the displays the viewer must recognise.
-struct VideoBios {
-  uint8_t mode = 3;
-  std::optional<uint8_t> display_combination = 8;
-  std::optional<uint8_t> ega_information = 0;
-  uint16_t equipment_word = 0x0020;
-  bool answers_state_size = true;
-  bool answers_addressing = true;
-
-  static VideoBios VgaColour() { return {}; }
-  static VideoBios Monochrome() { return {7, 1, std::nullopt, 0x0030, false, false}; }
-  static VideoBios Cga() { return {3, std::nullopt, std::nullopt, 0x0020, false, false}; }
-};
+using platform::VideoBios;
 
 // An event the tests may need to see in order: bells, delays (with the bottom row shown
 // while the delay ran), output opened and closed.
@@ -91,12 +79,7 @@ class TestMachine : public platform::Machine {
   // platform::Machine
   int Rows() const override { return rows_; }
   platform::Cell* Page() override { return page_.data(); }
-  uint8_t VideoMode() const override { return bios_.mode; }
-  std::optional<uint8_t> DisplayCombination() const override { return bios_.display_combination; }
-  std::optional<uint8_t> EgaInformation() const override { return bios_.ega_information; }
-  uint16_t EquipmentWord() const override { return bios_.equipment_word; }
-  bool AnswersVideoStateSize() const override { return bios_.answers_state_size; }
-  bool AnswersVideoAddressing() const override { return bios_.answers_addressing; }
+  const VideoBios& Bios() const override { return bios_; }
   void SetCursorShape(uint8_t start_line, uint8_t end_line) override;
   void SetCursorPosition(int column, int row) override;
   void SetBlinkBios(bool blinking_on) override { blinking = blinking_on; }
