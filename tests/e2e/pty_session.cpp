@@ -187,7 +187,10 @@ void PtySession::ResizePtyOnly(int rows, int columns) {
   ioctl(master_, TIOCSWINSZ, &size);  // the kernel sends SIGWINCH to the foreground group
 }
 
-void PtySession::Signal(int signal_number) { kill(pid_, signal_number); }
+void PtySession::Signal(int signal_number) {
+  const pid_t foreground = tcgetpgrp(master_);
+  kill(foreground > 0 ? -foreground : pid_, signal_number);
+}
 
 bool PtySession::Pump(int timeout_ms) {
   pollfd watched{master_, POLLIN, 0};

@@ -65,6 +65,8 @@ class PtySession {
   void Resize(int rows, int columns);
   // Only the size the kernel reports changes, for a size no screen here could hold.
   void ResizePtyOnly(int rows, int columns);
+  // Sends the signal to the terminal's foreground process group, as a terminal's user does:
+  // the program, or under job control the session leader while the program is stopped.
   void Signal(int signal_number);
 
   // Reads the program's output until the condition holds or the deadline passes.
