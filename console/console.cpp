@@ -135,13 +135,13 @@ void ConsoleWriteChar(Console& console, uint8_t character) {
   CheckBreak(console);
   console.machine.TeletypeEcho(character);
   switch (character) {
-    case 7:
+    case kBell:
       console.machine.Beep();
       return;
-    case 13:
+    case kCarriageReturn:
       console.cursor_column = console.window.left;
       break;
-    case 10:
+    case kLineFeed:
       if (console.cursor_row < console.window.bottom) {
         ++console.cursor_row;
       } else {

@@ -54,7 +54,10 @@ int CursorColumn(const Console& console);
 int CursorRow(const Console& console);
 int WindowBottomRow(const Console& console);
 
-// Teletype output at the cursor in CurrentAttr; the byte 7 beeps and writes nothing.
+// The characters teletype output acts on instead of writing them.
+inline constexpr uint8_t kBell = 7, kLineFeed = 10, kCarriageReturn = 13;
+
+// Teletype output at the cursor in CurrentAttr; kBell beeps and writes nothing.
 void ConsoleWrite(Console& console, std::string_view text);
 void ConsoleWriteChar(Console& console, uint8_t character);
 void ConsoleWriteNumber(Console& console, long value, int width);  // right-aligned in width

@@ -6,21 +6,13 @@
 #include <algorithm>
 
 #include "console/text_screen.h"
+#include "platform/key_codes.h"
 #include "viewer/key_event.h"
 
 namespace console {
 namespace {
 
-constexpr uint8_t kBackspace = 8;
-constexpr uint8_t kEnter = 13;
-constexpr uint8_t kEsc = 27;
-
-constexpr uint8_t kHomeKey = 71;
-constexpr uint8_t kLeftKey = 75;
-constexpr uint8_t kRightKey = 77;
-constexpr uint8_t kEndKey = 79;
-constexpr uint8_t kInsKey = 82;
-constexpr uint8_t kDelKey = 83;
+namespace keys = platform::keys;
 
 constexpr int kWidestField = 80;
 
@@ -77,31 +69,31 @@ void PutChar(Field& field, bool insert_mode, uint8_t character) {
 void ActOnExtendedKey(Field& field, bool& insert_mode, uint8_t key) {
   const int length = field.FieldText.length;
   switch (key) {
-    case kLeftKey:
+    case keys::kLeft:
       if (field.CursorPos > 1) {
         MoveCursorTo(field, field.CursorPos - 1);
         RedrawField(field);
       }
       break;
-    case kRightKey:
+    case keys::kRight:
       if (field.CursorPos < field.max_length && field.CursorPos <= length) {
         MoveCursorTo(field, field.CursorPos + 1);
         RedrawField(field);
       }
       break;
-    case kDelKey:
+    case keys::kDel:
       DeleteChar(field);
       break;
-    case kHomeKey:
+    case keys::kHome:
       MoveCursorTo(field, 1);
       RedrawField(field);
       break;
-    case kEndKey:
+    case keys::kEnd:
       // A full field keeps the cursor on its last character rather than past the band.
       MoveCursorTo(field, length < field.max_length ? length + 1 : length);
       RedrawField(field);
       break;
-    case kInsKey:
+    case keys::kIns:
       insert_mode = !insert_mode;
       break;
     default:
@@ -143,17 +135,17 @@ ShortString EditLine(viewer::ViewerState& state, int column, int row, std::strin
       ActOnExtendedKey(field, state.globals.InsertMode, key);
     } else if (IsAccepted(key)) {
       PutChar(field, state.globals.InsertMode, key);
-    } else if (key == kBackspace) {
+    } else if (key == keys::kBackspace) {
       if (field.CursorPos > 1) {
         MoveCursorTo(field, field.CursorPos - 1);
         DeleteChar(field);
       }
-    } else if (key == kEsc) {
+    } else if (key == keys::kEsc) {
       field.FieldText = initial_text;
     }
-  } while (!(plain && (key == kEnter || key == kEsc)));
+  } while (!(plain && (key == keys::kEnter || key == keys::kEsc)));
 
-  outcome = key == kEnter ? 1 : 0;
+  outcome = key == keys::kEnter ? 1 : 0;
   HideCursor(con);
   con.CurrentAttr = state.globals.Palette.NormalAttr;
   return field.FieldText;

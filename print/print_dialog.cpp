@@ -9,22 +9,22 @@
 #include "console/line_editor.h"
 #include "console/messages.h"
 #include "console/text_screen.h"
+#include "platform/key_codes.h"
 #include "print/output_channel.h"
 #include "print/page_length.h"
 #include "print/print_engine.h"
+#include "print/printer_codes.h"
 #include "viewer/key_event.h"
 #include "viewer/page_renderer.h"
 
 namespace print {
 namespace {
 
-constexpr uint8_t kEsc = 27;
-constexpr uint8_t kBell = 7;
+namespace keys = platform::keys;
 constexpr std::string_view kPrinterName = "LPT1";
 constexpr std::string_view kDefaultFileName = "OUTFILE";
 constexpr int kFileFieldColumn = 15;
 constexpr int kFileFieldLength = 28;
-constexpr uint8_t kSetPageLength = 'C';
 
 void WritePrompt(viewer::ViewerState& state, std::string_view text) {
   console::FastWrite(state.console, 1, state.globals.ScreenRows, console::PromptAttr, text);
@@ -35,7 +35,7 @@ void WritePrompt(viewer::ViewerState& state, std::string_view text) {
 uint8_t AwaitChoice(viewer::ViewerState& state, uint8_t first, uint8_t second) {
   for (;;) {
     const uint8_t key = viewer::UpperCase(console::ReadPlainKey(state.console));
-    if (key == kEsc || key == first || key == second) return key;
+    if (key == keys::kEsc || key == first || key == second) return key;
   }
 }
 
@@ -75,7 +75,7 @@ void SendToFile(viewer::ViewerState& state, PrintRange& range) {
 }
 
 void ReportNotReady(viewer::ViewerState& state) {
-  console::ConsoleWriteChar(state.console, kBell);
+  console::ConsoleWriteChar(state.console, console::kBell);
   console::ShowMessage(state, "   PRINTER NOT READY   ");
 }
 
@@ -98,7 +98,7 @@ void SendToPrinter(viewer::ViewerState& state, PrintRange& range) {
   }
   MachineSink sink(machine);
   OutputChannel channel(sink);
-  const uint8_t page_length_command[] = {kEsc, kSetPageLength, state.PageLength};
+  const uint8_t page_length_command[] = {kPrinterEsc, kSetPageLength, state.PageLength};
   channel.WriteBytes(page_length_command, sizeof page_length_command);
   RunOutputPhase(state, channel, range);
 }
@@ -116,7 +116,7 @@ void PrintJob(viewer::ViewerState& state) {
   if (state.globals.FileAllowed) {
     WritePrompt(state, "Send to <P>rinter or <F>ile ? ");
     const uint8_t key = AwaitChoice(state, 'P', 'F');
-    if (key == kEsc) return;
+    if (key == keys::kEsc) return;
     settings.ToFile = key == 'F';
     viewer::ShowStatusLine(state);
   } else {
@@ -125,7 +125,7 @@ void PrintJob(viewer::ViewerState& state) {
 
   WritePrompt(state, "<S>creen only or <W>hole manuscript ? ");
   const uint8_t key = AwaitChoice(state, 'S', 'W');
-  if (key == kEsc) return;
+  if (key == keys::kEsc) return;
   settings.ScreenOnly = key == 'S';
   if (settings.ScreenOnly) SetScreenRange(state, range);
   viewer::ShowStatusLine(state);

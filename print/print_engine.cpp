@@ -7,16 +7,15 @@
 #include "console/console.h"
 #include "console/messages.h"
 #include "console/text_screen.h"
+#include "platform/key_codes.h"
+#include "print/printer_codes.h"
 #include "viewer/line_table.h"
 #include "viewer/page_renderer.h"
 
 namespace print {
 namespace {
 
-constexpr uint8_t kEsc = 27;
-constexpr uint8_t kFormFeed = 12;
-constexpr uint8_t kItalicOn = 16;
-constexpr uint8_t kItalicOff = 17;
+namespace keys = platform::keys;
 constexpr int kHeaderNumberWidth = 73;
 constexpr int kHeaderBlankLines = 5;
 constexpr int kTabSpaces = 8;
@@ -30,10 +29,10 @@ struct StyleSequence {
 };
 
 constexpr std::array<StyleSequence, 4> kEpsonSequences = {{
-    {3, EpsonSequence("-\x01", 2)},  // underline on
-    {4, EpsonSequence("-\x00", 2)},  // underline off
-    {6, EpsonSequence("E", 1)},      // emphasized on
-    {5, EpsonSequence("F", 1)},      // emphasized off
+    {viewer::kUnderlineOn, EpsonSequence("-\x01", 2)},
+    {viewer::kUnderlineOff, EpsonSequence("-\x00", 2)},
+    {viewer::kBoldOn, EpsonSequence("E", 1)},  // emphasized on
+    {viewer::kBoldOff, EpsonSequence("F", 1)},
 }};
 
 void WriteTab(OutputChannel& channel) {
@@ -44,10 +43,10 @@ void PrintCharToPrinter(const viewer::PrintSettings& settings, viewer::ViewerSta
                         OutputChannel& channel, uint8_t byte) {
   if (const auto sequence = EpsonSequenceFor(byte)) {
     SendEpsonSequence(state, channel, *sequence);
-  } else if (byte == kItalicOn || byte == kItalicOff) {
+  } else if (byte == viewer::kItalicOn || byte == viewer::kItalicOff) {
     if (settings.EpsonCodes) {
-      WriteByte(channel, kEsc);
-      WriteNumber(channel, byte == kItalicOn ? 4 : 5, 0);
+      WriteByte(channel, kPrinterEsc);
+      WriteNumber(channel, byte == viewer::kItalicOn ? 4 : 5, 0);
     }
   } else if (byte == viewer::kCR) {
     WriteLineEnd(channel);
@@ -74,7 +73,7 @@ bool CancelRequested(viewer::ViewerState& state, const OutputChannel& channel) {
   if (channel.GivenUp()) return true;
   if (!console::KeyAvailable(state.console)) return false;
   // An extended key is dropped whole: its scan code may be 27 (Alt-]), which is no Esc.
-  return console::ReadPlainKey(state.console) == kEsc;
+  return console::ReadPlainKey(state.console) == keys::kEsc;
 }
 
 // The status line in place of the banner, and the output closed. A write given up while the
@@ -82,7 +81,7 @@ bool CancelRequested(viewer::ViewerState& state, const OutputChannel& channel) {
 // as the test before each byte would have consumed them, so the key loop never sees it.
 void EndCancelled(viewer::ViewerState& state, OutputChannel& channel) {
   if (channel.GivenUp()) {
-    while (console::KeyAvailable(state.console) && console::ReadPlainKey(state.console) != kEsc) {
+    while (console::KeyAvailable(state.console) && console::ReadPlainKey(state.console) != keys::kEsc) {
     }
   }
   viewer::ShowStatusLine(state);
@@ -93,7 +92,7 @@ void EndCancelled(viewer::ViewerState& state, OutputChannel& channel) {
 // answered No to going on, or when the form feed was given up (no question is asked then).
 bool BreakPage(viewer::ViewerState& state, OutputChannel& channel, const PrintRange& range) {
   const bool to_file = state.globals.Print.ToFile;
-  if (!to_file) WriteByte(channel, kFormFeed);
+  if (!to_file) WriteByte(channel, kPrinterFormFeed);
   ++state.PageNo;
   if (channel.GivenUp()) return false;
   if (range.PauseEachPage) {
@@ -106,7 +105,7 @@ bool BreakPage(viewer::ViewerState& state, OutputChannel& channel, const PrintRa
 }
 
 void ReportDiskFull(viewer::ViewerState& state, OutputChannel& channel) {
-  console::ConsoleWriteChar(state.console, 7);
+  console::ConsoleWriteChar(state.console, console::kBell);
   console::ShowMessage(state, "Out of disk space");
   channel.Close();
 }
@@ -122,7 +121,7 @@ std::optional<EpsonSequence> EpsonSequenceFor(uint8_t style_code) {
 
 void SendEpsonSequence(viewer::ViewerState& state, OutputChannel& channel, EpsonSequence sequence) {
   if (!state.globals.Print.EpsonCodes) return;
-  WriteByte(channel, kEsc);
+  WriteByte(channel, kPrinterEsc);
   WriteText(channel, sequence);
 }
 

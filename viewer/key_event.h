@@ -27,7 +27,9 @@ struct LoopInput {
 // came from.
 LoopInput ReadLoopInput(ViewerState& state);
 
-inline uint8_t UpperCase(uint8_t code) {
+// a to z become A to Z, for characters and scan codes alike: in the key loop Ctrl-PgDn (118,
+// "v") acts as 86 and Alt-1..Alt-3 (120..122, "x".."z") as 88..90.
+inline constexpr uint8_t UpperCase(uint8_t code) {
   return (code >= 'a' && code <= 'z') ? static_cast<uint8_t>(code - 'a' + 'A') : code;
 }
 

@@ -10,7 +10,6 @@ namespace viewer {
 namespace {
 
 constexpr int kTargetDigits = 5;  // only the first five digits of a target count
-constexpr uint8_t kBell = 7;
 constexpr int kHeadingLines = 8;  // Alt-0 shows the main menu's line below this many
 
 void ShowPage(ViewerState& state, uint16_t top_line) {
@@ -32,7 +31,7 @@ void GotoMarkerLine(ViewerState& state, uint16_t marker_position) {
     }
   }
   if (digits == 0 || target < 1 || target > state.LineCount) {
-    console::ConsoleWriteChar(state.console, kBell);
+    console::ConsoleWriteChar(state.console, console::kBell);
     console::ShowMessage(state, "Invalid line number");
     return;
   }

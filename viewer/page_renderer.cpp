@@ -5,13 +5,13 @@
 #include <algorithm>
 
 #include "console/text_screen.h"
+#include "platform/key_codes.h"
 #include "viewer/line_table.h"
 
 namespace viewer {
 namespace {
 
 constexpr int kColumns = platform::kPageColumns;
-constexpr uint8_t kUpKey = 72;
 
 void WriteChar(ViewerState& state, int column, int row, uint8_t attribute, uint8_t character) {
   console::FastWrite(state.console, column, row, attribute,
@@ -58,7 +58,7 @@ void DrawLine(ViewerState& state, int row) {
   // Below the last line a row is blank. Up is the exception: it draws line B - R on row 2
   // after lowering BottomLine by 2, so BottomLine + 1 can still be past the end (a page left
   // blank below the last line by a jump) while the line it draws exists.
-  if (state.BottomLine + 1 > state.LineCount && state.LastKey != kUpKey) {
+  if (state.BottomLine + 1 > state.LineCount && state.LastKey != platform::keys::kUp) {
     WriteSpaces(state, 1, row, con.CurrentAttr, kColumns);
     ++state.BottomLine;
     return;

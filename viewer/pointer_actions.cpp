@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 
+#include "platform/key_codes.h"
 #include "viewer/line_table.h"
 #include "viewer/menu_picks.h"
 #include "viewer/page_moves.h"
@@ -13,9 +14,7 @@ namespace viewer {
 namespace {
 
 constexpr int kWheelLines = 3;
-constexpr uint8_t kDownKey = 80;
-constexpr uint8_t kUpKey = 72;
-constexpr uint8_t kEsc = 27;
+namespace keys = platform::keys;
 
 // The key hints of the status line, by the columns ShowStatusLine gives them; the blanks and
 // commas between them do nothing.
@@ -29,21 +28,21 @@ constexpr Hint kHints[] = {
     {9, 15, {'P', false}, true},  // <P>rint
     {18, 23, {'F', false}},       // <F>ind
     {26, 33, {'R', false}},       // <R>epeat
-    {36, 43, {59, true}},         // F1: Help
-    {46, 46, {kUpKey, true}},     // the up arrow
-    {48, 48, {kDownKey, true}},   // the down arrow
-    {50, 53, {73, true}},         // PgUp
-    {55, 56, {81, true}},         // Dn
-    {58, 59, {71, true}},         // Hm
-    {61, 63, {79, true}},         // End
-    {66, 74, {kEsc, false}},      // Esc: quit
+    {36, 43, {keys::kF1, true}},    // F1: Help
+    {46, 46, {keys::kUp, true}},    // the up arrow
+    {48, 48, {keys::kDown, true}},  // the down arrow
+    {50, 53, {keys::kPgUp, true}},  // PgUp
+    {55, 56, {keys::kPgDn, true}},  // Dn
+    {58, 59, {keys::kHome, true}},  // Hm
+    {61, 63, {keys::kEnd, true}},   // End
+    {66, 74, {keys::kEsc, false}},  // Esc: quit
 };
 
 void Scroll(ViewerState& state, uint8_t key) {
   state.globals.ExtendedKey = true;
   state.LastKey = key;  // the renderer treats the new top row of Up as the Up key's
   for (int i = 0; i < kWheelLines; ++i) {
-    if (key == kDownKey) {
+    if (key == keys::kDown) {
       MoveLineDown(state);
     } else {
       MoveLineUp(state);
@@ -102,7 +101,7 @@ std::optional<KeyStroke> HintAt(const ViewerState& state, int column) {
 std::optional<KeyStroke> ActOnPointer(ViewerState& state, const platform::PointerEvent& event) {
   using platform::PointerAction;
   if (event.action == PointerAction::kWheelDown || event.action == PointerAction::kWheelUp) {
-    Scroll(state, event.action == PointerAction::kWheelDown ? kDownKey : kUpKey);
+    Scroll(state, event.action == PointerAction::kWheelDown ? keys::kDown : keys::kUp);
     return std::nullopt;
   }
   const int rows = state.globals.ScreenRows;

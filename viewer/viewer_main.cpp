@@ -8,6 +8,7 @@
 #include "viewer/viewer_main.h"
 
 #include "console/help_screen.h"
+#include "platform/key_codes.h"
 #include "console/text_screen.h"
 #include "print/print_dialog.h"
 #include "viewer/colour_parameter.h"
@@ -23,8 +24,7 @@
 namespace viewer {
 namespace {
 
-constexpr uint8_t kEsc = 27;
-constexpr uint8_t kSpace = 32;
+namespace keys = platform::keys;
 
 void SetDefaultPalette(ViewerState& state) {
   if (console::IsColourScreen(state.console)) {
@@ -49,31 +49,32 @@ void SetDefaultPalette(ViewerState& state) {
 }
 
 void ActOnExtendedKey(ViewerState& state, uint8_t key) {
+  // Space comes here as well, and acts as Down.
   switch (key) {
-    case 32:
-    case 80: MoveLineDown(state); break;
-    case 72: MoveLineUp(state); break;
-    case 81: MovePageDown(state); break;
-    case 73: MovePageUp(state); break;
-    case 71:
-    case 132: MoveToStart(state); break;
-    case 79:
-    case 86: MoveToEnd(state); break;
-    case 59: console::HelpScreen(state); break;  // F1
-    // Alt-1..Alt-3 (scan codes 120..122) arrive upper-cased as 88..90.
-    case 88:
-    case 89:
-    case 90: SelectPick(state, static_cast<uint8_t>(key - 87)); break;
-    case 123: case 124: case 125: case 126: case 127:
-    case 128: SelectPick(state, static_cast<uint8_t>(key - 119)); break;
-    case 129: SelectPick(state, 0); break;
+    case keys::kSpace:
+    case keys::kDown: MoveLineDown(state); break;
+    case keys::kUp: MoveLineUp(state); break;
+    case keys::kPgDn: MovePageDown(state); break;
+    case keys::kPgUp: MovePageUp(state); break;
+    case keys::kHome:
+    case keys::kCtrlPgUp: MoveToStart(state); break;
+    case keys::kEnd:
+    case UpperCase(keys::kCtrlPgDn): MoveToEnd(state); break;
+    case keys::kF1: console::HelpScreen(state); break;
+    case UpperCase(keys::AltDigit(1)): SelectPick(state, 1); break;
+    case UpperCase(keys::AltDigit(2)): SelectPick(state, 2); break;
+    case UpperCase(keys::AltDigit(3)): SelectPick(state, 3); break;
+    case keys::AltDigit(4): case keys::AltDigit(5): case keys::AltDigit(6):
+    case keys::AltDigit(7): case keys::AltDigit(8):
+    case keys::AltDigit(9): SelectPick(state, static_cast<uint8_t>(key - keys::kAlt1 + 1)); break;
+    case keys::kAlt0: SelectPick(state, 0); break;
     default: break;
   }
 }
 
 void ActOnPlainKey(ViewerState& state, uint8_t key) {
   switch (key) {
-    case kEsc: ExitViewer(state);
+    case keys::kEsc: ExitViewer(state);
     case 'F': RunFind(state, false); break;
     case 'R': RunFind(state, true); break;
     case '1': case '2': case '3': case '4': case '5': case '6': case '7': case '8':
@@ -90,7 +91,7 @@ void ActOnPlainKey(ViewerState& state, uint8_t key) {
 
 // Acts on LastKey, with ExtendedKey telling a scan code from a character.
 void ActOnKey(ViewerState& state) {
-  if (state.globals.ExtendedKey || state.LastKey == kSpace) {
+  if (state.globals.ExtendedKey || state.LastKey == keys::kSpace) {
     ActOnExtendedKey(state, state.LastKey);
   } else {
     ActOnPlainKey(state, state.LastKey);
@@ -117,7 +118,7 @@ void ActOnKey(ViewerState& state) {
         break;
       case LoopInput::Kind::kKey:
         state.LastKey = UpperCase(input.key);
-        if (!too_small || (state.LastKey == kEsc && !state.globals.ExtendedKey)) ActOnKey(state);
+        if (!too_small || (state.LastKey == keys::kEsc && !state.globals.ExtendedKey)) ActOnKey(state);
         break;
     }
   }

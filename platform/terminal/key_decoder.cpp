@@ -7,6 +7,7 @@
 
 #include <optional>
 
+#include "platform/key_codes.h"
 #include "platform/terminal/cp437_glyphs.h"
 #include "platform/terminal/pointer_report.h"
 #include "platform/terminal/protocol_keys.h"
@@ -15,7 +16,8 @@
 namespace terminal {
 namespace {
 
-constexpr uint8_t kEsc = 27;
+namespace keys = platform::keys;
+using keys::kEsc;
 
 enum NamedKey : uint8_t { kUp, kDown, kLeft, kRight, kHome, kEnd, kPgUp, kPgDn, kIns, kDel, kF1 };
 // kF1 + n is F(n+1), up to F12.
@@ -35,19 +37,28 @@ struct ScanCodes {
   uint8_t plain, shift, ctrl, alt;
 };
 
+// In the order of NamedKey.
 constexpr ScanCodes kNavigationCodes[] = {
-    {72, 72, 141, 152},  {80, 80, 145, 160},  {75, 75, 115, 155},  {77, 77, 116, 157},
-    {71, 71, 119, 151},  {79, 79, 117, 159},  {73, 73, 132, 153},  {81, 81, 118, 161},
-    {82, 82, 146, 162},  {83, 83, 147, 163},
+    {keys::kUp, keys::kUp, keys::kCtrlUp, keys::kAltUp},
+    {keys::kDown, keys::kDown, keys::kCtrlDown, keys::kAltDown},
+    {keys::kLeft, keys::kLeft, keys::kCtrlLeft, keys::kAltLeft},
+    {keys::kRight, keys::kRight, keys::kCtrlRight, keys::kAltRight},
+    {keys::kHome, keys::kHome, keys::kCtrlHome, keys::kAltHome},
+    {keys::kEnd, keys::kEnd, keys::kCtrlEnd, keys::kAltEnd},
+    {keys::kPgUp, keys::kPgUp, keys::kCtrlPgUp, keys::kAltPgUp},
+    {keys::kPgDn, keys::kPgDn, keys::kCtrlPgDn, keys::kAltPgDn},
+    {keys::kIns, keys::kIns, keys::kCtrlIns, keys::kAltIns},
+    {keys::kDel, keys::kDel, keys::kCtrlDel, keys::kAltDel},
 };
 
 ScanCodes FunctionKeyCodes(int number) {  // F1 is 1
   if (number <= 10) {
     const auto n = static_cast<uint8_t>(number - 1);
-    return {static_cast<uint8_t>(59 + n), static_cast<uint8_t>(84 + n), static_cast<uint8_t>(94 + n),
-            static_cast<uint8_t>(104 + n)};
+    return {static_cast<uint8_t>(keys::kF1 + n), static_cast<uint8_t>(keys::kShiftF1 + n),
+            static_cast<uint8_t>(keys::kCtrlF1 + n), static_cast<uint8_t>(keys::kAltF1 + n)};
   }
-  return number == 11 ? ScanCodes{133, 135, 137, 139} : ScanCodes{134, 136, 138, 140};
+  return number == 11 ? ScanCodes{keys::kF11, keys::kShiftF11, keys::kCtrlF11, keys::kAltF11}
+                      : ScanCodes{keys::kF12, keys::kShiftF12, keys::kCtrlF12, keys::kAltF12};
 }
 
 Key Extended(uint8_t code) { return {KeyKind::kExtended, code}; }
@@ -67,9 +78,9 @@ std::optional<Key> AltKey(uint8_t character) {
                                                49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
   if (character >= 'a' && character <= 'z') return Extended(kLetterCodes[character - 'a']);
   if (character >= 'A' && character <= 'Z') return Extended(kLetterCodes[character - 'A']);
-  if (character >= '1' && character <= '9') return Extended(static_cast<uint8_t>(120 + character - '1'));
+  if (character >= '1' && character <= '9') return Extended(keys::AltDigit(character - '0'));
   switch (character) {
-    case '0': return Extended(129);
+    case '0': return Extended(keys::kAlt0);
     case '-': return Extended(130);
     case '=': return Extended(131);
     case '[': return Extended(26);
@@ -89,10 +100,10 @@ std::optional<Key> AltKey(uint8_t character) {
 // A single byte outside any sequence.
 void AddPlain(DecodedKeys& out, uint8_t byte) {
   switch (byte) {
-    case 0: out.Add(Extended(3)); break;  // Ctrl-@, as the PC reports it
+    case 0: out.Add(Extended(keys::kCtrlAt)); break;
     case 3: out.Add({KeyKind::kBreak, 0}); break;
     case 26: out.Add({KeyKind::kSuspend, 0}); break;
-    case 127: out.Add(Character(8)); break;  // the terminal's Backspace
+    case 127: out.Add(Character(keys::kBackspace)); break;  // the terminal's Backspace
     default: out.Add(Character(byte));
   }
 }
@@ -244,7 +255,7 @@ void ContinueAfterEsc(KeyDecoder& decoder, DecodedKeys& out, uint8_t byte) {
       out.Add(Character(kEsc));
       Append(decoder, byte);
       return;
-    case 13: out.Add(Extended(28)); return;  // Alt-Enter
+    case keys::kEnter: out.Add(Extended(keys::kAltEnter)); return;
     case 8: case 127: out.Add(Extended(14)); return;  // Alt-Backspace
     case 9: out.Add(Extended(165)); return;  // Alt-Tab
     default: break;

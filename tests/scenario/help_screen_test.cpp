@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "platform/key_codes.h"
 #include "tests/support/program_run.h"
 
 namespace {
@@ -16,9 +17,7 @@ using testing_support::RunProgram;
 using testing_support::TestMachine;
 using testing_support::VideoBios;
 
-constexpr uint8_t kF1 = 59;
-constexpr uint8_t kDown = 80;
-constexpr uint8_t kPgDn = 81;
+using platform::keys::kDown, platform::keys::kF1, platform::keys::kPgDn;
 constexpr uint8_t kShade = 178;
 
 // 60 numbered lines; with picks, line 1 holds two menu picks to lines 10 and 20.

@@ -4,6 +4,7 @@
 
 #include <map>
 
+#include "platform/key_codes.h"
 #include "tests/support/program_run.h"
 
 namespace {
@@ -15,13 +16,9 @@ using testing_support::LineOnRow;
 using testing_support::RunProgram;
 using testing_support::TestMachine;
 
-constexpr uint8_t kPgDn = 81;
-constexpr uint8_t kEnd = 79;
-constexpr uint8_t kAlt0 = 129;
-constexpr uint8_t kAlt1 = 120;
-constexpr uint8_t kAlt3 = 122;
-constexpr uint8_t kAlt4 = 123;
-constexpr uint8_t kShiftF5 = 88;  // upper-cases like Alt-1's 120
+using platform::keys::AltDigit, platform::keys::kAlt0, platform::keys::kEnd, platform::keys::kPgDn;
+constexpr uint8_t kAlt1 = AltDigit(1);
+constexpr uint8_t kShiftF5 = platform::keys::kShiftF1 + 4;  // upper-cases like Alt-1's 120
 
 // "Line 1" .. "Line count", each CR-ended, with some lines replaced.
 std::string Document(int count, const std::map<int, std::string>& replaced = {}) {
@@ -155,7 +152,7 @@ TEST(AltPick, FollowsTheNthMarkerWhateverItsDigit) {
   struct Case {
     uint8_t scan;
     int top_line;
-  } cases[] = {{kAlt1, 50}, {121, 70}, {kAlt3, 90}, {kAlt4, 1}, {128, 1}};
+  } cases[] = {{kAlt1, 50}, {AltDigit(2), 70}, {AltDigit(3), 90}, {AltDigit(4), 1}, {AltDigit(9), 1}};
   for (const Case& c : cases) {
     TestMachine machine;
     machine.Extended(c.scan);

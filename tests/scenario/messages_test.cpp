@@ -2,6 +2,7 @@
 // their text from column 1, the rest of the row kept, keys left queued, the bell first.
 #include <gtest/gtest.h>
 
+#include "platform/key_codes.h"
 #include "console/messages.h"
 #include "tests/support/program_run.h"
 #include "tests/support/viewer_bench.h"
@@ -73,7 +74,7 @@ TEST(Message, CoversItsTextAndOneSpaceForTwoSeconds) {
 TEST(Message, BellRingsBeforeTheTextAndQueuedKeysActAfterIt) {
   SnapshotMachine machine;
   machine.Type("5");
-  machine.Extended(81);  // PgDn, typed while the message stands
+  machine.Extended(platform::keys::kPgDn);  // typed while the message stands
   RunProgram(machine, MakeImage(testing_support::Lines({"Line 1", "Bad 5\x0f" "0", "Line 3"}) +
                                 testing_support::NumberedLines(60)));
   ASSERT_EQ(machine.events.size(), 2u);
@@ -110,7 +111,7 @@ TEST(YesNo, ExtendedKeysAreNoAnswer) {
   // The question reads key bytes itself: ExtendedKey keeps what the key loop's last read set.
   BottomRow answered;
   answered.globals.ExtendedKey = true;
-  answered.machine.Extended(121);
+  answered.machine.Extended(platform::keys::AltDigit(2));
   answered.machine.Type("n");
   EXPECT_FALSE(console::AskYesNo(answered.state, "Overwrite"));
   EXPECT_TRUE(answered.globals.ExtendedKey);

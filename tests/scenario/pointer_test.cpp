@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/key_codes.h"
 #include "tests/support/program_run.h"
 
 namespace {
@@ -18,7 +19,7 @@ using testing_support::NumberedLines;
 using testing_support::RunProgram;
 using testing_support::TestMachine;
 
-constexpr uint8_t kPgDn = 81, kF1 = 59;
+using platform::keys::kF1, platform::keys::kPgDn;
 
 // 100 lines "Line n"; line 3 is a menu row with three picks, to lines 40, 50 and 60:
 // "1" at column 3, "2" at column 20 (in emphasis), "3" at column 40, after a TAB.

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/key_codes.h"
 #include "console/console.h"
 #include "print/print_dialog.h"
 #include "tests/support/print_stream.h"
@@ -25,9 +26,7 @@ using testing_support::PageHeader;
 using testing_support::RunProgram;
 using testing_support::TestMachine;
 
-constexpr uint8_t kPageDown = 81;
-constexpr uint8_t kEnd = 79;
-constexpr uint8_t kDown = 80;
+using platform::keys::kDel, platform::keys::kDown, platform::keys::kEnd, platform::keys::kPgDn;
 
 // Counts the reads of the printer's status.
 class StatusCountingMachine : public TestMachine {
@@ -196,9 +195,9 @@ TEST(PrintDialog, ScreenOnlyCoversTheLinesOnTheScreen) {
     const char* bottom_row;
   };
   const Case cases[] = {{"top", 25, {}, "Line 23"},
-                        {"middle", 25, {kPageDown, kDown}, nullptr},
+                        {"middle", 25, {kPgDn, kDown}, nullptr},
                         {"end", 25, {kEnd}, "Line 100"},
-                        {"middle of 43 rows", 43, {kPageDown, kDown}, nullptr},
+                        {"middle of 43 rows", 43, {kPgDn, kDown}, nullptr},
                         {"end of 50 rows", 50, {kEnd}, "Line 100"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -399,7 +398,7 @@ TEST(PrintDialog, ExtendedKeysAreNotTakenForLetters) {
   machine.Type("P");
   machine.Extended(kDown);  // scan code 80, the code of "P"
   machine.Type("F");
-  machine.Extended(83);  // Del, scan code 83, the code of "S"
+  machine.Extended(kDel);  // scan code 83, the code of "S"
   machine.Type("WN\r");
   RunProgram(machine, MakeImage(NumberedLines(2, "fT")));
   EXPECT_EQ(machine.files["OUTFILE"], "Line 1\r\nLine 2\r\n");

@@ -1,11 +1,12 @@
 // The terminal's size changing while the program runs: the page laid out again at the key
 // loop's turn with the same line on row 2, commands that were running when it happened, the
-// too-small terminal, and every Part using the new height afterwards.
+// too-small terminal, and every command using the new height afterwards.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "platform/key_codes.h"
 #include "tests/support/program_run.h"
 
 namespace {
@@ -17,7 +18,8 @@ using testing_support::NumberedLines;
 using testing_support::RunProgram;
 using testing_support::TestMachine;
 
-constexpr uint8_t kDown = 80, kUp = 72, kPgDn = 81, kEnd = 79, kF1 = 59;
+using platform::keys::kDown, platform::keys::kEnd, platform::keys::kF1, platform::keys::kPgDn,
+    platform::keys::kUp;
 constexpr uint8_t kStatus = 0x1F, kNormal = 0x70;
 const std::string kHints = "<F>ind, <R>epeat, F1: Help, \x18/\x19,PgUp/Dn,Hm/End, Esc: quit";
 

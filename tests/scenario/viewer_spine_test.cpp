@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/key_codes.h"
 #include "tests/support/program_run.h"
 
 namespace {
@@ -20,8 +21,9 @@ using testing_support::RunProgram;
 using testing_support::TestMachine;
 using testing_support::VideoBios;
 
-constexpr uint8_t kDown = 80, kUp = 72, kPgDn = 81, kPgUp = 73, kHome = 71, kEnd = 79;
-constexpr uint8_t kAlt1 = 120;
+using platform::keys::kDown, platform::keys::kEnd, platform::keys::kHome, platform::keys::kPgDn,
+    platform::keys::kPgUp, platform::keys::kUp;
+constexpr uint8_t kAlt1 = platform::keys::AltDigit(1);
 
 std::string Padded(std::string text) {
   text.resize(80, ' ');
@@ -240,8 +242,8 @@ TEST(Moves, UpperCasedAliases) {
     EXPECT_EQ(LineOnRow(machine, 2), c.top_line) << int(c.scan);
   }
   TestMachine down;
-  down.Extended(113);  // Alt-F10 as PgDn
-  down.Extended(118);  // Ctrl-PgDn as End
+  down.Extended(platform::keys::kAltF1 + 9);  // Alt-F10 (113) as PgDn
+  down.Extended(platform::keys::kCtrlPgDn);   // 118 as End
   RunProgram(down, MakeImage(NumberedLines(130)));
   EXPECT_EQ(LineOnRow(down, 2), 108);
 }
@@ -249,7 +251,7 @@ TEST(Moves, UpperCasedAliases) {
 TEST(Moves, OtherKeysAreIgnored) {
   TestMachine machine;
   machine.Type("0xQ\r\t");
-  machine.Extended(59 + 1);  // F2
+  machine.Extended(platform::keys::kF1 + 1);  // F2
   RunProgram(machine, MakeImage(NumberedLines(130)));
   EXPECT_EQ(LineOnRow(machine, 2), 1);
   EXPECT_TRUE(machine.events.empty());

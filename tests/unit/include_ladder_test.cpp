@@ -31,6 +31,7 @@ const std::map<std::string, int>& Rungs() {
       {"console/messages", 4},       {"console/line_editor", 4},   {"console/help_screen", 4},
       {"viewer/menu_picks", 5},      {"viewer/find", 5},           {"print/print_dialog", 5},
       {"print/print_engine", 5},     {"print/output_channel", 5},  {"print/page_length", 5},
+      {"print/printer_codes", 5},
       {"viewer/pointer_actions", 5},
       {"viewer/viewer_main", 6},
   };
