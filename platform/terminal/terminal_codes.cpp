@@ -25,8 +25,6 @@ std::string WithoutPadding(const char* capability) {
   return text;
 }
 
-std::string Capability(const char* name) { return WithoutPadding(tigetstr(name)); }
-
 bool Flag(const char* name) { return tigetflag(name) > 0; }
 
 void CopyCodes(TerminalCodes& codes) {
@@ -72,6 +70,8 @@ void CopyCodes(TerminalCodes& codes) {
 }
 
 }  // namespace
+
+std::string Capability(const char* name) { return WithoutPadding(tigetstr(name)); }
 
 bool ReadTerminalCodesFor(const char* term, TerminalCodes& codes) {
   int error = 0;

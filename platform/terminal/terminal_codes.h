@@ -33,6 +33,10 @@ bool ReadTerminalCodes(TerminalCodes& codes);
 // The same for a named terminal type, for the tests.
 bool ReadTerminalCodesFor(const char* term, TerminalCodes& codes);
 
+// A string capability of the terminal set up in terminfo, without padding; empty where the
+// terminal lacks it (terminfo's "absent" and "cancelled" alike).
+std::string Capability(const char* name);
+
 // A parameterised string with its parameters filled in (cup, csr, setaf...).
 std::string Expand(const std::string& capability, int first, int second = 0);
 

@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 
+#include "platform/terminal/terminal_codes.h"
 #include "platform/terminal/user_locale.h"
 
 namespace terminal {
@@ -28,8 +29,7 @@ TerminalKind ProbeKind() {
   int error = 0;
   if (setupterm(nullptr, STDOUT_FILENO, &error) != 0) return kind;  // 0 is OK: the entry was found
   kind.known = true;
-  const char* placing = tigetstr("cup");
-  kind.addressable = placing != nullptr && placing != reinterpret_cast<char*>(-1);
+  kind.addressable = !Capability("cup").empty();
   const int colours = tigetnum("colors");
   const int pairs = tigetnum("pairs");
   const char* no_color = std::getenv("NO_COLOR");
