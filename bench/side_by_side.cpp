@@ -134,6 +134,17 @@ double MeanBytes(PtyRun& run, const std::string& key, int times) {
   return total / times;
 }
 
+// Takes the run's peak memory, then sends the quit key and times the way out.
+bool QuitAndTime(const Program& program, PtyRun& run, Figures& figures) {
+  figures.peak_kib.push_back(static_cast<double>(StatusField(run.pid(), "VmHWM")));
+  const double sent = bench::NowMs();
+  run.Send(program.quit_key);
+  const std::optional<double> ended = run.WaitForExit();
+  if (!ended) return false;
+  figures.exit_ms.push_back(*ended - sent);
+  return true;
+}
+
 // The run that measures the frames, the idle time and one end.
 bool MeasureFrames(const Program& program, const std::string& home, Figures& figures) {
   PtyRun run(OptionsFor(program, home, false));
@@ -148,13 +159,7 @@ bool MeasureFrames(const Program& program, const std::string& home, Figures& fig
   run.ReadUntilQuiet(3000, 3000);
   figures.idle_cpu_ms = CpuMs(run.pid()) - cpu_before;
   figures.idle_wakeups = Wakeups(run.pid()) - wakeups_before;
-  figures.peak_kib.push_back(static_cast<double>(StatusField(run.pid(), "VmHWM")));
-  const double sent = bench::NowMs();
-  run.Send(program.quit_key);
-  const std::optional<double> ended = run.WaitForExit();
-  if (!ended) return false;
-  figures.exit_ms.push_back(*ended - sent);
-  return true;
+  return QuitAndTime(program, run, figures);
 }
 
 // A run that starts, shows its first frame and ends at once.
@@ -162,13 +167,7 @@ bool MeasureStartAndEnd(const Program& program, const std::string& home, Figures
   PtyRun run(OptionsFor(program, home, false));
   if (!run.ok() || run.ReadUntilQuiet(kQuietMs).empty()) return false;
   figures.first_frame_ms.push_back(run.last_byte_ms() - run.started_ms());
-  figures.peak_kib.push_back(static_cast<double>(StatusField(run.pid(), "VmHWM")));
-  const double sent = bench::NowMs();
-  run.Send(program.quit_key);
-  const std::optional<double> ended = run.WaitForExit();
-  if (!ended) return false;
-  figures.exit_ms.push_back(*ended - sent);
-  return true;
+  return QuitAndTime(program, run, figures);
 }
 
 // The traced run: the write() calls of the first frame and of each key's frame.
