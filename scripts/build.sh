@@ -1,7 +1,16 @@
 #!/usr/bin/env bash
-# Configures (once) and builds everything into build/ at the project's root.
+# Configures and builds everything: into build/ at the project's root, or with "sanitize"
+# into build-sanitize/ with AddressSanitizer and UndefinedBehaviorSanitizer. Further
+# arguments are CMake options (-DNOLVEX_WERROR=ON), kept by the build for later runs.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="$root/build"
+options=(-DBUILD_TESTING=ON)
+if [ "${1:-}" = sanitize ]; then
+  shift
+  build="$root/build-sanitize"
+  options+=(-DNOLVEX_SANITIZE=ON)
+fi
 "$root/scripts/install-deps.sh"
-cmake -S "$root" -B "$root/build" -DBUILD_TESTING=ON >/dev/null
-cmake --build "$root/build" -j "$(nproc)"
+cmake -S "$root" -B "$build" "${options[@]}" "$@" >/dev/null
+cmake --build "$build" -j "$(nproc)"

@@ -1,22 +1,29 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that are missing: with "program", only those that building
-# the program needs (scripts/run.sh); without, those of the whole build and every test.
+# the program needs (scripts/run.sh); with "fuzz", those and clang with libFuzzer
+# (scripts/fuzz.sh); without, those of the whole build and every test.
 set -euo pipefail
 
 packages=(
   g++ cmake make pkg-config
   libncurses-dev
 )
-if [ "${1:-}" != "program" ]; then
-  packages+=(
-    libgtest-dev libgmock-dev
-    libvterm-dev
-    libbenchmark-dev
-    man-db dpkg-dev
-    cups-daemon cups-client  # the printing test runs its own private scheduler
-    less  # scripts/bench.sh terminal runs beside it
-  )
-fi
+case "${1:-}" in
+  program) ;;
+  fuzz)
+    packages+=(clang libclang-rt-dev llvm)  # llvm: the symbolizer that names a crash's lines
+    ;;
+  *)
+    packages+=(
+      libgtest-dev libgmock-dev
+      libvterm-dev
+      libbenchmark-dev
+      man-db dpkg-dev
+      cups-daemon cups-client  # the printing test runs its own private scheduler
+      less  # scripts/bench.sh terminal runs beside it
+    )
+    ;;
+esac
 
 missing=()
 for package in "${packages[@]}"; do

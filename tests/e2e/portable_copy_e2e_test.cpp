@@ -103,6 +103,9 @@ bool CanChrootInto(const std::string& folder, std::string& why) {
 }
 
 TEST(PortableCopy, RunsInAChrootHoldingOnlyTheCopyAndOneTerminfoEntry) {
+#if !NOLVEX_STATIC_VIEWER
+  GTEST_SKIP() << "this build links the viewer dynamically: its libraries are not in the chroot";
+#endif
   if (geteuid() != 0) GTEST_SKIP() << "needs root to chroot (CI runs the tests as root)";
   const DocumentCopy copy(kBoxDocument);
   ASSERT_TRUE(copy.ok());

@@ -164,6 +164,7 @@ std::optional<platform::ScreenSize> TestMachine::TakeNewSize() {
   if (size && platform::HoldsPage(*size)) {
     rows_ = std::min(size->rows, platform::kMaxPageRows);
     page_.resize(static_cast<std::size_t>(rows_) * platform::kPageColumns);
+    page_.shrink_to_fit();  // exactly the page, so that AddressSanitizer sees a write past it
   }
   return size;
 }
