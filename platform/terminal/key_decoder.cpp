@@ -325,7 +325,7 @@ void ContinueSequence(KeyDecoder& decoder, DecodedKeys& out, uint8_t byte) {
       return;
     }
     if (byte == 'u' && decoder.length > 2 && decoder.pending[2] != '?') {
-      const DecodedKeys keys = DecodeProtocolKey(decoder.utf8, parameters, decoder.length - 2);
+      const DecodedKeys keys = DecodeProtocolKey(parameters, decoder.length - 2);
       Clear(decoder);
       for (std::size_t i = 0; i < keys.count; ++i) out.Add(keys.keys[i]);
       return;

@@ -174,10 +174,10 @@ LegacyKeyBytes LegacyBytes(const uint8_t* parameters, std::size_t length) {
 
 }  // namespace
 
-DecodedKeys DecodeProtocolKey(bool utf8, const uint8_t* parameters, std::size_t length) {
+DecodedKeys DecodeProtocolKey(const uint8_t* parameters, std::size_t length) {
   const LegacyKeyBytes legacy = LegacyBytes(parameters, length);
   KeyDecoder decoder;
-  decoder.utf8 = utf8;
+  decoder.utf8 = true;  // the bytes built spell a character in UTF-8 (AddCharacter)
   DecodedKeys out;
   auto take = [&out](const DecodedKeys& keys) {
     for (std::size_t i = 0; i < keys.count; ++i) out.Add(keys.keys[i]);

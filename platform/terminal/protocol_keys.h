@@ -14,7 +14,8 @@
 
 namespace terminal {
 
-// The key of "ESC [ parameters u", settled at once; utf8 as the decoder's.
-DecodedKeys DecodeProtocolKey(bool utf8, const uint8_t* parameters, std::size_t length);
+// The key of "ESC [ parameters u", settled at once. Its character comes as itself whether
+// or not the terminal sends UTF-8.
+DecodedKeys DecodeProtocolKey(const uint8_t* parameters, std::size_t length);
 
 }  // namespace terminal

@@ -121,6 +121,24 @@ TEST(TerminalAnswers, ProtocolKeysDecodeAsTheirKeys) {
   for (const Case& test : kProtocolKeyCases) EXPECT_EQ(Decode(test.input), test.expected) << test.name;
 }
 
+// The protocol names a key's character, not the bytes a terminal would send for it: a
+// terminal that does not send UTF-8 gets the same characters, never stray Alt keys.
+TEST(TerminalAnswers, ProtocolCharactersWithoutUtf8) {
+  const Case cases[] = {
+      {"e acute", "\x1b[233u", {130}},
+      {"alt-1", "\x1b[49;3u", {0, 120}},
+      {"alt-e acute", "\x1b[233;3u", {27, 130}},
+      {"no code page 437 form", "\x1b[397167u" "a", {'a'}},
+  };
+  for (const Case& test : cases) {
+    KeyDecoder decoder;
+    decoder.utf8 = false;
+    std::vector<int> out;
+    for (char byte : test.input) Collect(FeedKeyByte(decoder, static_cast<uint8_t>(byte), 100), out);
+    EXPECT_EQ(out, test.expected) << test.name;
+  }
+}
+
 // Under the protocol Esc needs no wait: it is whole at its last byte, long before the wait
 // is over, while the same key as a lone byte still waits.
 TEST(TerminalAnswers, ProtocolEscActsWithoutTheWait) {
