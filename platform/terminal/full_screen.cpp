@@ -162,14 +162,28 @@ void WantPage(FullScreen& full_screen, const platform::Cell* page, int rows, boo
   cursor.column = std::clamp(cursor.column, 1, platform::kPageColumns);
 }
 
-// One line in the terminal's own colours on the top row, cut at its right edge.
+// One line in the terminal's own colours from the top row. On a terminal narrower than the
+// line its words go on to the rows below (a word wider than a row is cut), so the size it
+// names is not cut off; a terminal too short for all of them shows the first.
 void WantSizeNotice(FullScreen& full_screen) {
   char notice[96];
   const int length = std::snprintf(notice, sizeof notice, "Nolvex needs at least %dx%d; this terminal is %dx%d",
                                    platform::kPageColumns, platform::kMinimumRows, full_screen.size.columns,
                                    full_screen.size.rows);
-  for (int x = 0; x < std::min(length, full_screen.size.columns); ++x) {
-    full_screen.wanted[static_cast<std::size_t>(x)].glyph = static_cast<unsigned char>(notice[x]);
+  const int columns = full_screen.size.columns;
+  int row = 0, column = 0;
+  for (int word = 0; word < length;) {
+    int word_end = word;
+    while (word_end < length && notice[word_end] != ' ') ++word_end;
+    if (column > 0 && column + 1 + (word_end - word) > columns) {
+      if (++row == full_screen.size.rows) break;
+      column = 0;
+    } else if (column > 0) {
+      ++column;  // the blank between two words
+    }
+    ScreenCell* cells = full_screen.wanted.data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(columns);
+    for (int at = word; at < word_end && column < columns; ++at) cells[column++].glyph = static_cast<unsigned char>(notice[at]);
+    word = word_end + 1;
   }
 }
 

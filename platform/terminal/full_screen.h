@@ -9,7 +9,7 @@
 // the terminal shows its top rows and, on the terminal's last row, its bottom row, where the
 // status line, prompts and questions stand; the terminal's cells beyond the page are left
 // blank in the terminal's own colours. A terminal smaller than 80x24 shows a one-line notice
-// instead of the page.
+// instead of the page, its words wrapped onto the rows below where the terminal is narrower.
 //
 // Pointer modes: where terminfo knows a mouse for the terminal (kmous), mouse reports are
 // asked for (buttons, mode 1000, in the SGR form, mode 1006), or with pointer_reports off the

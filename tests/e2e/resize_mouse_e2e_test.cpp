@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "tests/e2e/document_copy.h"
 #include "tests/e2e/pty_session.h"
@@ -119,6 +120,36 @@ TEST(ResizeE2e, CellsOutsideThePageKeepTheTerminalsDefaultColours) {
     EXPECT_EQ(session.Cell(120, row).foreground, -1) << row;
   }
   EXPECT_EQ(session.Cell(80, 2).background, 7);  // the page's own colours end at column 80
+  session.Send(kKeyEsc);
+  EXPECT_EQ(session.WaitForExit(), 0);
+}
+
+// On a terminal narrower than the notice its words go on the rows below, so the size it names
+// is never cut off; a terminal of one row shows what fits.
+TEST(ResizeE2e, NoticeOnANarrowTerminalWrapsItsWords) {
+  Program program;
+  PtySession& session = program.session;
+  const struct {
+    int rows, columns;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {30, 40, {"Nolvex needs at least 80x24; this", "terminal is 40x30"}},
+      {10, 50, {"Nolvex needs at least 80x24; this terminal is", "50x10"}},
+      {3, 12, {"Nolvex needs", "at least", "80x24; this"}},
+      {1, 1, {"N"}},
+  };
+  for (const auto& c : cases) {
+    session.Resize(c.rows, c.columns);
+    ASSERT_TRUE(session.WaitUntil([&] { return RowStartsWith(session, 1, c.lines[0]); })) << c.columns;
+    session.Settle();
+    for (std::size_t i = 0; i < c.lines.size(); ++i) {
+      std::string row = session.RowText(static_cast<int>(i) + 1);
+      row.erase(row.find_last_not_of(' ') + 1);
+      EXPECT_EQ(row, c.lines[i]) << c.columns << "x" << c.rows;
+    }
+  }
+  session.Resize(25, 80);
+  ASSERT_TRUE(session.WaitUntil([&] { return RowHas(session, 25, "Esc: quit"); }));
   session.Send(kKeyEsc);
   EXPECT_EQ(session.WaitForExit(), 0);
 }
