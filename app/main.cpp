@@ -2,8 +2,10 @@
 // with its output going to a pipe or a file, the document as text.
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 #include "app/about_program.h"
 #include "app/program_entry.h"
@@ -28,8 +30,9 @@ const uint8_t* EmbeddedImage() {
 
 int main(int argc, char** argv) {
   if (const auto answer = app::AnswerAboutProgram(argc, argv)) {
-    std::fputs(answer->c_str(), stdout);
-    return std::fflush(stdout) == 0 ? 0 : 1;
+    if (std::fputs(answer->c_str(), stdout) >= 0 && std::fflush(stdout) == 0) return 0;
+    std::fprintf(stderr, "nolvex: cannot write the standard output: %s\n", std::strerror(errno));
+    return 1;
   }
   const viewer::DocumentImage image{EmbeddedImage()};
   if (!isatty(STDOUT_FILENO)) return app::WriteDocumentAsText(image, argc, argv);

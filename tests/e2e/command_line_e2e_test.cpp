@@ -5,6 +5,7 @@
 #include <iconv.h>
 
 #include <string>
+#include <vector>
 
 #include "tests/e2e/captured_run.h"
 #include "tests/e2e/document_copy.h"
@@ -80,10 +81,20 @@ TEST(CommandLine, BuiltInGuideAsTextHasNoControlBytes) {
 }
 
 TEST(CommandLine, TextThatCannotBeWrittenIsAnErrorOnOneLine) {
-  const char* full = "/dev/full";
-  const CapturedRun run = RunCaptured({"/bin/sh", "-c", NOLVEX_BINARY " > "s + full});
-  EXPECT_EQ(run.exit_code, 1);
-  EXPECT_EQ(run.err, "nolvex: cannot write the document: No space left on device\n");
+  struct Case {
+    std::string command, err;
+  };
+  for (const Case& c : std::vector<Case>{
+           {NOLVEX_BINARY, "nolvex: cannot write the document: No space left on device\n"},
+           {NOLVEX_BINARY " --help", "nolvex: cannot write the standard output: No space left on device\n"},
+           {NOLVEX_BINARY " --version", "nolvex: cannot write the standard output: No space left on device\n"},
+           {NOLVEX_EMBED_BINARY " --help", "nolvex-embed: cannot write the standard output: No space left on device\n"},
+           {NOLVEX_EMBED_BINARY " --version", "nolvex-embed: cannot write the standard output: No space left on device\n"},
+       }) {
+    const CapturedRun run = RunCaptured({"/bin/sh", "-c", c.command + " > /dev/full"});
+    EXPECT_EQ(run.exit_code, 1) << c.command;
+    EXPECT_EQ(run.err, c.err) << c.command;
+  }
 }
 
 TEST(CommandLine, HelpAndVersionComeBeforeTheColourParameter) {

@@ -1,12 +1,25 @@
 // nolvex-embed: the author tool. Reads the command line and runs one command.
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "tools/embed/embed_commands.h"
 #include "tools/embed/embed_options.h"
 #include "tools/embed/viewer_program.h"
+
+namespace {
+
+// --help and --version: an answer that cannot be written is a failure, said as one.
+int Answer(const std::string& text) {
+  if (std::fputs(text.c_str(), stdout) >= 0 && std::fflush(stdout) == 0) return 0;
+  std::fprintf(stderr, "nolvex-embed: cannot write the standard output: %s\n", std::strerror(errno));
+  return 1;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   // Past a file-size limit a write fails with EFBIG ("File too large") instead of killing the
@@ -21,11 +34,9 @@ int main(int argc, char** argv) {
   tools::EmbedOptions options = *parsed.options;
   switch (options.action) {
     case tools::EmbedAction::kHelp:
-      std::fputs(tools::kEmbedUsage, stdout);
-      return 0;
+      return Answer(tools::kEmbedUsage);
     case tools::EmbedAction::kVersion:
-      std::puts("nolvex-embed " NOLVEX_VERSION);
-      return 0;
+      return Answer("nolvex-embed " NOLVEX_VERSION "\n");
     case tools::EmbedAction::kExtract:
       return tools::ExtractDocument(options, stdout, stderr);
     case tools::EmbedAction::kMakeCopy:
