@@ -109,7 +109,7 @@ TEST(SourceReader, RefusalsNameLineAndColumn) {
       {"bad\xC3(\n", 1, 4, "not valid UTF-8"},
       {"a\tb\x01\n", 1, 4, "control character"},
       {"a\rb\r\n", 1, 2, "a CR that does not end a line"},
-      {"a\xEF\xBB\xBF\n", 1, 2, "(U+FEFF) has no code page 437 form"},  // a BOM only at the start
+      {"a\xEF\xBB\xBF\n", 1, 2, "U+FEFF (a character that does not show by itself)"},  // a BOM only at the start
       {std::string(80, 'a') + "\n" + std::string(84, 'b') + "\n", 2, 81, "line 2 is 84 columns wide, 4 over the 80 a row holds"},
       {std::string(10, '\t') + "x\n", 1, 11, "line 1 is 81 columns wide, 1 over"},
       {"#title: T\n" + std::string(72, 'a') + "\t\t\n", 2, 74, "line 2 is 88 columns wide"},
@@ -143,6 +143,27 @@ TEST(SourceReader, RefusalsNameLineAndColumn) {
     EXPECT_EQ(error.column, c.column) << c.says << ": " << Described(result.errors);
     EXPECT_NE(error.message.find(c.says), std::string::npos) << Described(result.errors);
   }
+}
+
+// A BOM inside the text, a direction override or a combining accent would vanish into the
+// message or turn it around; such a character is named by its code point alone.
+TEST(SourceReader, UnseenCharactersAreNamedByTheirCodePointAlone) {
+  const struct {
+    std::string character, code_point;
+  } unseen[] = {{"\xEF\xBB\xBF", "U+FEFF"}, {"\u202E", "U+202E"}, {"\u0301", "U+0301"},
+                {"\u200B", "U+200B"},       {"\u0085", "U+0085"}};
+  for (const auto& c : unseen) {
+    const tools::SourceResult result = tools::ReadSource("a" + c.character + "b\n");
+    ASSERT_EQ(result.errors.Count(), 1u) << c.code_point;
+    EXPECT_EQ(result.errors.Shown()[0].message,
+              c.code_point + " (a character that does not show by itself) has no code page 437 form");
+  }
+  const tools::SourceResult soft = tools::ReadSource("x\nsoft\u00ADhyphen\n", {.fold = true});
+  ASSERT_TRUE(soft.document) << Described(soft.errors);
+  ASSERT_EQ(soft.warnings.Count(), 1u);
+  EXPECT_NE(soft.warnings.Shown()[0].message.find("U+00AD (a character that does not show by itself) became '-'"),
+            std::string::npos)
+      << soft.warnings.Shown()[0].message;
 }
 
 TEST(SourceReader, FoldGivesTheNearestCodePage437Form) {

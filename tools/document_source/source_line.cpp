@@ -4,6 +4,7 @@
 #include "tools/document_source/source_line.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "tools/document_source/character_fold.h"
 #include "tools/document_source/code_page_437.h"
@@ -36,6 +37,29 @@ std::string Shown(char32_t code) {
   std::string shown;
   AppendUtf8(shown, code);
   return shown;
+}
+
+// Characters a terminal draws as nothing, joins to the one before, or lets turn the text
+// around it: C1 controls, combining marks, zero-width and direction marks, variation
+// selectors, the byte order mark, tags.
+bool ShowsByItself(char32_t code) {
+  constexpr std::pair<char32_t, char32_t> kUnseen[] = {
+      {0x0080, 0x009F},   {0x00AD, 0x00AD},   {0x0300, 0x036F}, {0x061C, 0x061C}, {0x180E, 0x180E},
+      {0x1AB0, 0x1AFF},   {0x1DC0, 0x1DFF},   {0x200B, 0x200F}, {0x2028, 0x202E}, {0x2060, 0x206F},
+      {0x20D0, 0x20FF},   {0xFE00, 0xFE0F},   {0xFE20, 0xFE2F}, {0xFEFF, 0xFEFF}, {0xFFF9, 0xFFFB},
+      {0xE0000, 0xE007F}, {0xE0100, 0xE01EF},
+  };
+  for (const auto& [first, last] : kUnseen) {
+    if (code >= first && code <= last) return false;
+  }
+  return true;
+}
+
+// A character as a message names it: in quotes with its code point, or by its code point
+// alone where quoting it would put an unseen character into the message.
+std::string Named(char32_t code) {
+  if (!ShowsByItself(code)) return CodePoint(code) + " (a character that does not show by itself)";
+  return "'" + Shown(code) + "' (" + CodePoint(code) + ")";
 }
 
 // The fold as an author reads it.
@@ -188,13 +212,12 @@ class LineReader {
     const auto fold = FoldCharacter(code);
     if (fold && context_.fold) {
       if (context_.folded++ == 0) {
-        context_.first_fold = DiagnosticAt(
-            place, "'" + Shown(code) + "' (" + CodePoint(code) + ") became " + FoldShown(*fold));
+        context_.first_fold = DiagnosticAt(place, Named(code) + " became " + FoldShown(*fold));
       }
       for (char byte : *fold) Add(static_cast<uint8_t>(byte), place);
       return;
     }
-    Error(place, "'" + Shown(code) + "' (" + CodePoint(code) + ") has no code page 437 form" +
+    Error(place, Named(code) + " has no code page 437 form" +
                      (fold ? "; --fold makes it " + FoldShown(*fold) : std::string()));
     Add(kStandIn, place);
   }

@@ -15,7 +15,8 @@ namespace {
 // --help and --version: an answer that cannot be written is a failure, said as one.
 int Answer(const std::string& text) {
   if (std::fputs(text.c_str(), stdout) >= 0 && std::fflush(stdout) == 0) return 0;
-  std::fprintf(stderr, "nolvex-embed: cannot write the standard output: %s\n", std::strerror(errno));
+  std::fprintf(stderr, "nolvex-embed: cannot write the standard output: %s\n",
+               std::strerror(errno));
   return 1;
 }
 
