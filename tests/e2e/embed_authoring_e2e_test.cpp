@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "tests/e2e/captured_run.h"
 #include "tests/e2e/embed_run.h"
 #include "tests/e2e/pty_session.h"
 
@@ -124,6 +126,34 @@ TEST_F(EmbedE2e, ViewRunsATemporaryCopyAndEndsWithItsStatus) {
   }
   EXPECT_EQ(FilesInDir(), (std::vector<std::string>{"doc.nvx", "tmp"}));
   EXPECT_TRUE(FilesInDir(Path("tmp")).empty());
+}
+
+// The README's command for turning a manual page into a document, run as written on this
+// project's own page: what it asks of man and col must fit a page of 80-column rows.
+TEST_F(EmbedE2e, TheReadmesManualPageCommandMakesACopy) {
+  if (::access("/usr/bin/man", X_OK) != 0 || ::access("/usr/bin/col", X_OK) != 0) {
+    GTEST_SKIP() << "needs man (man-db) and col (bsdextrautils)";
+  }
+  std::string command;
+  for (const std::string& line : LinesOf(ReadFile(NOLVEX_SOURCE_DIR "/README.md"))) {
+    if (line.find("man ls |") == std::string::npos) continue;
+    command = line.substr(line.find_first_not_of(' '));
+    break;
+  }
+  ASSERT_FALSE(command.empty()) << "the README shows no command starting from man ls";
+  const auto replace = [&](const std::string& from, const std::string& to) {
+    const std::size_t at = command.find(from);
+    ASSERT_NE(at, std::string::npos) << from << " in " << command;
+    command.replace(at, from.size(), to);
+  };
+  replace("man ls", "man -l " NOLVEX_SOURCE_DIR "/app/nolvex.1");
+  replace("build/nolvex-embed", NOLVEX_EMBED_BINARY " --program " NOLVEX_BINARY);
+  replace("ls-manual", Path("ls-manual"));
+  for (const char* lang : {"LANG=C.UTF-8", "LANG=C"}) {
+    const CapturedRun made = RunCaptured({"/bin/sh", "-c", command}, {.env = {lang, "COLUMNS=200"}});
+    EXPECT_EQ(made.exit_code, 0) << lang << ": " << command << "\n" << made.err;
+    EXPECT_NE(RunCaptured({Path("ls-manual")}).out.find("NOLVEX(1)"), std::string::npos) << lang;
+  }
 }
 
 }  // namespace
