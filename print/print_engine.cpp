@@ -68,9 +68,12 @@ void PrintCharToFile(const viewer::PrintSettings& settings, OutputChannel& chann
 }
 
 // True when the job is to stop for the reader's Esc: a write was given up for it, or a waiting
-// key is Esc. Consumes one waiting key otherwise.
+// key is Esc. Consumes one waiting key otherwise, and the mouse's events, which are dropped
+// as those keys are, so that none of them acts once the job is done.
 bool CancelRequested(viewer::ViewerState& state, const OutputChannel& channel) {
   if (channel.GivenUp()) return true;
+  while (console::TakePointerEvent(state.console)) {
+  }
   if (!console::KeyAvailable(state.console)) return false;
   // An extended key is dropped whole: its scan code may be 27 (Alt-]), which is no Esc.
   return console::ReadPlainKey(state.console) == keys::kEsc;

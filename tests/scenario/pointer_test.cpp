@@ -202,4 +202,20 @@ TEST(Pointer, PromptsAndQuestionsIgnoreClicks) {
   }
 }
 
+// A print job drops the keys pressed while it runs (only Esc cancels it), and the mouse with
+// them: neither the wheel nor a click on "Esc: quit" beside the banner acts once it is done.
+TEST(Pointer, PrintingDropsTheMouseAsItDropsKeys) {
+  for (const char* script : {"PPW\rNN", "PFWNOUT\r"}) {
+    TestMachine machine;
+    machine.Type(script);
+    machine.Wheel(PointerAction::kWheelDown);
+    machine.Click(70, 25);
+    machine.Click(3, 4);  // the pick on line 3
+    const auto result = RunProgram(machine, MakeImage(MenuDocument()));
+    EXPECT_FALSE(result.exit_code) << script;
+    EXPECT_EQ(LineOnRow(machine, 2), 1) << script;
+    EXPECT_NE(machine.printer_output.size() + machine.files["OUT"].size(), 0u) << script;
+  }
+}
+
 }  // namespace
