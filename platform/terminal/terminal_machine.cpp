@@ -95,7 +95,8 @@ void TerminalMachine::ArmRestore() {
 
 void TerminalMachine::Present(bool redraw_all) {
   if (!entered_ || finished_) return;
-  PresentPage(full_screen_, page_.data(), rows_, blinking_, cursor_, redraw_all);
+  PresentPage(full_screen_, page_.data(), rows_, blinking_, cursor_, redraw_all || redraw_due_);
+  redraw_due_ = false;
 }
 
 void TerminalMachine::SetCursorShape(uint8_t start_line, uint8_t) { cursor_.visible = (start_line & 0x20) == 0; }
@@ -211,7 +212,9 @@ uint8_t TerminalMachine::ReadKeyByte() {
 void TerminalMachine::IdleWait() {
   EnsureFullScreen();
   Present();
+  idle_waiting_ = true;
   while (!HasKeyOrBreak() && !news_) Pump(-1);
+  idle_waiting_ = false;
   news_ = false;
 }
 
@@ -283,7 +286,10 @@ void TerminalMachine::ActOnSignals() {
         if (entered_) {
           FollowTerminalSize();
           if (!full_screen_.suspended) ArmRestore();
-          Present(true);
+          // A new size that an idle wait hands to the program is drawn at the program's next
+          // wait, in the layout it makes for it: one frame, not the old layout first.
+          redraw_due_ = true;
+          if (!(idle_waiting_ && news_)) Present();
         }
         break;
       case SIGINT:

@@ -9,7 +9,8 @@
 // A resize is shown at once: the page as it stands is drawn again in the new size (its bottom
 // row kept in view), or, below 80x24, a one-line notice in its place. The page itself takes
 // the new number of rows only when the program takes the new size (TakeNewSize), so a
-// command that is running keeps the layout it began with.
+// command that is running keeps the layout it began with. A new size that comes during an
+// idle wait ends the wait and is drawn at the program's next one, after it took the size.
 //
 // Mouse reports are asked for (SGR, mode 1006) unless NOLVEX_MOUSE=0, which asks for the
 // terminal's alternate scroll instead; both are switched off whenever the terminal is given
@@ -123,6 +124,8 @@ class TerminalMachine final : public platform::Machine {
   std::size_t pointer_head_ = 0, pointers_queued_ = 0;
   std::optional<platform::ScreenSize> new_size_;  // not yet taken by the program
   bool news_ = false;  // a pointer event or a size came since the last IdleWait
+  bool idle_waiting_ = false;  // inside IdleWait, which returns to the program on news_
+  bool redraw_due_ = false;    // the terminal's contents are unknown: the next frame sends all
 
   bool blinking_ = true;  // the PC starts with blinking on
   CursorState cursor_;

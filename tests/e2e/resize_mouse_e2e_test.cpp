@@ -124,6 +124,25 @@ TEST(ResizeE2e, CellsOutsideThePageKeepTheTerminalsDefaultColours) {
   EXPECT_EQ(session.WaitForExit(), 0);
 }
 
+// A resize while the page waits for a key reaches the terminal as one frame in the new
+// layout: the status line is sent once, on its new row, not first repainted on its old one.
+TEST(ResizeE2e, AResizeIsOneFrameInTheNewLayout) {
+  Program program;
+  PtySession& session = program.session;
+  for (auto [rows, columns] : {std::pair{40, 80}, std::pair{30, 100}, std::pair{50, 90}}) {
+    const std::size_t before = session.RawOutput().size();
+    session.Resize(rows, columns);
+    ASSERT_TRUE(session.WaitUntil([&] { return RowHas(session, rows, "Esc: quit"); })) << rows;
+    session.Settle();
+    const std::string sent = session.RawOutput().substr(before);
+    std::size_t status_lines = 0;
+    for (auto at = sent.find("Esc: quit"); at != std::string::npos; at = sent.find("Esc: quit", at + 1)) ++status_lines;
+    EXPECT_EQ(status_lines, 1u) << rows << " rows";
+  }
+  session.Send(kKeyEsc);
+  EXPECT_EQ(session.WaitForExit(), 0);
+}
+
 // On a terminal narrower than the notice its words go on the rows below, so the size it names
 // is never cut off; a terminal of one row shows what fits.
 TEST(ResizeE2e, NoticeOnANarrowTerminalWrapsItsWords) {
