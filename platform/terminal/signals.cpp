@@ -150,7 +150,10 @@ void StopAsJob() {
   sigaddset(&set, SIGTSTP);
   sigset_t before;
   sigprocmask(SIG_UNBLOCK, &set, &before);
-  raise(SIGTSTP);  // taken before raise returns
+  // To the whole process group, as the terminal's own Ctrl-Z: a parent that waits in the same
+  // job (a script, nolvex-embed --view) stops with the program, so its shell sees the job
+  // stopped and can continue it. The program's own signal is taken before kill returns.
+  kill(0, SIGTSTP);
   sigprocmask(SIG_SETMASK, &before, nullptr);
   sigaction(SIGTSTP, &noted, nullptr);
 }

@@ -34,9 +34,10 @@ int TakeNotedSignal();
 // Ends the process by the signal's default action (after the terminal was put back).
 [[noreturn]] void DieBySignal(int signal_number);
 
-// Stops the process as Ctrl-Z would, by the default action of SIGTSTP, and returns once it is
-// continued. The kernel does not take that action in an orphaned process group (one that no
-// shell could continue): there it returns at once and the program goes on.
+// Stops the process and the rest of its process group as Ctrl-Z would, by the default action
+// of SIGTSTP, and returns once it is continued. The kernel does not take that action in an
+// orphaned process group (one that no shell could continue): there it returns at once and
+// the program goes on.
 void StopAsJob();
 
 }  // namespace terminal

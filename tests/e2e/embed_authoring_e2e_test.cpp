@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -126,6 +127,24 @@ TEST_F(EmbedE2e, ViewRunsATemporaryCopyAndEndsWithItsStatus) {
   }
   EXPECT_EQ(FilesInDir(), (std::vector<std::string>{"doc.nvx", "tmp"}));
   EXPECT_TRUE(FilesInDir(Path("tmp")).empty());
+}
+
+// Ctrl-Z in the preview stops the whole job, the tool waiting for its copy included, so the
+// shell gets the terminal back and fg brings the page again.
+TEST_F(EmbedE2e, CtrlZInTheViewStopsTheJobAndFgResumesIt) {
+  WriteFile(Path("doc.nvx"), "#title: Preview\nFirst line\nSecond line\n");
+  SessionOptions options;
+  options.program = NOLVEX_EMBED_BINARY;
+  options.args = {"--view", Path("doc.nvx"), "--program", NOLVEX_BINARY};
+  options.job_control = true;
+  PtySession session(options);
+  ASSERT_TRUE(session.WaitForText("First line"));
+  session.Send("\x1a");
+  ASSERT_TRUE(session.WaitForStop()) << "the job did not stop";
+  session.Signal(SIGCONT);
+  ASSERT_TRUE(session.WaitUntil([&] { return session.AltScreen() && session.RowText(2).starts_with("First line"); }));
+  session.Send(kKeyEsc);
+  EXPECT_EQ(session.WaitForExit(), 0);
 }
 
 // The README's command for turning a manual page into a document, run as written on this
