@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -29,6 +30,9 @@ const uint8_t* EmbeddedImage() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Past a file-size limit (ulimit -f) a write fails with EFBIG instead of killing the
+  // program, so `nolvex > file` says why in one line, as every other write failure.
+  std::signal(SIGXFSZ, SIG_IGN);
   if (const auto answer = app::AnswerAboutProgram(argc, argv)) {
     if (std::fputs(answer->c_str(), stdout) >= 0 && std::fflush(stdout) == 0) return 0;
     std::fprintf(stderr, "nolvex: cannot write the standard output: %s\n", std::strerror(errno));

@@ -3,7 +3,10 @@
 // redirected, and the one refusal left, when there is no terminal at all.
 #include <gtest/gtest.h>
 #include <iconv.h>
+#include <stdlib.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -95,6 +98,15 @@ TEST(CommandLine, TextThatCannotBeWrittenIsAnErrorOnOneLine) {
     EXPECT_EQ(run.exit_code, 1) << c.command;
     EXPECT_EQ(run.err, c.err) << c.command;
   }
+  // Past a file-size limit too: a refusal said in one line, not a death by SIGXFSZ.
+  char folder[] = "/tmp/nolvex-text-XXXXXX";
+  ASSERT_NE(mkdtemp(folder), nullptr);
+  const std::string file = std::string(folder) + "/guide.txt";
+  const CapturedRun limited = RunCaptured({"/bin/sh", "-c", "ulimit -f 1; " NOLVEX_BINARY " > " + file});
+  EXPECT_EQ(limited.exit_code, 1);
+  EXPECT_EQ(limited.err, "nolvex: cannot write the document: File too large\n");
+  std::remove(file.c_str());
+  rmdir(folder);
 }
 
 TEST(CommandLine, HelpAndVersionComeBeforeTheColourParameter) {
