@@ -109,6 +109,19 @@ TEST_F(EmbedE2e, ExtractTextIsTheDocumentAsItsReaderSeesIt) {
   const ToolRun text = Embed({"--extract", Path("copy"), "--text"});
   ASSERT_EQ(text.exit_code, 0) << text.err;
   EXPECT_EQ(text.out, "Text ☺ ☺\nMenu\n\t1  First ─ é\n♫ ☻\n");
+
+  // A block whose length is damaged reads as the program reads it, held to 1..30000.
+  std::string bytes = ReadFile(Path("copy"));
+  const std::size_t marker = bytes.find("\x05ZZZZZ");
+  ASSERT_NE(marker, std::string::npos);
+  for (const unsigned length : {0u, 65535u}) {
+    bytes[marker - 2] = static_cast<char>(length & 0xFF);
+    bytes[marker - 1] = static_cast<char>(length >> 8);
+    WriteFile(Path("damaged"), bytes, 0755);
+    const ToolRun damaged = Embed({"--extract", Path("damaged"), "--text"});
+    EXPECT_EQ(damaged.exit_code, 0) << damaged.err;
+    EXPECT_EQ(damaged.out, RunCaptured({Path("damaged")}).out) << "length " << length;
+  }
 }
 
 TEST_F(EmbedE2e, ViewRunsATemporaryCopyAndEndsWithItsStatus) {

@@ -5,6 +5,7 @@
 #include "tools/embed/embed_commands.h"
 
 #include <sys/stat.h>
+#include <cstdint>
 #include <string>
 
 #include "tools/document_source/input_file.h"
@@ -14,6 +15,7 @@
 #include "tools/document_source/stored_source.h"
 #include "tools/embed/program_copy.h"
 #include "viewer/document_as_text.h"
+#include "viewer/document_image.h"
 
 namespace tools {
 
@@ -34,11 +36,10 @@ mode_t CopyMode(mode_t program_mode) {
   return (mode & 0100) != 0 ? mode : 0755;
 }
 
-// What --extract writes: the raw bytes, the text as read, or source.
+// What --extract writes: the raw bytes or source.
 std::string ExtractedForm(const EmbedOptions& options, const Document& document,
                           const SplitFile& split, std::FILE* errors) {
   if (options.raw) return document.text;
-  if (options.text) return viewer::DocumentAsText(document.text);
   // The author's own source, anchors and spelling included, while it still makes the block.
   if (split.source && ReadSource(*split.source, {.fold = true}).document == document)
     return std::string(*split.source);
@@ -88,10 +89,18 @@ int ExtractDocument(const EmbedOptions& options, std::FILE* out, std::FILE* erro
   const SplitFile split = SplitStoredSource(*file.bytes);
   const BlockPlace place = LocateBlock(split.program);
   if (!place.block_offset) return Refuse(errors, options.input + ": " + place.error);
-  const BlockContents contents = ReadImageBlock(split.program, *place.block_offset);
-  if (!contents.document) return Refuse(errors, options.input + ": " + contents.error);
-
-  const std::string result = ExtractedForm(options, *contents.document, split, errors);
+  std::string result;
+  if (options.text) {
+    // What the program itself writes, so the block is read as the program reads it, a
+    // damaged length included.
+    const viewer::DocumentImage image{
+        reinterpret_cast<const uint8_t*>(split.program.data() + *place.block_offset)};
+    result = viewer::DocumentAsText(viewer::DocumentTextOf(image));
+  } else {
+    const BlockContents contents = ReadImageBlock(split.program, *place.block_offset);
+    if (!contents.document) return Refuse(errors, options.input + ": " + contents.error);
+    result = ExtractedForm(options, *contents.document, split, errors);
+  }
   if (to_stdout) {
     std::fflush(out);
     if (const auto failed = WriteToDescriptor(::fileno(out), "the standard output", {result}))
