@@ -3,7 +3,8 @@
 // as the text area is); the byte after it chooses the machine (rows, display, the command
 // line, a printer that is not ready, file writes that fail); the rest is the script: key
 // bytes, where 255 stands for Ctrl-Break, 254 and three bytes for a pointer event (what, the
-// column, the row) and 253 and two bytes for a resize (rows less 20, columns less 60).
+// column, the row) and 253 and two bytes for a resize (20 to 83 rows, columns less 60; taller
+// pages show nothing new, and the check's cost grows with the square of the page).
 //
 // Checked: every write into the text page stays on its row (nothing is written past column
 // 80) and on the page (the page is an exactly sized array, so AddressSanitizer sees a write
@@ -50,29 +51,31 @@ class RowWatchingMachine final : public TestMachine {
   }
 
  private:
-  // Called at every Page(): word by word, and without AddressSanitizer's checks of the
-  // page it owns, so that it costs the run little.
+  // Called at every Page(): row by row, a row's words compared in one pass, and without
+  // AddressSanitizer's checks of the page it owns, so that it costs the run little.
   __attribute__((no_sanitize("address"))) void CheckLastWrite() {
+    constexpr std::size_t kRowWords = platform::kPageColumns * sizeof(platform::Cell) / sizeof(uint64_t);
     const auto* page = reinterpret_cast<const unsigned char*>(TestMachine::Page());
     auto* shown = reinterpret_cast<unsigned char*>(shown_.data());
-    const std::size_t bytes = shown_.size() * sizeof(platform::Cell);
-    long first = -1, last = -1;
-    for (std::size_t at = 0; at < bytes; at += sizeof(uint64_t)) {
-      uint64_t now_word, shown_word;
-      std::memcpy(&now_word, page + at, sizeof now_word);
-      std::memcpy(&shown_word, shown + at, sizeof shown_word);
-      if (now_word == shown_word) continue;
-      for (std::size_t byte = at; byte < at + sizeof(uint64_t); ++byte) {
-        if (page[byte] == shown[byte]) continue;
-        const long cell = static_cast<long>(byte / sizeof(platform::Cell));
-        if (first < 0) first = cell;
-        last = cell;
+    const int rows = Rows();
+    int first_row = -1;
+    for (int row = 0; row < rows; ++row) {
+      const std::size_t start = static_cast<std::size_t>(row) * kRowWords * sizeof(uint64_t);
+      uint64_t difference = 0;
+      for (std::size_t word = 0; word < kRowWords; ++word) {
+        uint64_t now_word, shown_word;
+        std::memcpy(&now_word, page + start + word * sizeof(uint64_t), sizeof now_word);
+        std::memcpy(&shown_word, shown + start + word * sizeof(uint64_t), sizeof shown_word);
+        difference |= now_word ^ shown_word;
       }
-      std::memcpy(shown + at, &now_word, sizeof now_word);
-    }
-    if (first >= 0 && first / platform::kPageColumns != last / platform::kPageColumns) {
-      std::fprintf(stderr, "viewer: a write ran past column 80: cells %ld to %ld changed\n", first, last);
-      std::abort();
+      if (difference == 0) continue;
+      std::memcpy(shown + start, page + start, kRowWords * sizeof(uint64_t));
+      if (first_row < 0) {
+        first_row = row;
+      } else {
+        std::fprintf(stderr, "viewer: a write ran past column 80: rows %d and %d changed\n", first_row + 1, row + 1);
+        std::abort();
+      }
     }
   }
 
@@ -126,7 +129,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
       machine.Pointer(PointerEventFrom(data + i + 1));
       i += 3;
     } else if (data[i] == kResizeItem && i + 2 < size) {
-      machine.Resize(20 + data[i + 1], 60 + data[i + 2]);
+      machine.Resize(20 + data[i + 1] % 64, 60 + data[i + 2]);
       i += 2;
     } else {
       machine.Type(std::string_view(reinterpret_cast<const char*>(data + i), 1));
