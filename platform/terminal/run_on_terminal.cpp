@@ -55,6 +55,10 @@ int RunOnTerminal(int argc, char** argv, const std::function<void(platform::Mach
     return 1;
   }
   const TerminalKind kind = ProbeKind();
+  if (!kind.known && PrintableTerm().empty()) {
+    std::fputs("nolvex cannot drive this terminal: TERM is not set, so its kind is not known\n", stderr);
+    return 1;
+  }
   if (!kind.known) {
     std::fprintf(stderr, "nolvex cannot drive this terminal: TERM=\"%s\" is not in the terminal database\n",
                  PrintableTerm().c_str());

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include "tests/e2e/document_copy.h"
 #include "tests/e2e/document_patch.h"
@@ -266,13 +267,17 @@ TEST(TerminalE2e, TooSmallTerminalGetsOneLineAndCodeOne) {
 }
 
 TEST(TerminalE2e, TerminalThatCannotShowAPageIsRefused) {
-  for (const char* term : {"dumb", "no-such-terminal"}) {
+  const std::pair<std::string, std::string> refusals[] = {
+      {"dumb", "TERM=\"dumb\" cannot place its cursor"},
+      {"no-such-terminal", "TERM=\"no-such-terminal\" is not in the terminal database"},
+      {"", "TERM is not set, so its kind is not known"}};
+  for (const auto& [term, why] : refusals) {
     SessionOptions options = Options(NOLVEX_BINARY);
     options.term = term;
     PtySession session(options);
     EXPECT_EQ(session.WaitForExit(), 1) << term;
     const std::string& raw = session.RawOutput();
-    EXPECT_EQ(raw.rfind("nolvex cannot drive this terminal: TERM=\"" + std::string(term), 0), 0u) << raw;
+    EXPECT_EQ(raw, "nolvex cannot drive this terminal: " + why + "\r\n");
     EXPECT_EQ(raw.find('\x1b'), std::string::npos);
     EXPECT_TRUE(SameModes(session.ModesBefore(), session.ModesNow()));
   }
