@@ -20,6 +20,9 @@ namespace {
 
 // A shift gains less than this many drawn cells: not worth the codes it takes.
 constexpr int kLeastShiftGain = 16;
+// No shift is tried further than a page of the most rows moves, so that on a terminal of
+// thousands of rows a frame costs a few passes over its cells, not one for each row.
+constexpr int kMostShiftedRows = 255;
 
 struct Frame {
   ShownScreen& shown;
@@ -54,6 +57,43 @@ bool RowsAlike(Frame& frame, int wanted_row, int shown_row) {
     if (!LooksAlike(frame.Shown(shown_row, column), frame.Wanted(wanted_row, column))) return false;
   }
   return true;
+}
+
+// Cells that look alike (LooksAlike) have the same key: a blank is its background, any other
+// cell its glyph and colours.
+uint64_t LooksKey(const ScreenCell& cell) {
+  const uint64_t background = static_cast<uint16_t>(cell.rendition.background);
+  if (IsBlank(cell)) return (uint64_t{1} << 63) | background;
+  return (uint64_t{cell.glyph} << 32) | (uint64_t{static_cast<uint16_t>(cell.rendition.foreground)} << 16) | background;
+}
+
+RowLooks SumUpRow(const ScreenCell* cells, int columns) {
+  RowLooks looks{0xcbf29ce484222325u, true};  // FNV-1a over the cells' keys
+  for (int column = 0; column < columns; ++column) {
+    const uint64_t key = LooksKey(cells[column]);
+    looks.uniform = looks.uniform && IsBlank(cells[column]) && key == LooksKey(cells[0]);
+    looks.hash = (looks.hash ^ key) * 0x100000001b3u;
+  }
+  return looks;
+}
+
+void SumUpRows(Frame& frame) {
+  ShownScreen& shown = frame.shown;
+  for (int row = 0; row < shown.rows; ++row) {
+    const std::size_t start = static_cast<std::size_t>(row) * static_cast<std::size_t>(shown.columns);
+    shown.wanted_rows[static_cast<std::size_t>(row)] = SumUpRow(frame.wanted + start, shown.columns);
+    shown.shown_rows[static_cast<std::size_t>(row)] = SumUpRow(shown.cells.data() + start, shown.columns);
+  }
+}
+
+// RowsAlike by the rows' summaries (SumUpRows): only rows of the same hash are compared cell
+// by cell, and two uniform rows only by their first cells.
+bool SummedRowsAlike(Frame& frame, int wanted_row, int shown_row) {
+  const RowLooks& wanted = frame.shown.wanted_rows[static_cast<std::size_t>(wanted_row)];
+  const RowLooks& shown = frame.shown.shown_rows[static_cast<std::size_t>(shown_row)];
+  if (wanted.hash != shown.hash) return false;
+  if (wanted.uniform && shown.uniform) return LooksAlike(frame.Shown(shown_row, 0), frame.Wanted(wanted_row, 0));
+  return RowsAlike(frame, wanted_row, shown_row);
 }
 
 int VisibleCells(const Frame& frame, int row) {
@@ -248,13 +288,13 @@ void ConsiderShift(Frame& frame, int rows, Shift& best) {
   int run_start = -1, gain = 0;
   for (int row = 0; row <= height; ++row) {
     const int source = row + rows;
-    const bool matches = row < height && source >= 0 && source < height && RowsAlike(frame, row, source);
+    const bool matches = row < height && source >= 0 && source < height && SummedRowsAlike(frame, row, source);
     if (matches) {
       if (run_start < 0) {
         run_start = row;
         gain = 0;
       }
-      if (!RowsAlike(frame, row, row)) gain += VisibleCells(frame, row);
+      if (!SummedRowsAlike(frame, row, row)) gain += VisibleCells(frame, row);
       continue;
     }
     if (run_start < 0) continue;
@@ -263,7 +303,7 @@ void ConsiderShift(Frame& frame, int rows, Shift& best) {
     // The rows the shift empties lose what they showed.
     const int emptied_from = rows > 0 ? run_end + 1 : shift.top;
     for (int r = emptied_from; r < emptied_from + std::abs(rows); ++r) {
-      if (RowsAlike(frame, r, r)) shift.gain -= VisibleCells(frame, r);
+      if (SummedRowsAlike(frame, r, r)) shift.gain -= VisibleCells(frame, r);
     }
     if (shift.gain > best.gain) best = shift;
     run_start = -1;
@@ -306,9 +346,10 @@ void ApplyShift(Frame& frame, const Shift& shift) {
 void ShiftMovedRows(Frame& frame) {
   const TerminalCodes& codes = frame.codes;
   if (codes.csr.empty()) return;
+  SumUpRows(frame);
   Shift best;
   best.gain = kLeastShiftGain - 1;
-  for (int rows = 1; rows < frame.shown.rows; ++rows) {
+  for (int rows = 1; rows < std::min(frame.shown.rows, kMostShiftedRows + 1); ++rows) {
     if (!codes.ind.empty()) ConsiderShift(frame, rows, best);
     if (!codes.ri.empty()) ConsiderShift(frame, -rows, best);
   }
@@ -339,6 +380,8 @@ void ForgetShownScreen(ShownScreen& shown, int rows, int columns) {
   shown.rows = rows;
   shown.columns = columns;
   shown.cells.assign(static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns), ScreenCell{kUnknownGlyph, {}});
+  shown.wanted_rows.resize(static_cast<std::size_t>(rows));
+  shown.shown_rows.resize(static_cast<std::size_t>(rows));
   shown.rendition_known = false;
   shown.rendition = Rendition{};
   shown.cursor_row = shown.cursor_column = -1;

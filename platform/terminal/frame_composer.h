@@ -7,6 +7,7 @@
 // bytes are appended to a string and nothing is written anywhere.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,13 @@
 #include "platform/terminal/terminal_codes.h"
 
 namespace terminal {
+
+// How a row looks, summed up: rows that look alike have the same hash, and a row of blanks
+// of one background (uniform) looks like any other such row of that background.
+struct RowLooks {
+  uint64_t hash = 0;
+  bool uniform = false;
+};
 
 // What the terminal shows, as far as the program knows. Unknown parts are found out by
 // drawing them: an unknown cell is always drawn, an unknown rendition is reset first.
@@ -26,6 +34,9 @@ struct ShownScreen {
                                             // pending wrap after the row's last column
   int region_top = -1, region_bottom = -1;  // the scroll region; -1: unknown
   int cursor_visible = -1;                  // -1: unknown
+  // Room for the frame composer's summary of each row, wanted and shown, kept with the
+  // screen so that a frame allocates nothing.
+  std::vector<RowLooks> wanted_rows, shown_rows;
 };
 
 struct FrameCursor {

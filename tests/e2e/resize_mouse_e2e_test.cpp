@@ -189,6 +189,25 @@ TEST(ResizeE2e, SizeNoScreenCanHoldIsNeverACrash) {
   EXPECT_EQ(session.WaitForExit(), 0);
 }
 
+// The largest screens the program takes (two million cells, nearly all of them blank) are
+// drawn as any other: keys still act there, and the page comes back.
+TEST(ResizeE2e, HugeScreensStillAnswerKeys) {
+  Program program;
+  PtySession& session = program.session;
+  for (auto [rows, columns] : {std::pair{10000, 200}, std::pair{32767, 64}}) {
+    session.ResizePtyOnly(rows, columns);
+    session.Drain(200);
+    session.Send("5");  // the pick to line 100 on the page of 10000 rows; the notice ignores it
+    session.Drain(200);
+  }
+  session.Resize(25, 80);
+  ASSERT_TRUE(session.WaitUntil([&] { return RowHas(session, 25, "Esc: quit"); }));
+  session.Settle();
+  EXPECT_TRUE(RowStartsWith(session, 2, "Line 100"));
+  session.Send(kKeyEsc);
+  EXPECT_EQ(session.WaitForExit(), 0);
+}
+
 TEST(MouseE2e, WheelAndAClickOnAPick) {
   Program program;
   PtySession& session = program.session;
