@@ -28,4 +28,9 @@ std::optional<Utf8Char> DecodeUtf8(std::string_view text, std::size_t offset);
 
 using platform::AppendUtf8;
 
+// False for characters a terminal draws as nothing, joins to the one before, acts on or lets
+// turn the text around them: C0 and C1 controls, DEL, combining marks, zero-width and
+// direction marks, variation selectors, the byte order mark, tags.
+bool ShowsByItself(char32_t code);
+
 }  // namespace tools

@@ -3,6 +3,9 @@
 #include "tools/document_source/diagnostics.h"
 
 #include <algorithm>
+#include <cstdint>
+
+#include "tools/document_source/code_page_437.h"
 
 namespace tools {
 
@@ -17,11 +20,34 @@ void DiagnosticList::Add(Diagnostic diagnostic) {
   if (shown_.size() > kShownDiagnostics) shown_.pop_back();
 }
 
+std::string Printable(std::string_view message) {
+  std::string shown;
+  for (std::size_t at = 0; at < message.size();) {
+    const std::optional<Utf8Char> character = DecodeUtf8(message, at);
+    char code[16];
+    if (!character) {
+      std::snprintf(code, sizeof code, "<byte %02X>",
+                    static_cast<unsigned>(static_cast<uint8_t>(message[at])));
+      shown += code;
+      ++at;
+      continue;
+    }
+    if (ShowsByItself(character->code)) {
+      shown += message.substr(at, character->length);
+    } else {
+      std::snprintf(code, sizeof code, "<U+%04X>", static_cast<unsigned>(character->code));
+      shown += code;
+    }
+    at += character->length;
+  }
+  return shown;
+}
+
 void ReportDiagnostics(std::FILE* stream, const std::string& file, const DiagnosticList& list,
                        const char* kind) {
   for (const Diagnostic& place : list.Shown()) {
     std::fprintf(stream, "%s:%d:%d: %s: %s\n", file.c_str(), place.line, place.column, kind,
-                 place.message.c_str());
+                 Printable(place.message).c_str());
   }
   if (list.Count() > list.Shown().size()) {
     const std::size_t more = list.Count() - list.Shown().size();

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tools {
@@ -33,8 +34,13 @@ class DiagnosticList {
   std::size_t count_ = 0;
 };
 
+// The message as it may reach a terminal: a character that does not show by itself (a
+// control such as ESC, a direction mark) as <U+001B>, a byte that is not UTF-8 as <byte FF>.
+// Messages quote the author's text, which may hold anything.
+std::string Printable(std::string_view message);
+
 // Writes the list's lines to stream, kind being "error" or "warning", then "and N more"
-// when some are not shown.
+// when some are not shown, each message Printable.
 void ReportDiagnostics(std::FILE* stream, const std::string& file, const DiagnosticList& list,
                        const char* kind);
 

@@ -4,7 +4,6 @@
 #include "tools/document_source/source_line.h"
 
 #include <cstdio>
-#include <utility>
 
 #include "tools/document_source/character_fold.h"
 #include "tools/document_source/code_page_437.h"
@@ -37,22 +36,6 @@ std::string Shown(char32_t code) {
   std::string shown;
   AppendUtf8(shown, code);
   return shown;
-}
-
-// Characters a terminal draws as nothing, joins to the one before, or lets turn the text
-// around it: C1 controls, combining marks, zero-width and direction marks, variation
-// selectors, the byte order mark, tags.
-bool ShowsByItself(char32_t code) {
-  constexpr std::pair<char32_t, char32_t> kUnseen[] = {
-      {0x0080, 0x009F},   {0x00AD, 0x00AD},   {0x0300, 0x036F}, {0x061C, 0x061C}, {0x180E, 0x180E},
-      {0x1AB0, 0x1AFF},   {0x1DC0, 0x1DFF},   {0x200B, 0x200F}, {0x2028, 0x202E}, {0x2060, 0x206F},
-      {0x20D0, 0x20FF},   {0xFE00, 0xFE0F},   {0xFE20, 0xFE2F}, {0xFEFF, 0xFEFF}, {0xFFF9, 0xFFFB},
-      {0xE0000, 0xE007F}, {0xE0100, 0xE01EF},
-  };
-  for (const auto& [first, last] : kUnseen) {
-    if (code >= first && code <= last) return false;
-  }
-  return true;
 }
 
 // A character as a message names it: in quotes with its code point, or by its code point

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "tools/document_source/diagnostics.h"
 #include "tools/document_source/input_file.h"
 #include "tools/document_source/output_file.h"
 #include "tools/document_source/source_reader.h"
@@ -49,7 +50,7 @@ std::string ExtractedForm(const EmbedOptions& options, const Document& document,
     std::fprintf(
         errors,
         "nolvex-embed: warning: %s: the document breaks a limit at line %d, column %d: %s\n",
-        options.input.c_str(), first.line, first.column, first.message.c_str());
+        options.input.c_str(), first.line, first.column, Printable(first.message).c_str());
   }
   return WriteSource(document);
 }
