@@ -5,7 +5,8 @@
 // character) stays pending until its deadline, esc_wait_ms after its last byte; the caller
 // passes the time of every byte and calls SettleKeys when the deadline comes without a
 // further byte, which settles it (a lone Esc is the Esc key). A byte that comes at or after
-// the deadline settles what was pending before it is decoded. Times are milliseconds on any
+// the deadline settles what was pending before it is decoded, unless it comes at the same
+// time as the byte before it (the two came in one read). Times are milliseconds on any
 // clock that does not go back. Sequences that mean no PC key are dropped whole, so that they
 // never turn into stray characters. Mouse reports come out as pointer events, never as keys
 // (pointer_report.h).

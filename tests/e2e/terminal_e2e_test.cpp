@@ -245,6 +245,21 @@ TEST(TerminalE2e, LoneEscActsWithoutAFollowingKey) {
   EXPECT_EQ(session.WaitForExit(), 0);
 }
 
+// ESCDELAY=0 gives a lone Esc no wait at all, yet a key's sequence that comes in one read is
+// still that key: Down moves a line, and only Esc quits.
+TEST(TerminalE2e, NoEscWaitStillReadsKeysThatComeWhole) {
+  DocumentCopy copy(kNumberedTitle + NumberedLines(40));
+  ASSERT_TRUE(copy.ok());
+  SessionOptions options = Options(copy.program());
+  options.env = {"ESCDELAY=0"};
+  PtySession session(options);
+  WaitForScreen(session, "Line 001");
+  session.Send(kKeyDown);
+  ASSERT_TRUE(session.WaitUntil([&] { return RowStartsWith(session, 2, "Line 002"); }));
+  session.Send(kKeyEsc);
+  EXPECT_EQ(session.WaitForExit(), 0);
+}
+
 TEST(TerminalE2e, CtrlCEndsWith255AndTheTerminalAsFound) {
   PtySession session(Options(NOLVEX_BINARY));
   ASSERT_TRUE(session.WaitUntil([&] { return session.AltScreen(); }));

@@ -179,6 +179,10 @@ const DeadlineCase kDeadlineCases[] = {
     {"each byte moves the deadline", 25, {{100, ""}, {124, "["}, {148, "B"}}, {0, 80}},
     {"esc [ settles as alt-[", 25, {{100, "["}, {125, ""}}, {0, 26}},
     {"no wait with ESCDELAY=0", 0, {{100, ""}, {100, ""}}, {27}},
+    // Bytes of one read come at one moment: no wait, however short, falls between them.
+    {"ESCDELAY=0: a key's sequence read whole", 0, {{100, "\x1b[B"}}, {0, 80}},
+    {"ESCDELAY=0: alt-1 read whole", 0, {{100, "\x1b" "1"}, {100, ""}}, {0, 120}},
+    {"ESCDELAY=0: esc, then 1 a moment later", 0, {{100, "\x1b"}, {101, "1"}}, {27, '1'}},
     {"a longer wait", 200, {{100, ""}, {299, ""}, {299, "2"}}, {0, 121}},
     {"half a character dropped at the deadline", 25, {{100, "Ã"}, {125, "a"}}, {'a'}},
     {"settling with nothing pending", 25, {{100, "a"}, {500, ""}}, {'a'}},
