@@ -139,6 +139,25 @@ TEST_F(Install, TheToolFindsTheViewerBesideItselfElseOnPath) {
   EXPECT_NE(named.err.find("/nonexistent/viewer"), std::string::npos) << named.err;
 }
 
+// The built-in guide's example, typed as it stands there, with the installed pair on PATH.
+TEST_F(Install, TheGuidesExampleWorksWithTheInstalledPair) {
+  std::string command;
+  std::istringstream guide(ReadFile(NOLVEX_SOURCE_DIR "/document/guide.nvx"));
+  for (std::string line; std::getline(guide, line);) {
+    const std::size_t at = line.find("│ nolvex-embed ");
+    if (at == std::string::npos) continue;
+    command = line.substr(at + std::strlen("│ "));
+    command = command.substr(0, command.find("  "));
+    break;
+  }
+  ASSERT_FALSE(command.empty()) << "the guide shows no nolvex-embed command in a box";
+  std::ofstream(dir_ / "manual.nvx") << "#title: My manual\nMy own text.\n";
+  const CapturedRunOptions on_path{.env = {"PATH=" + (prefix_ / "bin").string() + ":/usr/bin:/bin"}};
+  const CapturedRun made = RunCaptured({"/bin/sh", "-c", "cd " + dir_.string() + " && " + command}, on_path);
+  ASSERT_EQ(made.exit_code, 0) << command << "\n" << made.err;
+  EXPECT_EQ(RunCaptured({(dir_ / "manual").string()}).out, "My manual\nMy own text.\n");
+}
+
 TEST_F(Install, TheDebianPackageHoldsTheSameFiles) {
   const fs::path packages = dir_ / "packages";
   fs::create_directory(packages);
