@@ -74,6 +74,11 @@ TEST_F(EmbedFiles, DevStdoutIsTheStandardOutputEvenWhenItIsAFile) {
   const ToolRun run = Embed({"--extract", Path("copy"), "-o", "/dev/stdout"}, appending);
   ASSERT_EQ(run.exit_code, 0) << run.err;
   EXPECT_EQ(run.out, "kept\n" + kSource);
+  // The standard error the same way: a log it is appended to keeps what it held.
+  WriteFile(Path(".err"), "logged\n");
+  const ToolRun to_errors = Embed({"--extract", Path("copy"), "-o", "/dev/stderr"}, appending);
+  ASSERT_EQ(to_errors.exit_code, 0);
+  EXPECT_EQ(to_errors.err, "logged\n" + kSource);
 }
 
 TEST_F(EmbedFiles, ALinkToAFileIsFollowedAndKept) {

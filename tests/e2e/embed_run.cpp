@@ -53,7 +53,7 @@ ToolRun EmbedE2e::Embed(const std::vector<std::string>& arguments, const RunSett
   const pid_t pid = ::fork();
   if (pid == 0) {
     const int out = ::open(out_path.c_str(), O_WRONLY | O_CREAT | (settings.append_output ? O_APPEND : O_TRUNC), 0600);
-    const int err = ::open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int err = ::open(err_path.c_str(), O_WRONLY | O_CREAT | (settings.append_output ? O_APPEND : O_TRUNC), 0600);
     ::dup2(out, 1);
     ::dup2(err, 2);
     if (settings.input) ::dup2(input[0], 0);

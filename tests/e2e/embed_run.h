@@ -25,7 +25,7 @@ struct RunSettings {
   std::optional<std::string> input;  // fed through a pipe as the standard input
   std::optional<mode_t> umask;
   std::optional<long> file_size_limit;  // bytes, as ulimit -f sets it
-  bool append_output = false;           // the standard output is opened as >> opens it
+  bool append_output = false;           // the standard output and error are opened as >> opens them
 };
 
 class EmbedE2e : public ::testing::Test {

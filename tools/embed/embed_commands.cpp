@@ -55,8 +55,9 @@ std::string ExtractedForm(const EmbedOptions& options, const Document& document,
   return WriteSource(document);
 }
 
-// Whether path names the file open on fd: "-o /dev/stdout" with the output redirected to a
-// file is that file, opened by the shell perhaps for appending, and must not be replaced.
+// Whether path names the file open on fd: "-o /dev/stdout" (or /dev/stderr) with the stream
+// redirected to a file is that file, opened by the shell perhaps for appending, and must not
+// be replaced.
 bool NamesDescriptor(const std::string& path, int fd) {
   struct stat named {
   }, open{};
@@ -80,9 +81,16 @@ int MakeCopy(const EmbedOptions& options, std::FILE* errors) {
 }
 
 int ExtractDocument(const EmbedOptions& options, std::FILE* out, std::FILE* errors) {
-  const bool to_stdout = !options.output || *options.output == kStandardStream ||
-                         NamesDescriptor(*options.output, ::fileno(out));
-  if (!to_stdout && SameFile(options.input, *options.output)) {
+  // The stream the document goes to when -o names the standard output or error themselves.
+  std::FILE* stream = nullptr;
+  if (!options.output || *options.output == kStandardStream ||
+      NamesDescriptor(*options.output, ::fileno(out))) {
+    stream = out;
+  } else if (NamesDescriptor(*options.output, ::fileno(errors))) {
+    stream = errors;
+  }
+  const bool to_stream = stream != nullptr;
+  if (!to_stream && SameFile(options.input, *options.output)) {
     return Refuse(errors, "the output " + *options.output + " is the copy itself");
   }
   const FileRead file = ReadProgramFile(options.input);
@@ -102,9 +110,10 @@ int ExtractDocument(const EmbedOptions& options, std::FILE* out, std::FILE* erro
     if (!contents.document) return Refuse(errors, options.input + ": " + contents.error);
     result = ExtractedForm(options, *contents.document, split, errors);
   }
-  if (to_stdout) {
-    std::fflush(out);
-    if (const auto failed = WriteToDescriptor(::fileno(out), "the standard output", {result}))
+  if (to_stream) {
+    std::fflush(stream);
+    const char* name = stream == out ? "the standard output" : "the standard error";
+    if (const auto failed = WriteToDescriptor(::fileno(stream), name, {result}))
       return Refuse(errors, *failed);
     return 0;
   }
