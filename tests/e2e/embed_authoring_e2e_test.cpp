@@ -33,7 +33,7 @@ TEST_F(EmbedE2e, EveryErrorOfASourceInLineOrder) {
   EXPECT_EQ(LinesOf(run.err),
             (std::vector<std::string>{
                 at + "1:8: error: unknown title kind 'q': use # (no printing), p (printer) or f (printer or file)",
-                at + "2:81: error: line 2 is 84 columns wide, 4 over the 80 a row holds (a TAB takes 8)",
+                at + "2:81: error: line 2 is 84 columns wide, 4 over the 80 a row holds",
                 at + "3:6: error: unknown brace form {q} (write {{ for a brace)",
                 at + "4:3: error: '‐' (U+2010) has no code page 437 form; --fold makes it '-'",
                 at + "6:5: error: no anchor #nowhere in the document",

@@ -111,7 +111,8 @@ TEST(SourceReader, RefusalsNameLineAndColumn) {
       {"a\rb\r\n", 1, 2, "a CR that does not end a line"},
       {"a\xEF\xBB\xBF\n", 1, 2, "U+FEFF (a character that does not show by itself)"},  // a BOM only at the start
       {std::string(80, 'a') + "\n" + std::string(84, 'b') + "\n", 2, 81, "line 2 is 84 columns wide, 4 over the 80 a row holds"},
-      {std::string(10, '\t') + "x\n", 1, 11, "line 1 is 81 columns wide, 1 over"},
+      {std::string(10, '\t') + "x\n", 1, 11,
+       "line 1 is 81 columns wide, 1 over the 80 a row holds (each TAB takes 8 columns: there are no tab stops)"},
       {"#title: T\n" + std::string(72, 'a') + "\t\t\n", 2, 74, "line 2 is 88 columns wide"},
       {"{b}" + std::string(40, 'a') + "{->123}{/b}" + std::string(41, 'a') + "\n", 1, 95, "81 columns wide"},
       {"#kind: p\n" + Lines(7003, "x"), 7000, 1, "the document has 7003 lines, 5 over the 6998 it may have"},

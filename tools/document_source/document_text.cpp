@@ -44,6 +44,7 @@ LineWidth MeasureLine(std::string_view line) {
     }
     if (!IsStyleCode(byte)) {
       width.columns += byte == kTab ? kTabColumns : 1;
+      width.holds_tab = width.holds_tab || byte == kTab;
       if (width.columns > kMaxLineColumns && !width.past_at) width.past_at = i;
     }
     ++i;
@@ -51,9 +52,12 @@ LineWidth MeasureLine(std::string_view line) {
   return width;
 }
 
-std::string WideLineMessage(int line, int columns) {
-  return "line " + std::to_string(line) + " is " + std::to_string(columns) + " columns wide, " +
-         std::to_string(columns - kMaxLineColumns) + " over the 80 a row holds (a TAB takes 8)";
+std::string WideLineMessage(int line, const LineWidth& width) {
+  // Text laid out with TABs at tab stops (as col writes a manual page) is wider here.
+  return "line " + std::to_string(line) + " is " + std::to_string(width.columns) +
+         " columns wide, " + std::to_string(width.columns - kMaxLineColumns) +
+         " over the 80 a row holds" +
+         (width.holds_tab ? " (each TAB takes 8 columns: there are no tab stops)" : "");
 }
 
 std::string TooLongMessage(std::size_t bytes, bool at_least) {
@@ -151,7 +155,7 @@ TextCheck CheckDocumentText(std::string_view text, const Locator& locate, bool c
     const LineWidth width = MeasureLine(text.substr(start, end - start));
     if (width.past_at) {
       Diagnostic place = locate(start + *width.past_at);
-      place.message = WideLineMessage(place.line, width.columns);
+      place.message = WideLineMessage(place.line, width);
       check.errors.Add(std::move(place));
     }
     start = end + 1;

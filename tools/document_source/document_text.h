@@ -48,17 +48,18 @@ using Locator = std::function<Diagnostic(std::size_t offset)>;
 // text, which must outlive it.
 Locator RawTextLocator(std::string_view text);
 
-// How wide a document line shows (TAB 8, style codes and pick targets 0), and the offset of
-// its first byte past column 80.
+// How wide a document line shows (TAB 8, style codes and pick targets 0), the offset of its
+// first byte past column 80, and whether a TAB counts in it.
 struct LineWidth {
   int columns = 0;
   std::optional<std::size_t> past_at;
+  bool holds_tab = false;
 };
 LineWidth MeasureLine(std::string_view line);
 
 // The limits' messages, the same for source and raw input; at_least when only a first part
 // of the input was read.
-std::string WideLineMessage(int line, int columns);
+std::string WideLineMessage(int line, const LineWidth& width);
 std::string TooLongMessage(std::size_t bytes, bool at_least);
 std::string TooManyLinesMessage(std::size_t lines, bool at_least);
 std::string MarkerMessage();

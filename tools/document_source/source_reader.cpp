@@ -107,8 +107,7 @@ void Reading::CheckLine(const LineBytes& line, int source_line) {
   }
   if (source_line == 0) return;
   const LineWidth width = MeasureLine(line.bytes);
-  if (width.past_at)
-    Error(line.places[*width.past_at], WideLineMessage(source_line, width.columns));
+  if (width.past_at) Error(line.places[*width.past_at], WideLineMessage(source_line, width));
 }
 
 // Counts a part of the text; the first time the count goes past the limit, the kept lines go.
