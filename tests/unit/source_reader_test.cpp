@@ -185,6 +185,11 @@ TEST(SourceReader, FoldGivesTheNearestCodePage437Form) {
     EXPECT_FALSE(tools::UnicodeToCp437(fold.character)) << std::hex << static_cast<unsigned>(fold.character);
     for (char byte : fold.bytes) EXPECT_TRUE(static_cast<uint8_t>(byte) >= 0x20 && byte != 0x7F);
   }
+  // A fold that writes one character as several can take a line past 80 columns.
+  const tools::SourceResult widened = tools::ReadSource(std::string(79, 'w') + "…\n", {.fold = true});
+  ASSERT_EQ(widened.errors.Count(), 1u);
+  EXPECT_EQ(widened.errors.Shown()[0].message,
+            "line 1 is 82 columns wide, 2 over the 80 a row holds, counted as folded (… as ..., ™ as TM)");
 }
 
 TEST(SourceReader, CrLfAndALeadingBomReadAsLf) {

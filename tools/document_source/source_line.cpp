@@ -198,6 +198,7 @@ class LineReader {
         context_.first_fold = DiagnosticAt(place, Named(code) + " became " + FoldShown(*fold));
       }
       for (char byte : *fold) Add(static_cast<uint8_t>(byte), place);
+      out_.widened = out_.widened || fold->size() > 1;
       return;
     }
     Error(place, Named(code) + " has no code page 437 form" +

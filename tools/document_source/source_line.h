@@ -29,7 +29,8 @@ struct LineBytes {
   std::string bytes;
   std::vector<SourcePlace> places;  // one per byte
   std::vector<AnchorHole> holes;
-  SourcePlace end;  // where the line ends
+  SourcePlace end;       // where the line ends
+  bool widened = false;  // --fold wrote a character as more than one (… as ...)
 };
 
 struct AnchorUse {

@@ -107,7 +107,11 @@ void Reading::CheckLine(const LineBytes& line, int source_line) {
   }
   if (source_line == 0) return;
   const LineWidth width = MeasureLine(line.bytes);
-  if (width.past_at) Error(line.places[*width.past_at], WideLineMessage(source_line, width));
+  if (width.past_at) {
+    Error(line.places[*width.past_at],
+          WideLineMessage(source_line, width) +
+              (line.widened ? ", counted as folded (… as ..., ™ as TM)" : ""));
+  }
 }
 
 // Counts a part of the text; the first time the count goes past the limit, the kept lines go.
