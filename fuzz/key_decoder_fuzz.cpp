@@ -1,8 +1,10 @@
 // The terminal's key decoder on any bytes, through its public calls with an explicit clock.
 // Input: the first byte sets the decoder (bit 0: the terminal sends UTF-8) and the pauses
 // (bits 1 to 6: before every that many bytes the deadline of what is pending passes, 0: only
-// at the end; bit 7: a pause also outlasts the rest of a sequence given up); the rest is what
-// the terminal sends, each byte 1 ms after the one before unless a pause comes first.
+// at the end; bit 7: a pause also outlasts the rest of a sequence given up); the second the
+// Esc wait (bits 0 and 1: 25, 0, 1 or 100 ms) and the reads (bits 2 to 7: that many bytes
+// come in one read, at one time; 0 is 1); the rest is what the terminal sends, each read 1 ms
+// after the one before unless a pause comes first.
 //
 // Checked: a character key is never 0 (the PC's prefix of an extended key), a pointer event
 // lies on a cell, no byte completes as many keys as the result holds (one more would be
@@ -42,11 +44,12 @@ bool Idle(const terminal::KeyDecoder& decoder, long now) {
 
 void Pause(terminal::KeyDecoder& decoder, long& now, bool outlast_dropping, std::size_t at) {
   if (terminal::HasPendingKeyBytes(decoder)) {
-    if (terminal::SettleKeys(decoder, terminal::KeyDeadline(decoder) - 1).count != 0 ||
-        !terminal::HasPendingKeyBytes(decoder)) {
+    const long deadline = terminal::KeyDeadline(decoder);
+    if (deadline - 1 >= now && (terminal::SettleKeys(decoder, deadline - 1).count != 0 ||
+                                !terminal::HasPendingKeyBytes(decoder))) {
       Fail("pending bytes settled before their deadline", at);
     }
-    now = terminal::KeyDeadline(decoder);
+    now = std::max(now, deadline);
     CheckKeys(terminal::SettleKeys(decoder, now), at);
     if (terminal::HasPendingKeyBytes(decoder)) Fail("the deadline left bytes pending", at);
   }
@@ -56,16 +59,20 @@ void Pause(terminal::KeyDecoder& decoder, long& now, bool outlast_dropping, std:
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-  if (size == 0) return 0;
+  if (size < 2) return 0;
+  static constexpr long kEscWaits[] = {terminal::kDefaultEscWaitMs, 0, 1, 100};
   terminal::KeyDecoder decoder;
   decoder.utf8 = (data[0] & 1) != 0;
+  decoder.esc_wait_ms = kEscWaits[data[1] & 3];
   const std::size_t pause_every = (data[0] >> 1) & 0x3F;
   const bool long_pauses = (data[0] & 0x80) != 0;
+  const std::size_t bytes_per_read = std::max(1, data[1] >> 2);
   long now = 0;
-  for (std::size_t i = 1; i < size; ++i) {
+  for (std::size_t i = 2; i < size; ++i) {
     if (pause_every != 0 && i % pause_every == 0) Pause(decoder, now, long_pauses, i);
+    if ((i - 2) % bytes_per_read == 0) ++now;
     const uint8_t byte = data[i];
-    const bool idle = Idle(decoder, ++now);
+    const bool idle = Idle(decoder, now);
     const terminal::DecodedKeys keys = terminal::FeedKeyByte(decoder, byte, now);
     CheckKeys(keys, i);
     if (idle && byte >= 0x20 && byte < 0x7F &&
