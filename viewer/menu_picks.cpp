@@ -53,22 +53,13 @@ void FollowDigitPick(ViewerState& state) {
   if (top_line > state.LineCount + 1) top_line = state.LineCount + 1;
 
   int line_ends = 0;
-  uint32_t position = state.LineTable[top_line];
-  while (position <= state.TextEnd) {
+  for (uint32_t position = state.LineTable[top_line]; position <= state.TextEnd; ++position) {
     const uint8_t byte = DocByte(state, position);
-    if (byte == kCR) {
-      if (++line_ends == rows) return;  // past the line on the bottom text row
-      ++position;
-    } else if (byte == digit) {
-      // A pick on the page: its digit, any style codes, then its marker.
-      const uint32_t next = PastStyleCodes(TextBytes(state), position + 1, PastTextEnd(state));
-      if (next <= state.TextEnd && DocByte(state, next) == kPickMarker) {
-        GotoMarkerLine(state, static_cast<uint16_t>(next));
-        return;
-      }
-      position = next;  // examined in its own right: it may end a line or be the digit again
-    } else {
-      ++position;
+    if (byte == kCR && ++line_ends == rows) return;  // past the line on the bottom text row
+    if (byte != digit) continue;
+    if (const uint16_t marker = MarkerOfPickDigit(state, position)) {
+      GotoMarkerLine(state, marker);
+      return;
     }
   }
 }
