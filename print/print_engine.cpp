@@ -91,6 +91,16 @@ void EndCancelled(viewer::ViewerState& state, OutputChannel& channel) {
   channel.Close();
 }
 
+// The output closed at the job's end or at a No to going on; a job whose writes were given up
+// ends as a cancelled one.
+void EndOutput(viewer::ViewerState& state, OutputChannel& channel) {
+  if (channel.GivenUp()) {
+    EndCancelled(state, channel);
+  } else {
+    channel.Close();
+  }
+}
+
 // Form feed, next page number, the optional pause and the next header. False when the reader
 // answered No to going on, or when the form feed was given up (no question is asked then).
 bool BreakPage(viewer::ViewerState& state, OutputChannel& channel, const PrintRange& range) {
@@ -164,11 +174,7 @@ void RunOutputPhase(viewer::ViewerState& state, OutputChannel& channel, const Pr
       return;
     }
     if (state.LineNo == lines_per_page && !state.LineStarted && !BreakPage(state, channel, range)) {
-      if (channel.GivenUp()) {
-        EndCancelled(state, channel);
-      } else {
-        channel.Close();
-      }
+      EndOutput(state, channel);
       return;
     }
     // A pick marker and its target digits never reach the output; style codes right behind
@@ -201,11 +207,7 @@ void RunOutputPhase(viewer::ViewerState& state, OutputChannel& channel, const Pr
   if (!to_file && state.LineNo < kLastPageFill) {
     for (uint16_t i = state.LineNo; i < kLastPageFill; ++i) WriteLineEnd(channel);
   }
-  if (channel.GivenUp()) {
-    EndCancelled(state, channel);
-  } else {
-    channel.Close();
-  }
+  EndOutput(state, channel);
 }
 
 }  // namespace print
