@@ -207,9 +207,8 @@ bool EnterFullScreen(FullScreen& full_screen) {
   // print is cleared by the first frame.
   full_screen.output += kAskSynchronizedUpdate;
   full_screen.output += kAskKeyboardFlags;
-  const std::optional<TerminalSize> size = ProbeSize();
-  const platform::ScreenSize probed = size ? platform::ScreenSize{size->rows, size->columns} : platform::ScreenSize{};
-  return ResizeFullScreen(full_screen, probed) || ResizeFullScreen(full_screen, {25, platform::kPageColumns});
+  return ResizeFullScreen(full_screen, ProbeSize().value_or(platform::ScreenSize{})) ||
+         ResizeFullScreen(full_screen, {25, platform::kPageColumns});
 }
 
 void PresentPage(FullScreen& full_screen, const platform::Cell* page, int rows, bool blinking,

@@ -44,12 +44,12 @@ int RunOnTerminal(int argc, char** argv, const std::function<void(platform::Mach
     std::fputs("nolvex needs a terminal to read keys from: standard input is not one and /dev/tty cannot be opened\n", stderr);
     return 1;
   }
-  const std::optional<TerminalSize> size = ProbeSize();
+  const std::optional<platform::ScreenSize> size = ProbeSize();
   if (!size) {
     std::fputs("nolvex needs a terminal: its input and output must both be one\n", stderr);
     return 1;
   }
-  if (!platform::HoldsPage({size->rows, size->columns})) {
+  if (!platform::HoldsPage(*size)) {
     std::fprintf(stderr, "nolvex needs a terminal of at least %d columns and %d rows (this one is %dx%d)\n",
                  platform::kPageColumns, platform::kMinimumRows, size->columns, size->rows);
     return 1;

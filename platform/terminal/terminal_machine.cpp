@@ -326,11 +326,9 @@ void TerminalMachine::Suspend() {
 }
 
 void TerminalMachine::FollowTerminalSize() {
-  const std::optional<TerminalSize> probed = ProbeSize();
-  if (!probed) return;
-  const platform::ScreenSize size{probed->rows, probed->columns};
+  const std::optional<platform::ScreenSize> size = ProbeSize();
   // A size no frame can be made for leaves the last one, until the terminal has a usable one.
-  if (size == full_screen_.size || !ResizeFullScreen(full_screen_, size)) return;
+  if (!size || *size == full_screen_.size || !ResizeFullScreen(full_screen_, *size)) return;
   new_size_ = size;
   news_ = true;
 }

@@ -12,12 +12,12 @@
 
 namespace terminal {
 
-std::optional<TerminalSize> ProbeSize() {
+std::optional<platform::ScreenSize> ProbeSize() {
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) return std::nullopt;
   for (int fd : {STDOUT_FILENO, STDIN_FILENO}) {
     winsize size{};
     if (ioctl(fd, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
-      return TerminalSize{size.ws_row, size.ws_col};
+      return platform::ScreenSize{size.ws_row, size.ws_col};
     }
   }
   return std::nullopt;

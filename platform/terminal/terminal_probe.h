@@ -5,16 +5,13 @@
 #include <optional>
 #include <string>
 
+#include "platform/machine.h"
 #include "platform/terminal/cell_style.h"
 
 namespace terminal {
 
-struct TerminalSize {
-  int rows = 0, columns = 0;
-};
-
 // The size of the terminal at standard output (or input); empty when neither is a terminal.
-std::optional<TerminalSize> ProbeSize();
+std::optional<platform::ScreenSize> ProbeSize();
 
 struct TerminalKind {
   bool known = false;        // terminfo describes $TERM
