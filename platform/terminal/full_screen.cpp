@@ -89,19 +89,15 @@ void TakeTerminal(FullScreen& full_screen) {
   if (!full_screen.utf8) full_screen.output += codes.enacs;
   // The protocol keeps a stack of its levels for each screen: pushed once on the alternate
   // screen, popped before leaving it.
-  if (full_screen.key_disambiguation) {
-    full_screen.output += kPushKeyDisambiguation;
-    full_screen.key_disambiguation_pushed = true;
-  }
+  if (full_screen.key_disambiguation) full_screen.output += kPushKeyDisambiguation;
   full_screen.output += PointerModes(full_screen, true);
   full_screen.suspended = false;
 }
 
-// Puts the terminal's state and modes back as they were found.
+// Puts the terminal's state and modes back as they were found; only while the program has it.
 void GiveTerminalBack(FullScreen& full_screen, bool for_good) {
   const TerminalCodes& codes = full_screen.codes;
-  if (full_screen.key_disambiguation_pushed) full_screen.output += kPopKeyboardFlags;
-  full_screen.key_disambiguation_pushed = false;
+  if (full_screen.key_disambiguation) full_screen.output += kPopKeyboardFlags;
   full_screen.output += PointerModes(full_screen, false);
   ComposePlainState(full_screen.shown, codes, full_screen.output);
   // Where no alternate screen hides the last frame, the cursor goes back where the program
@@ -284,7 +280,6 @@ void UseKeyDisambiguation(FullScreen& full_screen) {
   full_screen.leave_sequence = LeaveSequence(full_screen);
   if (!full_screen.entered || full_screen.suspended) return;  // pushed when the terminal is taken again
   full_screen.output += kPushKeyDisambiguation;
-  full_screen.key_disambiguation_pushed = true;
   WriteOut(full_screen);
 }
 

@@ -47,7 +47,7 @@ struct FullScreen {
   bool autowrap_off = false;                  // wrapping was switched off for the last cell's sake
   bool synchronized_update = false;           // the terminal shows each frame only when whole
   bool key_disambiguation = false;            // the terminal speaks the kitty keyboard protocol
-  bool key_disambiguation_pushed = false;     // ... and has its first level pushed
+                                              // (its first level pushed while the program has it)
   CursorState shown_cursor;                   // where the last frame left the cursor
   TerminalCodes codes;
   ShownScreen shown;
