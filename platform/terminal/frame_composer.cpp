@@ -129,14 +129,18 @@ void PutCell(Frame& frame, int row, int column) {
   }
 }
 
+// The current rendition draws the cell as it should look, with no change first.
+bool DrawnAsItIs(const Frame& frame, const ScreenCell& cell) {
+  if (IsBlank(cell)) return DrawsBlank(frame.shown, cell.rendition.background);
+  return frame.shown.rendition_known && frame.shown.rendition == cell.rendition;
+}
+
 // The wanted cells from `from` up to `to` go out as one byte each in the current rendition.
 bool CheapToRewrite(const Frame& frame, int row, int from, int to) {
   for (int column = from; column < to; ++column) {
     const ScreenCell& cell = frame.Wanted(row, column);
     if (cell.glyph >= 0x80 || (cell.rendition.flags & kLineDrawing) != 0) return false;
-    const bool drawn = IsBlank(cell) ? DrawsBlank(frame.shown, cell.rendition.background)
-                                     : frame.shown.rendition_known && frame.shown.rendition == cell.rendition;
-    if (!drawn) return false;
+    if (!DrawnAsItIs(frame, cell)) return false;
   }
   return true;
 }
@@ -363,10 +367,7 @@ void UpdateRows(Frame& frame) {
   for (int row = 0; row < rows; ++row) {
     const int column = FirstChange(frame, row);
     if (column < 0) continue;
-    const ScreenCell& cell = frame.Wanted(row, column);
-    const bool drawn = IsBlank(cell) ? DrawsBlank(frame.shown, cell.rendition.background)
-                                     : frame.shown.rendition_known && frame.shown.rendition == cell.rendition;
-    if (drawn) {
+    if (DrawnAsItIs(frame, frame.Wanted(row, column))) {
       start = row;
       break;
     }
