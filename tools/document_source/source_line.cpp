@@ -239,13 +239,11 @@ class LineReader {
   LineBytes out_;
 };
 
+// The style code a brace stands for; 0 when it stands for none.
 uint8_t StyleByte(std::string_view inside) {
-  if (inside == "b") return kBoldOn;
-  if (inside == "/b") return kBoldOff;
-  if (inside == "u") return kUnderlineOn;
-  if (inside == "/u") return kUnderlineOff;
-  if (inside == "i") return kItalicOn;
-  if (inside == "/i") return kItalicOff;
+  for (const StyleNotation& style : kStyleNotations) {
+    if (style.inside == inside) return style.byte;
+  }
   return 0;
 }
 

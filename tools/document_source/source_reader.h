@@ -5,6 +5,7 @@
 // (characters, from 1).
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -37,6 +38,19 @@ std::string NormalisedSource(std::string_view source);
 // top as the header and refuses a name it does not know; the writer must keep a first
 // document line from looking like one.
 bool LooksLikeHeaderLine(std::string_view line);
+
+// The brace form of each style code ({b} for kBoldOn...), which the reader reads and the
+// writer writes.
+struct StyleNotation {
+  uint8_t byte;
+  std::string_view inside;  // what stands between the braces
+};
+inline constexpr std::array<StyleNotation, 6> kStyleNotations = {{{kBoldOn, "b"},
+                                                                  {kBoldOff, "/b"},
+                                                                  {kUnderlineOn, "u"},
+                                                                  {kUnderlineOff, "/u"},
+                                                                  {kItalicOn, "i"},
+                                                                  {kItalicOff, "/i"}}};
 
 // Two hexadecimal digits, either case, as a byte; empty for anything else.
 std::optional<uint8_t> ParseHexByte(std::string_view text);

@@ -20,21 +20,12 @@ std::string Escape(uint8_t byte) {
   return text;
 }
 
+// The brace of a style code (IsStyleCode).
 std::string StyleTag(uint8_t byte) {
-  switch (byte) {
-    case kBoldOn:
-      return "{b}";
-    case kBoldOff:
-      return "{/b}";
-    case kUnderlineOn:
-      return "{u}";
-    case kUnderlineOff:
-      return "{/u}";
-    case kItalicOn:
-      return "{i}";
-    default:
-      return "{/i}";
-  }
+  const auto style =
+      std::find_if(kStyleNotations.begin(), kStyleNotations.end(),
+                   [byte](const StyleNotation& notation) { return notation.byte == byte; });
+  return "{" + std::string(style->inside) + "}";
 }
 
 // A byte that stands for itself: the title's bytes, and the plain characters of a line.
