@@ -5,6 +5,7 @@
 // errors and its size, but no longer kept.
 #include "tools/document_source/source_reader.h"
 
+#include <algorithm>
 #include <array>
 
 #include "tools/document_source/image_block.h"
@@ -91,10 +92,10 @@ void Reading::HeaderLine(std::string_view text, int line) {
     if (!byte)
       return Error(value_place,
                    "#" + std::string(name) + " takes an attribute as two hex digits, such as 1F");
-    uint8_t& target = name == "status"   ? header_.colours.status
-                      : name == "normal" ? header_.colours.normal
-                                         : header_.colours.highlight;
-    target = *byte;
+    const auto colour =
+        std::find_if(kColourSettings.begin(), kColourSettings.end(),
+                     [name](const ColourSetting& setting) { return setting.name == name; });
+    header_.colours.*colour->field = *byte;
   }
 }
 

@@ -52,6 +52,16 @@ inline constexpr std::array<StyleNotation, 6> kStyleNotations = {{{kBoldOn, "b"}
                                                                   {kItalicOn, "i"},
                                                                   {kItalicOff, "/i"}}};
 
+// The header settings of the three colour defaults, by name.
+struct ColourSetting {
+  std::string_view name;  // "status" for #status
+  uint8_t ColourDefaults::*field;
+};
+inline constexpr std::array<ColourSetting, 3> kColourSettings = {
+    {{"status", &ColourDefaults::status},
+     {"normal", &ColourDefaults::normal},
+     {"highlight", &ColourDefaults::highlight}}};
+
 // Two hexadecimal digits, either case, as a byte; empty for anything else.
 std::optional<uint8_t> ParseHexByte(std::string_view text);
 

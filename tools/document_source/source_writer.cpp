@@ -62,14 +62,13 @@ std::string WriteLine(std::string_view line) {
   return out;
 }
 
-void WriteColour(std::string& out, const char* name, uint8_t value, uint8_t usual) {
-  if (value == usual) return;
-  char line[32];
-  std::snprintf(line, sizeof line, "#%s: %02X\n", name, static_cast<unsigned>(value));
-  out += line;
-}
-
 }  // namespace
+
+std::string ColourSettingLine(std::string_view name, uint8_t value) {
+  char digits[4];
+  std::snprintf(digits, sizeof digits, "%02X", static_cast<unsigned>(value));
+  return "#" + std::string(name) + ": " + digits;
+}
 
 std::string WriteSource(const Document& document) {
   const std::string_view text = document.text;
@@ -83,9 +82,10 @@ std::string WriteSource(const Document& document) {
     if (text[0] != '#') out += std::string("#kind: ") + text[0] + "\n";
   }
   const ColourDefaults usual;
-  WriteColour(out, "status", document.colours.status, usual.status);
-  WriteColour(out, "normal", document.colours.normal, usual.normal);
-  WriteColour(out, "highlight", document.colours.highlight, usual.highlight);
+  for (const ColourSetting& colour : kColourSettings) {
+    const uint8_t value = document.colours.*colour.field;
+    if (value != usual.*colour.field) out += ColourSettingLine(colour.name, value) + "\n";
+  }
   bool first_line = true;
   for (std::size_t start = first; start < text.size();) {
     std::size_t end = text.find(static_cast<char>(kCR), start);

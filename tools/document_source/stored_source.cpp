@@ -3,10 +3,10 @@
 #include "tools/document_source/stored_source.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <vector>
 
 #include "tools/document_source/source_reader.h"
+#include "tools/document_source/source_writer.h"
 
 namespace tools {
 
@@ -55,20 +55,12 @@ std::string WithColourSettings(std::string_view source, const ColourDefaults& co
   std::string settings;
   for (const HeaderLine& line : header) settings += line.text + "\n";
   const ColourDefaults current = ReadSource(settings).document.value_or(Document{}).colours;
-  const struct {
-    const char* name;
-    uint8_t wanted;
-    uint8_t now;
-  } colour_lines[] = {{"status", colours.status, current.status},
-                      {"normal", colours.normal, current.normal},
-                      {"highlight", colours.highlight, current.highlight}};
   std::vector<std::string> added;
-  for (const auto& colour : colour_lines) {
-    if (colour.wanted == colour.now) continue;
-    char line[32];
-    std::snprintf(line, sizeof line, "#%s: %02X", colour.name,
-                  static_cast<unsigned>(colour.wanted));
-    const std::string prefix = std::string("#") + colour.name + ":";
+  for (const ColourSetting& colour : kColourSettings) {
+    const uint8_t wanted = colours.*colour.field;
+    if (wanted == current.*colour.field) continue;
+    const std::string line = ColourSettingLine(colour.name, wanted);
+    const std::string prefix = "#" + std::string(colour.name) + ":";
     bool replaced = false;
     for (HeaderLine& existing : header) {
       if (existing.text.starts_with(prefix)) existing.text = line, replaced = true;
