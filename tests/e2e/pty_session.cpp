@@ -305,6 +305,14 @@ std::string SgrMouse(int button, int column, int row, bool release) {
          (release ? "m" : "M");
 }
 
+bool RowStartsWith(const PtySession& session, int row, std::string_view text) {
+  return session.RowText(row).rfind(text, 0) == 0;
+}
+
+bool RowHas(const PtySession& session, int row, std::string_view text) {
+  return session.RowText(row).find(text) != std::string::npos;
+}
+
 bool SameModes(const termios& a, const termios& b) {
   return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag && a.c_lflag == b.c_lflag &&
          std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;

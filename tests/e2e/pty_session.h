@@ -115,6 +115,10 @@ class PtySession {
 
 bool SameModes(const termios& a, const termios& b);
 
+// The row as shown begins with, or holds, the text (UTF-8).
+bool RowStartsWith(const PtySession& session, int row, std::string_view text);
+bool RowHas(const PtySession& session, int row, std::string_view text);
+
 // Keys as an xterm sends them (normal cursor-key mode, as the program leaves it).
 inline constexpr std::string_view kKeyUp = "\x1b[A";
 inline constexpr std::string_view kKeyDown = "\x1b[B";

@@ -34,14 +34,6 @@ std::string Document() {
   return text;
 }
 
-bool RowStartsWith(const PtySession& session, int row, std::string_view text) {
-  return session.RowText(row).rfind(text, 0) == 0;
-}
-
-bool RowHas(const PtySession& session, int row, std::string_view text) {
-  return session.RowText(row).find(text) != std::string::npos;
-}
-
 struct Program {
   DocumentCopy copy{Document()};
   PtySession session;

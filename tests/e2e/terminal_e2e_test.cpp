@@ -41,10 +41,6 @@ SessionOptions Options(const std::string& program, int rows = 25) {
   return options;
 }
 
-bool RowStartsWith(const PtySession& session, int row, std::string_view text) {
-  return session.RowText(row).rfind(text, 0) == 0;
-}
-
 // Waits for the first frame: the program is in full-screen mode and shows the text.
 void WaitForScreen(PtySession& session, std::string_view text) {
   ASSERT_TRUE(session.WaitUntil([&] { return session.AltScreen() && session.ScreenContains(text); }))
