@@ -16,7 +16,6 @@ namespace e2e {
 namespace {
 
 constexpr std::string_view kMouseOn = "\x1b[?1000h\x1b[?1006h";
-constexpr std::string_view kMouseOff = "\x1b[?1006l\x1b[?1000l";
 
 // A title, "Line 001" to "Line 120", on line 3 a pick 5 to line 100, on line 4 a pick 7 to
 // line 50.
