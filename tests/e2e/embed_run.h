@@ -9,10 +9,9 @@
 #include <string>
 #include <vector>
 
-namespace e2e {
+#include "tests/e2e/file_bytes.h"
 
-std::string ReadFile(const std::string& path);
-void WriteFile(const std::string& path, const std::string& bytes, mode_t mode = 0644);
+namespace e2e {
 
 struct ToolRun {
   int exit_code = -1;  // 128 + the signal when killed; -1 when it had to be stopped

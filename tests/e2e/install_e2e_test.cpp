@@ -10,12 +10,12 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <set>
 #include <sstream>
 #include <string>
 
 #include "tests/e2e/captured_run.h"
+#include "tests/e2e/file_bytes.h"
 #include "tests/e2e/pty_session.h"
 
 namespace e2e {
@@ -26,11 +26,6 @@ namespace fs = std::filesystem;
 const std::set<std::string> kInstalledFiles = {
     "bin/nolvex", "bin/nolvex-embed", "share/man/man1/nolvex.1", "share/man/man1/nolvex-embed.1",
     "share/doc/nolvex/README.md", "share/doc/nolvex/LICENSE"};
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // A stripped program has no symbol table section left.
 bool HasSymbolTable(const std::string& elf) {

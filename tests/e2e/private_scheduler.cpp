@@ -13,10 +13,10 @@
 #include <cerrno>
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <thread>
+
+#include "tests/e2e/file_bytes.h"
 
 namespace e2e {
 namespace {
@@ -86,21 +86,6 @@ std::string InFolder(std::string_view text, const std::string& folder) {
     }
   }
   return result;
-}
-
-bool WriteFile(const std::string& path, const std::string& text, mode_t mode) {
-  {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!(out << text)) return false;
-  }
-  return chmod(path.c_str(), mode) == 0;
-}
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
 }
 
 std::vector<char*> Pointers(std::vector<std::string>& strings) {
