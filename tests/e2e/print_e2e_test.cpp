@@ -152,14 +152,15 @@ class PrintE2e : public ::testing::Test {
     Answer(session, "Send to file: OUTFILE", name + "\r");
   }
 
-  // P, the printer, the whole text, the page length kept, no pause, and the Epson codes
-  // answered with epson_codes.
-  static void PrintWholeDocument(PtySession& session, std::string_view epson_codes) {
+  // P, the printer, the whole text, the page length answered with page_length (kept by
+  // default), no pause, and the Epson codes answered with epson_codes.
+  static void PrintWholeDocument(PtySession& session, std::string_view epson_codes,
+                                 std::string_view page_length = "\r") {
     ASSERT_TRUE(session.WaitForText("<P>rint"));
     session.Send("P");
     Answer(session, "<P>rinter or <F>ile ?", "P");
     Answer(session, "<W>hole manuscript ?", "W");
-    Answer(session, "Printing page length:  66", "\r");
+    Answer(session, "Printing page length:  66", page_length);
     Answer(session, "Pause after each page ? (Y/N)", "N");
     Answer(session, "Send standard Epson printer codes ? (Y/N)", epson_codes);
   }
@@ -299,13 +300,7 @@ TEST_F(PrintE2e, EscCancelsAJobWhoseOutputIsStuck) {
       Answer(session, "File already exists.  Overwrite ? (Y/N)", "Y");
       ASSERT_TRUE(session.WaitForText("SENDING TO FILE"));
     } else {
-      ASSERT_TRUE(session.WaitForText("<P>rint"));
-      session.Send("P");
-      Answer(session, "<P>rinter or <F>ile ?", "P");
-      Answer(session, "<W>hole manuscript ?", "W");
-      Answer(session, "Printing page length:  66", "13\r");
-      Answer(session, "Pause after each page ? (Y/N)", "N");
-      Answer(session, "Send standard Epson printer codes ? (Y/N)", "N");
+      ASSERT_NO_FATAL_FAILURE(PrintWholeDocument(session, "N", "13\r"));
       ASSERT_TRUE(session.WaitForText("PRINTING (press Esc"));
     }
     session.Send(std::string(100, 'x'));
