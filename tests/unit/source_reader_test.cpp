@@ -12,6 +12,7 @@ using namespace std::string_literals;
 
 namespace {
 
+// The diagnostics shown, one "line:column message" a line.
 std::string Described(const tools::DiagnosticList& list) {
   std::string out;
   for (const tools::Diagnostic& d : list.Shown()) out += std::to_string(d.line) + ":" + std::to_string(d.column) + " " + d.message + "\n";
@@ -24,7 +25,7 @@ std::string Bytes(const std::string& source, const tools::SourceOptions& options
   return result.document ? result.document->text : std::string();
 }
 
-// The places and messages of the errors shown, one "line:column message" a line.
+// The places (line, column) of the diagnostics shown.
 std::vector<std::pair<int, int>> Places(const tools::DiagnosticList& list) {
   std::vector<std::pair<int, int>> places;
   for (const tools::Diagnostic& d : list.Shown()) places.emplace_back(d.line, d.column);
