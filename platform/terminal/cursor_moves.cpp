@@ -62,8 +62,7 @@ std::size_t MoveCost(const ShownScreen& shown, const TerminalCodes& codes, int r
 
 void MoveCursor(ShownScreen& shown, const TerminalCodes& codes, int row, int column, std::string& out) {
   if (shown.cursor_row == row && shown.cursor_column == column) return;
-  if (!codes.move_in_standout && shown.rendition_known &&
-      (shown.rendition.flags & (kBold | kBlink | kUnderline | kReverse)) != 0) {
+  if (!codes.move_in_standout && shown.rendition_known && (shown.rendition.flags & kAttributes) != 0) {
     ResetRendition(shown, codes, out);  // this terminal may garble a move made with an attribute on
   }
   out += CheapestMove(shown, codes, row, column);

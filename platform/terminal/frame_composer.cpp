@@ -225,7 +225,7 @@ Rendition CommonestRendition(const Frame& frame) {
   const int cells = frame.shown.rows * frame.shown.columns;
   for (int i = 0; i < cells; ++i) {
     const Rendition& rendition = frame.wanted[i].rendition;
-    if ((rendition.flags & (kUnderline | kReverse | kLineDrawing)) != 0) continue;
+    if (MarksBlanks(rendition)) continue;
     std::size_t k = 0;
     while (k < kinds && !(seen[k].first == rendition)) ++k;
     if (k == kinds) {
@@ -331,8 +331,7 @@ void ApplyShift(Frame& frame, const Shift& shift) {
   const bool erasable = IsBlank(sample) && (codes.back_colour_erase || sample.rendition.background < 0);
   const ScreenCell blank = erasable ? sample : ScreenCell{};
   if (!ErasesWith(shown, codes, blank.rendition.background)) {
-    const bool plain = shown.rendition_known && codes.back_colour_erase &&
-                       (shown.rendition.flags & (kUnderline | kReverse | kLineDrawing)) == 0;
+    const bool plain = shown.rendition_known && codes.back_colour_erase && !MarksBlanks(shown.rendition);
     if (!plain) ChangeRendition(shown, codes, blank.rendition, frame.out);
   }
   for (int i = 0; i < count; ++i) frame.out += shift.rows > 0 ? codes.ind : codes.ri;

@@ -9,8 +9,6 @@
 namespace terminal {
 namespace {
 
-constexpr uint8_t kAttributes = kBold | kBlink | kUnderline | kReverse;
-
 // Joins adjacent "ESC [ params m" codes from start on into one. An empty parameter list is
 // the reset, written as 0 once joined.
 void JoinSgrCodes(std::string& out, std::size_t start) {
@@ -85,8 +83,7 @@ void ChangeRendition(ShownScreen& shown, const TerminalCodes& codes, const Rendi
 }
 
 bool DrawsBlank(const ShownScreen& shown, int background) {
-  return shown.rendition_known && shown.rendition.background == background &&
-         (shown.rendition.flags & (kUnderline | kReverse | kLineDrawing)) == 0;
+  return shown.rendition_known && shown.rendition.background == background && !MarksBlanks(shown.rendition);
 }
 
 bool ErasesWith(const ShownScreen& shown, const TerminalCodes& codes, int background) {

@@ -14,6 +14,9 @@ enum RenditionFlag : uint8_t {
   kLineDrawing = 16,  // the glyph is a byte of the terminal's line-drawing set
 };
 
+// The attributes, as against the character set (kLineDrawing).
+inline constexpr uint8_t kAttributes = kBold | kBlink | kUnderline | kReverse;
+
 struct Rendition {
   int16_t foreground = -1;
   int16_t background = -1;
@@ -30,10 +33,14 @@ struct ScreenCell {
 // What a cell holds while the program does not know what the terminal shows there.
 inline constexpr char32_t kUnknownGlyph = 0xFFFFFFFF;
 
-// A blank shows nothing but its background: its foreground, bold and blink do not matter.
-inline bool IsBlank(const ScreenCell& cell) {
-  return cell.glyph == U' ' && (cell.rendition.flags & (kUnderline | kReverse | kLineDrawing)) == 0;
+// A space in this rendition shows more than its background: an underline, the colours
+// reversed, or the line-drawing character in its place.
+inline bool MarksBlanks(const Rendition& rendition) {
+  return (rendition.flags & (kUnderline | kReverse | kLineDrawing)) != 0;
 }
+
+// A blank shows nothing but its background: its foreground, bold and blink do not matter.
+inline bool IsBlank(const ScreenCell& cell) { return cell.glyph == U' ' && !MarksBlanks(cell.rendition); }
 
 // The terminal shows the two cells alike.
 inline bool LooksAlike(const ScreenCell& shown, const ScreenCell& wanted) {
