@@ -7,15 +7,10 @@
 namespace print {
 
 platform::OutputResult MachineSink::Write(const uint8_t* bytes, std::size_t count) {
-  if (!opened_) return platform::OutputResult::kFailed;
   return machine_.WriteOutput(bytes, count);
 }
 
-void MachineSink::Close() {
-  if (!opened_) return;
-  machine_.CloseOutput();
-  opened_ = false;
-}
+void MachineSink::Close() { machine_.CloseOutput(); }
 
 void OutputChannel::WriteBytes(const uint8_t* bytes, std::size_t count) {
   if (!open_ || given_up_ || count == 0) return;

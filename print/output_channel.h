@@ -14,7 +14,8 @@
 namespace print {
 
 // Where the channel's bytes go. The machine's output in the program; memory in tests, so that
-// the engine's output can be compared byte for byte.
+// the engine's output can be compared byte for byte. The channel writes to its sink only
+// while it is open, and closes it once.
 class ByteSink {
  public:
   virtual ~ByteSink() = default;
@@ -22,8 +23,7 @@ class ByteSink {
   virtual void Close() = 0;
 };
 
-// The machine's output, opened by the print dialog before the sink is made. Once closed it
-// takes nothing (every write fails) and closes nothing.
+// The machine's output, opened by the print dialog before the sink is made.
 class MachineSink final : public ByteSink {
  public:
   explicit MachineSink(platform::Machine& machine) : machine_(machine) {}
@@ -32,7 +32,6 @@ class MachineSink final : public ByteSink {
 
  private:
   platform::Machine& machine_;
-  bool opened_ = true;
 };
 
 // One job's channel. Closing is done once; the destructor closes a channel that is still open,
