@@ -38,7 +38,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string source_path = argv[1];
-  const tools::FileRead source = tools::ReadInputFile(source_path, std::size_t{1} << 20);
+  const tools::FileRead source = tools::ReadInputFile(source_path, tools::kMaxSourceBytes);
   if (!source.bytes || source.cut) {
     std::fprintf(stderr, "nolvex-docgen: %s\n",
                  source.cut ? "the source is larger than 1 MiB" : source.error.c_str());

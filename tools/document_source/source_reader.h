@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -14,6 +15,10 @@
 #include "tools/document_source/document_text.h"
 
 namespace tools {
+
+// The most of a source the tools read: no document of 29999 bytes needs a source anywhere
+// near this long, and a read that stops here keeps memory small whatever the input.
+inline constexpr std::size_t kMaxSourceBytes = std::size_t{1} << 20;
 
 struct SourceOptions {
   bool fold = false;  // a character without a code page 437 form takes its fold (character_fold.h)

@@ -9,9 +9,6 @@ namespace tools {
 
 namespace {
 
-// No document of 29999 bytes needs a source anywhere near this long; reading stops here, so
-// memory stays small whatever the input.
-constexpr std::size_t kMaxSourceBytes = 1 << 20;
 // The viewer is a program of a few MB; a file far larger is not one.
 constexpr std::size_t kMaxProgramBytes = 64 << 20;
 
