@@ -18,6 +18,7 @@
 #include <cstring>
 
 #include "platform/code_page_437.h"
+#include "platform/key_codes.h"
 #include "platform/terminal/cp437_glyphs.h"
 #include "platform/terminal/esc_wait.h"
 #include "platform/terminal/monotonic_clock.h"
@@ -137,7 +138,7 @@ void TerminalMachine::TakeKey(Key key) {
       // While a write waits, the keys ahead of the first Esc are there only to be dropped by
       // the print job's key test on its way to it: a full buffer makes room for that Esc.
       if (output_waiting_ && queued_ + needed > queue_.size() && key.kind == KeyKind::kCharacter &&
-          key.code == 27 && !EscQueued()) {
+          key.code == platform::keys::kEsc && !EscQueued()) {
         queued_ = 0;
       }
       if (queued_ + needed > queue_.size()) return;  // a full buffer drops the key, as a PC's did
@@ -387,7 +388,7 @@ bool TerminalMachine::EscQueued() const {
     const uint8_t byte = queue_[(queue_head_ + i) % queue_.size()];
     if (byte == 0) {
       ++i;  // an extended key's scan code, never an Esc
-    } else if (byte == 27) {
+    } else if (byte == platform::keys::kEsc) {
       return true;
     }
   }
