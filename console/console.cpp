@@ -170,8 +170,8 @@ void ConsoleWriteNumber(Console& console, long value, int width) {
 }
 
 void ConsoleWriteLineEnd(Console& console) {
-  ConsoleWriteChar(console, 13);
-  ConsoleWriteChar(console, 10);
+  ConsoleWriteChar(console, kCarriageReturn);
+  ConsoleWriteChar(console, kLineFeed);
 }
 
 void ProgramExitWith(Console& console, int code) {
