@@ -71,7 +71,7 @@ void DrawLine(ViewerState& state, int row) {
     }
     const uint8_t byte = DocByte(state, state.DrawPos);
     if (byte == kTab) {
-      const int width = std::min(8, kColumns + 1 - state.Column);
+      const int width = std::min(kTabColumns, kColumns + 1 - state.Column);
       WriteSpaces(state, state.Column, row, con.CurrentAttr, width);
       state.Column += kTabColumns;
       ++state.DrawPos;
