@@ -35,6 +35,11 @@ const char* const kEmbedUsage =
     "\n"
     "The colour options override the source's #status, #normal and #highlight settings.\n"
     "Every error of SOURCE is reported, in line order, as FILE:LINE:COLUMN: error: ...\n"
+    "\n"
+    "Exit status: 0 when done; 1 when the tool refuses or a file cannot be read or\n"
+    "written (the reasons on the standard error); 2 for a wrong command line; with\n"
+    "--view, the copy's own.\n"
+    "\n"
     "See nolvex-embed(1) and the \"Document format\" section of the README.\n";
 
 namespace {
