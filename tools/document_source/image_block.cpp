@@ -64,20 +64,19 @@ BlockPlace LocateBlock(std::string_view program) {
 }
 
 BlockContents ReadImageBlock(std::string_view program, std::size_t block_offset) {
-  const auto byte = [&](std::size_t offset) {
-    return static_cast<uint8_t>(program[block_offset + offset]);
-  };
-  const std::size_t doc_length =
-      byte(viewer::kDocLengthOffset) | (byte(viewer::kDocLengthOffset + 1) << 8);
-  if (doc_length < 1 || doc_length > viewer::kDocumentTextSize) {
+  const viewer::DocumentImage image{
+      reinterpret_cast<const uint8_t*>(program.data() + block_offset)};
+  const uint16_t doc_length = viewer::DocLength(image);
+  // A length the viewer would have to hold to 1..30000 (document_image.h).
+  if (doc_length != viewer::UsableDocLength(image)) {
     return {std::nullopt, "its document block is damaged: the length it gives, " +
                               std::to_string(doc_length) + ", is outside 1 to 30000"};
   }
-  Document document;
-  document.text.assign(program.substr(block_offset + viewer::kDocumentTextOffset, doc_length - 1));
-  document.colours = {byte(viewer::kStatusDefaultOffset), byte(viewer::kNormalDefaultOffset),
-                      byte(viewer::kHighlightDefaultOffset)};
-  return {std::move(document), {}};
+  return {Document{
+              std::string(viewer::DocumentTextOf(image)),
+              {image.bytes[viewer::kStatusDefaultOffset], image.bytes[viewer::kNormalDefaultOffset],
+               image.bytes[viewer::kHighlightDefaultOffset]}},
+          {}};
 }
 
 }  // namespace tools
