@@ -254,52 +254,54 @@ bool IsAscii(std::string_view text) {
   return true;
 }
 
-}  // namespace
-
-LineBytes ReadBodyLine(std::string_view text, int source_line, std::size_t document_line,
-                       LineContext& context) {
-  LineReader reader(text, source_line, 1, context);
+// The walk that body and title lines share: characters, "{{" and a '{' without its '}'
+// stand for themselves, "{}" for nothing; what any other brace holds goes to on_brace.
+template <typename OnBrace>
+LineBytes ReadLine(LineReader& reader, bool in_title, const OnBrace& on_brace) {
   while (!reader.AtEnd()) {
     const SourcePlace place = reader.Here();
     const auto code = reader.Take();
     if (!code) {
       reader.Add(kStandIn, place);
-      continue;
-    }
-    if (*code != '{') {
-      reader.AddCharacter(*code, place, false);
-      continue;
-    }
-    if (reader.TakeIf('{')) {
+    } else if (*code != '{') {
+      reader.AddCharacter(*code, place, in_title);
+    } else if (reader.TakeIf('{')) {
       reader.Add('{', place);
-      continue;
-    }
-    const auto inside = reader.TakeBrace(place);
-    if (!inside) {
+    } else if (const auto inside = reader.TakeBrace(place); !inside) {
       reader.Add('{', place);
-      continue;
+    } else if (!inside->empty()) {
+      on_brace(*inside, place);
     }
-    if (inside->empty()) continue;
-    const std::string brace = "{" + std::string(*inside) + "}";
-    if (!IsAscii(*inside)) {
+  }
+  return reader.Finish();
+}
+
+}  // namespace
+
+LineBytes ReadBodyLine(std::string_view text, int source_line, std::size_t document_line,
+                       LineContext& context) {
+  LineReader reader(text, source_line, 1, context);
+  return ReadLine(reader, false, [&](std::string_view inside, SourcePlace place) {
+    const std::string brace = "{" + std::string(inside) + "}";
+    if (!IsAscii(inside)) {
       reader.Error(place, "unknown brace form " + brace + " (write {{ for a brace)");
-    } else if (const uint8_t style = StyleByte(*inside)) {
+    } else if (const uint8_t style = StyleByte(inside)) {
       reader.Add(style, place);
-    } else if ((*inside)[0] == 'x' && inside->size() == 3) {
-      reader.AddEscape(*inside, place);
-    } else if ((*inside)[0] == '#') {
-      const std::string_view name = inside->substr(1);
+    } else if (inside[0] == 'x' && inside.size() == 3) {
+      reader.AddEscape(inside, place);
+    } else if (inside[0] == '#') {
+      const std::string_view name = inside.substr(1);
       if (!IsAnchorName(name)) {
         reader.Error(place, "an anchor name is letters, digits, '_', '-' and '.': " + brace);
-        continue;
+        return;
       }
       const auto [it, added] = context.anchors.emplace(name, std::pair{document_line, place});
       if (!added) {
         reader.Error(place, "the anchor #" + std::string(name) + " is already defined at line " +
                                 std::to_string(it->second.second.line));
       }
-    } else if (inside->starts_with("->")) {
-      const std::string_view target = inside->substr(2);
+    } else if (inside.starts_with("->")) {
+      const std::string_view target = inside.substr(2);
       if (AllDigits(target)) {
         reader.AddTarget(target, place);
       } else if (target.starts_with('#') && IsAnchorName(target.substr(1))) {
@@ -310,33 +312,21 @@ LineBytes ReadBodyLine(std::string_view text, int source_line, std::size_t docum
     } else {
       reader.Error(place, "unknown brace form " + brace + " (write {{ for a brace)");
     }
-  }
-  return reader.Finish();
+  });
 }
 
 LineBytes ReadTitleText(std::string_view text, int source_line, int start_column,
                         LineContext& context) {
   LineReader reader(text, source_line, start_column, context);
-  while (!reader.AtEnd()) {
-    const SourcePlace place = reader.Here();
-    const auto code = reader.Take();
-    if (!code) {
-      reader.Add(kStandIn, place);
-    } else if (*code != '{') {
-      reader.AddCharacter(*code, place, true);
-    } else if (reader.TakeIf('{')) {
-      reader.Add('{', place);
-    } else if (const auto inside = reader.TakeBrace(place); !inside) {
-      reader.Add('{', place);
-    } else if (inside->starts_with('x') && inside->size() == 3 && IsAscii(*inside)) {
-      reader.AddEscape(*inside, place);
-    } else if (!inside->empty()) {
+  return ReadLine(reader, true, [&](std::string_view inside, SourcePlace place) {
+    if (inside.starts_with('x') && inside.size() == 3 && IsAscii(inside)) {
+      reader.AddEscape(inside, place);
+    } else {
       reader.Error(place,
-                   "{" + std::string(*inside) +
+                   "{" + std::string(inside) +
                        "} has no place in the title, which shows no emphasis, picks or anchors");
     }
-  }
-  return reader.Finish();
+  });
 }
 
 }  // namespace tools
