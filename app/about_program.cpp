@@ -45,7 +45,7 @@ constexpr std::string_view kUsage =
     "\n"
     "Exit status: 0 after Esc, the answer to a parameter, or the document written as\n"
     "text; 255 after Ctrl-C; 1 when there is no terminal to read keys from, the terminal\n"
-    "is too small or unknown, or the text cannot be written.\n"
+    "is unknown, or the text cannot be written.\n"
     "\n"
     "See nolvex(1).\n";
 

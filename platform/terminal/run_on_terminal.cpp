@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -44,16 +45,8 @@ int RunOnTerminal(int argc, char** argv, const std::function<void(platform::Mach
     std::fputs("nolvex needs a terminal to read keys from: standard input is not one and /dev/tty cannot be opened\n", stderr);
     return 1;
   }
-  const std::optional<platform::ScreenSize> size = ProbeSize();
-  if (!size) {
-    std::fputs("nolvex needs a terminal: its input and output must both be one\n", stderr);
-    return 1;
-  }
-  if (!platform::HoldsPage(*size)) {
-    std::fprintf(stderr, "nolvex needs a terminal of at least %d columns and %d rows (this one is %dx%d)\n",
-                 platform::kPageColumns, platform::kMinimumRows, size->columns, size->rows);
-    return 1;
-  }
+  // A terminal that reports no size is taken as 80x25, as the full screen takes it.
+  const platform::ScreenSize size = ProbeSize().value_or(platform::ScreenSize{25, platform::kPageColumns});
   const TerminalKind kind = ProbeKind();
   if (!kind.known && PrintableTerm().empty()) {
     std::fputs("nolvex cannot drive this terminal: TERM is not set, so its kind is not known\n", stderr);
@@ -70,7 +63,9 @@ int RunOnTerminal(int argc, char** argv, const std::function<void(platform::Mach
     return 1;
   }
   int code = 0;
-  TerminalMachine machine(std::min(size->rows, platform::kMaxPageRows), kind, argc, argv);
+  // A terminal too small for the page gets the page laid out on the smallest screen, and the
+  // size notice in its place until the window is large enough.
+  TerminalMachine machine(std::clamp(size.rows, platform::kMinimumRows, platform::kMaxPageRows), kind, argc, argv);
   try {
     program(machine);
   } catch (const platform::ProgramExit& exit) {

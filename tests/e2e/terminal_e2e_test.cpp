@@ -264,17 +264,38 @@ TEST(TerminalE2e, CtrlCEndsWith255AndTheTerminalAsFound) {
   ExpectTerminalAsFound(session);
 }
 
-TEST(TerminalE2e, TooSmallTerminalGetsOneLineAndCodeOne) {
+// Started in a window too small for the page, the program shows the size notice until the
+// window is large enough, then the first page at the window's height.
+TEST(TerminalE2e, TooSmallAtStartShowsTheNoticeThenThePage) {
   for (auto [rows, columns] : {std::pair{20, 70}, std::pair{23, 80}, std::pair{30, 79}}) {
     SessionOptions options = Options(NOLVEX_BINARY, rows);
     options.columns = columns;
     PtySession session(options);
-    EXPECT_EQ(session.WaitForExit(), 1);
-    const std::string expected = "nolvex needs a terminal of at least 80 columns and 24 rows (this one is " +
-                                 std::to_string(columns) + "x" + std::to_string(rows) + ")\r\n";
-    EXPECT_EQ(session.RawOutput(), expected);  // nothing else reached the terminal
-    EXPECT_TRUE(SameModes(session.ModesBefore(), session.ModesNow()));
+    const std::string notice = "Nolvex needs at least 80x24; this terminal is " + std::to_string(columns) + "x" +
+                               std::to_string(rows);
+    ASSERT_TRUE(session.WaitForText(notice)) << notice;
+    session.Settle();
+    EXPECT_TRUE(RowStartsWith(session, 1, notice));
+    EXPECT_FALSE(session.ScreenContains("Esc: quit"));
+
+    session.Resize(30, 80);
+    ASSERT_TRUE(session.WaitUntil([&] { return RowHas(session, 30, "Esc: quit"); })) << notice;
+    session.Settle();
+    EXPECT_TRUE(RowHas(session, 30, "  28 "));  // the counter: the page laid out on 30 rows
+    session.Send(kKeyEsc);
+    EXPECT_EQ(session.WaitForExit(), 0);
+    ExpectTerminalAsFound(session);
   }
+}
+
+TEST(TerminalE2e, EscWhileTooSmallAtStartQuitsWithTheTerminalAsFound) {
+  SessionOptions options = Options(NOLVEX_BINARY, 20);
+  options.columns = 70;
+  PtySession session(options);
+  ASSERT_TRUE(session.WaitForText("this terminal is 70x20"));
+  session.Send(kKeyEsc);
+  EXPECT_EQ(session.WaitForExit(), 0);
+  ExpectTerminalAsFound(session);
 }
 
 TEST(TerminalE2e, TerminalThatCannotShowAPageIsRefused) {
