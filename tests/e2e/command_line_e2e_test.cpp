@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -128,6 +129,19 @@ TEST(CommandLine, HelpAndVersionComeBeforeTheColourParameter) {
   PtySession session(options);
   EXPECT_EQ(session.WaitForExit(), 0);
   EXPECT_EQ(session.RawOutput(), "nolvex " NOLVEX_VERSION "\r\n");
+}
+
+// The usage texts are read in the 80-column terminals the program is made for: no line
+// may wrap there.
+TEST(CommandLine, HelpFitsAnEightyColumnTerminal) {
+  for (const char* program : {NOLVEX_BINARY, NOLVEX_EMBED_BINARY}) {
+    const CapturedRun help = RunCaptured({program, "--help"});
+    ASSERT_EQ(help.exit_code, 0) << program;
+    std::istringstream lines(help.out);
+    for (std::string line; std::getline(lines, line);) {
+      EXPECT_LE(line.size(), 79u) << program << ": " << line;
+    }
+  }
 }
 
 TEST(CommandLine, KeysComeFromTheTerminalWhenStandardInputIsRedirected) {
