@@ -319,6 +319,10 @@ void TerminalMachine::Suspend() {
   }
   StopAsJob();
   // Going on here after SIGCONT, or at once where nothing could have continued the program.
+  // A request to end that came while stopped is acted on first: a shell's kill of a stopped
+  // job sends it with SIGCONT to a job still in the background, where taking the terminal
+  // again would only stop the program once more, for tty output.
+  ActOnSignals();
   if (entered_) {
     FollowTerminalSize();
     ArmRestore();

@@ -345,6 +345,37 @@ TEST(TerminalE2e, CtrlZSuspendsAndResumeRedraws) {
   ExpectTerminalAsFound(session);
 }
 
+// The state letter of a process in /proc (T stopped, Z ended and not yet reaped), or 0.
+char ProcessState(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  std::getline(stat, line);
+  const std::size_t after_name = line.rfind(") ");
+  return after_name == std::string::npos ? 0 : line[after_name + 2];
+}
+
+// The shell's kill of a stopped job: SIGTERM, then SIGCONT to a job that stays in the
+// background. The program ends there, without waiting to be brought to the foreground.
+TEST(TerminalE2e, KillOfASuspendedJobEndsItWithoutAForeground) {
+  DocumentCopy copy(kNumberedTitle + NumberedLines(40));
+  ASSERT_TRUE(copy.ok());
+  SessionOptions options = Options(copy.program());
+  options.job_control = true;
+  PtySession session(options);
+  WaitForScreen(session, "Line 001");
+  session.Send("\x1a");
+  ASSERT_TRUE(session.WaitForStop());
+  std::ifstream children("/proc/" + std::to_string(session.Pid()) + "/task/" + std::to_string(session.Pid()) + "/children");
+  pid_t job = 0;
+  ASSERT_TRUE(children >> job);
+  kill(-job, SIGTERM);
+  kill(-job, SIGCONT);
+  EXPECT_TRUE(session.WaitUntil([&] { return ProcessState(job) == 'Z'; }, 3000)) << "state " << ProcessState(job);
+  session.Signal(SIGCONT);
+  EXPECT_EQ(session.WaitForExit(), 128 + SIGTERM);
+  ExpectTerminalAsFound(session);
+}
+
 // Leading its terminal's session, the program has no shell that could continue it: Ctrl-Z
 // must not freeze it for good, and it simply goes on.
 TEST(TerminalE2e, CtrlZWithNothingToResumeTheProgramGoesOn) {
