@@ -161,30 +161,38 @@ TEST_F(EmbedE2e, CtrlZInTheViewStopsTheJobAndFgResumesIt) {
 }
 
 // The README's command for turning a manual page into a document, run as written on this
-// project's own page: what it asks of man and col must fit a page of 80-column rows.
-TEST_F(EmbedE2e, TheReadmesManualPageCommandMakesACopy) {
+// project's own pages: what they ask of man and col, and of the folds, must fit a page of
+// 80-column rows.
+TEST_F(EmbedE2e, TheReadmesManualPageCommandMakesACopyOfEitherPage) {
   if (::access("/usr/bin/man", X_OK) != 0 || ::access("/usr/bin/col", X_OK) != 0) {
     GTEST_SKIP() << "needs man (man-db) and col (bsdextrautils)";
   }
-  std::string command;
+  std::string recipe;
   for (const std::string& line : LinesOf(ReadFile(NOLVEX_SOURCE_DIR "/README.md"))) {
     if (line.find("man ls |") == std::string::npos) continue;
-    command = line.substr(line.find_first_not_of(' '));
+    recipe = line.substr(line.find_first_not_of(' '));
     break;
   }
-  ASSERT_FALSE(command.empty()) << "the README shows no command starting from man ls";
-  const auto replace = [&](const std::string& from, const std::string& to) {
-    const std::size_t at = command.find(from);
-    ASSERT_NE(at, std::string::npos) << from << " in " << command;
-    command.replace(at, from.size(), to);
-  };
-  replace("man ls", "man -l " NOLVEX_SOURCE_DIR "/app/nolvex.1");
-  replace("build/nolvex-embed", NOLVEX_EMBED_BINARY " --program " NOLVEX_BINARY);
-  replace("ls-manual", Path("ls-manual"));
-  for (const char* lang : {"LANG=C.UTF-8", "LANG=C"}) {
-    const CapturedRun made = RunCaptured({"/bin/sh", "-c", command}, {.env = {lang, "COLUMNS=200"}});
-    EXPECT_EQ(made.exit_code, 0) << lang << ": " << command << "\n" << made.err;
-    EXPECT_NE(RunCaptured({Path("ls-manual")}).out.find("NOLVEX(1)"), std::string::npos) << lang;
+  ASSERT_FALSE(recipe.empty()) << "the README shows no command starting from man ls";
+  const struct {
+    const char* page;
+    const char* heading;
+  } pages[] = {{"/app/nolvex.1", "NOLVEX(1)"}, {"/tools/nolvex-embed.1", "NOLVEX-EMBED(1)"}};
+  for (const auto& [page, heading] : pages) {
+    std::string command = recipe;
+    const auto replace = [&](const std::string& from, const std::string& to) {
+      const std::size_t at = command.find(from);
+      ASSERT_NE(at, std::string::npos) << from << " in " << command;
+      command.replace(at, from.size(), to);
+    };
+    replace("man ls", std::string("man -l " NOLVEX_SOURCE_DIR) + page);
+    replace("build/nolvex-embed", NOLVEX_EMBED_BINARY " --program " NOLVEX_BINARY);
+    replace("ls-manual", Path("ls-manual"));
+    for (const char* lang : {"LANG=C.UTF-8", "LANG=C"}) {
+      const CapturedRun made = RunCaptured({"/bin/sh", "-c", command}, {.env = {lang, "COLUMNS=200"}});
+      EXPECT_EQ(made.exit_code, 0) << page << ", " << lang << ": " << command << "\n" << made.err;
+      EXPECT_NE(RunCaptured({Path("ls-manual")}).out.find(heading), std::string::npos) << page << ", " << lang;
+    }
   }
 }
 
