@@ -44,7 +44,7 @@ bool FoundInPath(const std::string& program) {
   }
 }
 
-// Runs lpstat -r in the C locale and reads its answer, waiting at most the deadline.
+// Runs lpstat -r -d in the C locale and reads its answer, waiting at most the deadline.
 std::string LpstatAnswer() {
   int fds[2];
   if (pipe2(fds, O_CLOEXEC) != 0) return {};
@@ -62,7 +62,7 @@ std::string LpstatAnswer() {
       dup2(null_fd, STDERR_FILENO);
     }
     setenv("LC_ALL", "C", 1);
-    execlp("lpstat", "lpstat", "-r", static_cast<char*>(nullptr));
+    execlp("lpstat", "lpstat", "-r", "-d", static_cast<char*>(nullptr));
     _exit(127);
   }
   close(fds[1]);
@@ -130,7 +130,7 @@ PrinterDestination ResolvePrinter(const PrinterSetting& setting) {
     case PrinterRoute::kSystemDefault:
       break;
   }
-  if (FoundInPath("lp") && FoundInPath("lpstat") && SchedulerRunning(LpstatAnswer())) {
+  if (FoundInPath("lp") && FoundInPath("lpstat") && SpoolerCanPrint(LpstatAnswer())) {
     return {PrinterRoute::kCommand, kSpoolerCommand};
   }
   if (access("/dev/lp0", W_OK) == 0) return {PrinterRoute::kPath, "/dev/lp0"};

@@ -15,8 +15,8 @@ struct PrinterDestination {
   std::string target;
 };
 
-// kSystemDefault becomes the spooler "lp" when it is installed and its scheduler runs, else
-// /dev/lp0 when it exists and can be written, else no printer.
+// kSystemDefault becomes the spooler "lp" when it is installed and its scheduler runs with a
+// default destination, else /dev/lp0 when it exists and can be written, else no printer.
 PrinterDestination ResolvePrinter(const PrinterSetting& setting);
 
 // A device answers its real status (LPGETSTATUS); a device without that call, a file that

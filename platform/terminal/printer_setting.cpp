@@ -19,8 +19,10 @@ uint8_t PcStatusFromPortStatus(int port_status) {
   return static_cast<uint8_t>((status & 0xF0) | error);
 }
 
-bool SchedulerRunning(std::string_view lpstat_output) {
-  return lpstat_output.find("scheduler is running") != std::string_view::npos;
+bool SpoolerCanPrint(std::string_view lpstat_output) {
+  // "no system default destination" holds the words too, but not the colon.
+  return lpstat_output.find("scheduler is running") != std::string_view::npos &&
+         lpstat_output.find("system default destination: ") != std::string_view::npos;
 }
 
 std::string CommandProgram(std::string_view command) {

@@ -37,8 +37,9 @@ inline constexpr uint8_t kPrinterFailed = 0x08;  // the device is there but cann
 // line is active low) as the PC's status byte.
 uint8_t PcStatusFromPortStatus(int port_status);
 
-// lpstat -r's answer, read in the C locale.
-bool SchedulerRunning(std::string_view lpstat_output);
+// lpstat -r -d's answer, read in the C locale: whether the scheduler runs and names a default
+// destination. Without one, lp refuses every job, and the bytes would be lost unseen.
+bool SpoolerCanPrint(std::string_view lpstat_output);
 
 // The program a command line starts, for the test that it can be started: its first word, or
 // empty when the shell must judge (quotes, expansions, assignments, redirections first).

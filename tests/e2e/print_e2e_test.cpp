@@ -381,5 +381,19 @@ TEST_F(DefaultSpoolerE2e, JobReachesTheQueueExactlyAndAStoppedSchedulerIsNotRead
   EXPECT_EQ(ReadFile(captured), expected);
 }
 
+// With the scheduler running but no default destination, lp refuses every job: the printer
+// is not ready, rather than a job that seems to print and never reaches a queue.
+TEST_F(DefaultSpoolerE2e, SchedulerWithoutADefaultDestinationIsNotReady) {
+  SessionOptions options = DefaultViewer();
+  std::erase_if(options.env, [](const std::string& setting) { return setting.starts_with("LPDEST="); });
+  PtySession session(options);
+  ASSERT_TRUE(session.WaitForText("<P>rint"));
+  session.Send("P");
+  Answer(session, "<P>rinter or <F>ile ?", "P");
+  Answer(session, "<W>hole manuscript ?", "W");
+  EXPECT_TRUE(session.WaitForText("PRINTER NOT READY")) << session.RowText(25);
+  QuitNormally(session);
+}
+
 }  // namespace
 }  // namespace e2e

@@ -50,10 +50,13 @@ TEST(PrinterSetting, PortStatusBecomesThePcStatusByte) {
   for (const auto& c : cases) EXPECT_EQ(PcStatusFromPortStatus(c.port), c.pc) << c.port;
 }
 
-TEST(PrinterSetting, SchedulerAnswer) {
-  EXPECT_TRUE(SchedulerRunning("scheduler is running\n"));
-  EXPECT_FALSE(SchedulerRunning("scheduler is not running\n"));
-  EXPECT_FALSE(SchedulerRunning(""));
+TEST(PrinterSetting, SpoolerAnswer) {
+  EXPECT_TRUE(SpoolerCanPrint("scheduler is running\nsystem default destination: office\n"));
+  // lp refuses a job without a destination: nothing would be printed.
+  EXPECT_FALSE(SpoolerCanPrint("scheduler is running\nno system default destination\n"));
+  EXPECT_FALSE(SpoolerCanPrint("scheduler is running\n"));
+  EXPECT_FALSE(SpoolerCanPrint("scheduler is not running\nno system default destination\n"));
+  EXPECT_FALSE(SpoolerCanPrint(""));
 }
 
 TEST(PrinterSetting, ProgramOfACommand) {
