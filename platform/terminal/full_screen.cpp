@@ -102,10 +102,15 @@ void GiveTerminalBack(FullScreen& full_screen, bool for_good) {
   ComposePlainState(full_screen.shown, codes, full_screen.output);
   // Where no alternate screen hides the last frame, the cursor goes back where the program
   // put it: at the top left of the screen that a normal exit clears, so the shell's prompt
-  // follows there.
+  // follows there. The size notice is no page of the program's and is erased, so that the
+  // prompt is not written over it.
   if (for_good && !full_screen.alternate_screen) {
     const CursorState& cursor = full_screen.shown_cursor;
-    full_screen.output += Expand(codes.cup, cursor.row - 1, cursor.column - 1);
+    if (!platform::HoldsPage(full_screen.size) && !codes.clear.empty()) {
+      full_screen.output += codes.clear;
+    } else {
+      full_screen.output += Expand(codes.cup, cursor.row - 1, cursor.column - 1);
+    }
   }
   if (full_screen.autowrap_off) full_screen.output += codes.smam;
   full_screen.output += codes.rmcup;

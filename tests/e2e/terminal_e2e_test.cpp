@@ -12,6 +12,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <utility>
 
 #include "tests/e2e/document_copy.h"
@@ -213,21 +214,25 @@ TEST(TerminalE2e, EscEndsWithCodeZeroAndTheTerminalAsFound) {
 }
 
 // Without an alternate screen the cleared last frame stays: the shell's prompt must follow at
-// its top left, where the program leaves the cursor, not on the bottom row.
+// its top left, where the program leaves the cursor, not on the bottom row. The size notice
+// of a terminal too small for the page is erased too, or the prompt would be written over it.
 TEST(TerminalE2e, EscWithoutAlternateScreenLeavesTheCursorAtTheTopLeft) {
   for (const char* term : {"linux", "vt100"}) {
-    SessionOptions options = Options(NOLVEX_BINARY);
-    options.term = term;
-    PtySession session(options);
-    ASSERT_TRUE(session.WaitForText("Esc: quit")) << term;
-    session.Settle();
-    session.Send(kKeyEsc);
-    EXPECT_EQ(session.WaitForExit(), 0) << term;
-    session.Drain(100);
-    EXPECT_EQ(session.CursorPosition(), (std::pair{1, 1})) << term;
-    EXPECT_FALSE(session.ScreenContains("Esc: quit")) << term;
-    EXPECT_TRUE(session.CursorVisible()) << term;
-    EXPECT_TRUE(SameModes(session.ModesBefore(), session.ModesNow())) << term;
+    for (auto [rows, columns, shown] : {std::tuple{25, 80, "Esc: quit"}, std::tuple{20, 70, "this terminal is 70x20"}}) {
+      SessionOptions options = Options(NOLVEX_BINARY, rows);
+      options.columns = columns;
+      options.term = term;
+      PtySession session(options);
+      ASSERT_TRUE(session.WaitForText(shown)) << term;
+      session.Settle();
+      session.Send(kKeyEsc);
+      EXPECT_EQ(session.WaitForExit(), 0) << term;
+      session.Drain(100);
+      EXPECT_EQ(session.CursorPosition(), (std::pair{1, 1})) << term << " " << shown;
+      EXPECT_FALSE(session.ScreenContains(shown)) << term;
+      EXPECT_TRUE(session.CursorVisible()) << term;
+      EXPECT_TRUE(SameModes(session.ModesBefore(), session.ModesNow())) << term;
+    }
   }
 }
 
