@@ -79,6 +79,16 @@ TEST_F(EmbedFiles, DevStdoutIsTheStandardOutputEvenWhenItIsAFile) {
   const ToolRun to_errors = Embed({"--extract", Path("copy"), "-o", "/dev/stderr"}, appending);
   ASSERT_EQ(to_errors.exit_code, 0);
   EXPECT_EQ(to_errors.err, "logged\n" + kSource);
+  // A copy would replace the file the stream goes to: it is refused, and the file kept.
+  for (const char* stream : {"/dev/stdout", "/dev/stderr"}) {
+    WriteFile(Path(".out"), "kept\n");
+    WriteFile(Path(".err"), "logged\n");
+    const ToolRun copy = Embed({"--program", NOLVEX_BINARY, Path("doc.nvx"), "-o", stream}, appending);
+    EXPECT_EQ(copy.exit_code, 1) << stream;
+    EXPECT_EQ(copy.out, "kept\n") << stream;
+    EXPECT_TRUE(copy.err.starts_with("logged\n")) << stream << ": " << copy.err;
+    EXPECT_NE(copy.err.find("which the copy would replace"), std::string::npos) << stream << ": " << copy.err;
+  }
 }
 
 TEST_F(EmbedFiles, ALinkToAFileIsFollowedAndKept) {

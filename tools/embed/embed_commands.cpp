@@ -5,6 +5,7 @@
 #include "tools/embed/embed_commands.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 #include <cstdint>
 #include <string>
 
@@ -65,12 +66,27 @@ bool NamesDescriptor(const std::string& path, int fd) {
          named.st_dev == open.st_dev && named.st_ino == open.st_ino;
 }
 
+// The stream a copy's output is the file of, if any: "-o /dev/stdout > file", or a log the
+// shell opened for appending under its own name. Devices and FIFOs are refused by their kind.
+const char* StreamFileNamed(const std::string& path, int errors_fd) {
+  struct stat named {};
+  if (::stat(path.c_str(), &named) != 0 || !S_ISREG(named.st_mode)) return nullptr;
+  if (NamesDescriptor(path, STDOUT_FILENO)) return "the standard output";
+  if (NamesDescriptor(path, errors_fd)) return "the standard error";
+  return nullptr;
+}
+
 }  // namespace
 
 int MakeCopy(const EmbedOptions& options, std::FILE* errors) {
   const std::string& output = *options.output;
   if (SameFile(options.input, output))
     return Refuse(errors, "the output " + output + " is the document itself");
+  // Replacing it would lose what the stream's file held, a log opened by >> included.
+  if (const char* stream = StreamFileNamed(output, ::fileno(errors))) {
+    return Refuse(errors, "cannot write " + output + ": it is the file " + stream +
+                              " goes to, which the copy would replace; give the copy a file of its own");
+  }
   const std::optional<ProgramCopy> copy = PrepareCopy(options, errors);
   if (!copy) return kRefused;
   // A copy is a program: it must be a regular file, never a device written through.
