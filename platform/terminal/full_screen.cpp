@@ -100,13 +100,17 @@ void GiveTerminalBack(FullScreen& full_screen, bool for_good) {
   if (full_screen.key_disambiguation) full_screen.output += kPopKeyboardFlags;
   full_screen.output += PointerModes(full_screen, false);
   ComposePlainState(full_screen.shown, codes, full_screen.output);
-  // Where no alternate screen hides the last frame, the cursor goes back where the program
-  // put it: at the top left of the screen that a normal exit clears, so the shell's prompt
-  // follows there. The size notice is no page of the program's and is erased, so that the
-  // prompt is not written over it.
-  if (for_good && !full_screen.alternate_screen) {
+  // Where no alternate screen hides the last frame, the shell writes on the program's screen.
+  // At the end the cursor goes back where the program put it: at the top left of the screen
+  // that a normal exit clears, so the shell's prompt follows there; the size notice is no page
+  // of the program's and is erased, so that the prompt is not written over it. While the
+  // program is stopped its page stays, and the cursor waits on the terminal's last row, so
+  // that the shell writes below the page instead of over it.
+  if (!full_screen.alternate_screen) {
     const CursorState& cursor = full_screen.shown_cursor;
-    if (!platform::HoldsPage(full_screen.size) && !codes.clear.empty()) {
+    if (!for_good) {
+      full_screen.output += Expand(codes.cup, full_screen.size.rows - 1, 0);
+    } else if (!platform::HoldsPage(full_screen.size) && !codes.clear.empty()) {
       full_screen.output += codes.clear;
     } else {
       full_screen.output += Expand(codes.cup, cursor.row - 1, cursor.column - 1);

@@ -350,6 +350,27 @@ TEST(TerminalE2e, CtrlZSuspendsAndResumeRedraws) {
   ExpectTerminalAsFound(session);
 }
 
+// Without an alternate screen the page stays while the program is stopped: the cursor waits
+// on the last row, so that the shell's report and prompt come below the page, not over it.
+TEST(TerminalE2e, CtrlZWithoutAlternateScreenLeavesTheCursorOnTheLastRow) {
+  SessionOptions options = Options(NOLVEX_BINARY);
+  options.term = "linux";
+  options.job_control = true;
+  PtySession session(options);
+  ASSERT_TRUE(session.WaitForText("Esc: quit"));
+  session.Settle();
+  session.Send("\x1a");
+  ASSERT_TRUE(session.WaitForStop());
+  session.Drain(100);
+  EXPECT_EQ(session.CursorPosition(), (std::pair{1, 25}));
+  EXPECT_TRUE(session.CursorVisible());
+  EXPECT_TRUE(SameModes(session.ModesBefore(), session.ModesNow()));
+  session.Signal(SIGCONT);
+  ASSERT_TRUE(session.WaitUntil([&] { return !session.CursorVisible(); }));
+  session.Send(kKeyEsc);
+  EXPECT_EQ(session.WaitForExit(), 0);
+}
+
 // The state letter of a process in /proc (T stopped, Z ended and not yet reaped), or 0.
 char ProcessState(pid_t pid) {
   std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
