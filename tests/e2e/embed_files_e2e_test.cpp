@@ -182,5 +182,30 @@ TEST_F(EmbedFiles, AFileSizeLimitIsSaidAndLeavesNoTemporary) {
   EXPECT_EQ(FilesInDir(), (std::vector<std::string>{"copy", "doc.nvx", "out"}));
 }
 
+// The output is made beside its file and renamed over it, so a file anyone may write, in a
+// folder that takes no new file, is not written: the message names the folder, not the file.
+TEST_F(EmbedFiles, AFolderThatTakesNoNewFileIsNamedAsTheReason) {
+  ASSERT_EQ(::mkdir(Path("locked").c_str(), 0755), 0);
+  WriteFile(Path("locked/out"), "precious", 0666);
+  ASSERT_EQ(::chmod(Path("locked").c_str(), 0555), 0);
+  RunSettings settings;
+  // Root writes into any folder: the tool runs as nobody, who may still read what it needs.
+  if (::geteuid() == 0) {
+    settings.user = 65534;
+    ASSERT_EQ(::chmod(Path("").c_str(), 0755), 0);
+  }
+  for (const bool extract : {false, true}) {
+    const ToolRun run =
+        extract ? Embed({"--extract", Path("copy"), "-o", Path("locked/out")}, settings)
+                : Embed({"--program", NOLVEX_BINARY, Path("doc.nvx"), "-o", Path("locked/out")}, settings);
+    EXPECT_EQ(run.exit_code, 1) << extract;
+    EXPECT_NE(run.err.find("cannot write " + Path("locked/out") + ": its folder " + Path("locked") +
+                           " takes no new file"),
+              std::string::npos)
+        << run.err;
+    EXPECT_EQ(ReadFile(Path("locked/out")), "precious");
+  }
+}
+
 }  // namespace
 }  // namespace e2e

@@ -8,6 +8,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <grp.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -44,6 +45,10 @@ ToolRun EmbedE2e::Embed(const std::vector<std::string>& arguments, const RunSett
     ::dup2(err, 2);
     if (settings.input) ::dup2(input[0], 0);
     if (settings.umask) ::umask(*settings.umask);
+    if (settings.user && (::setgroups(0, nullptr) != 0 || ::setgid(*settings.user) != 0 ||
+                          ::setuid(*settings.user) != 0)) {
+      ::_exit(126);
+    }
     if (settings.file_size_limit) {
       const rlimit limit{static_cast<rlim_t>(*settings.file_size_limit), static_cast<rlim_t>(*settings.file_size_limit)};
       ::setrlimit(RLIMIT_FSIZE, &limit);

@@ -25,6 +25,7 @@ struct RunSettings {
   std::optional<mode_t> umask;
   std::optional<long> file_size_limit;  // bytes, as ulimit -f sets it
   bool append_output = false;           // the standard output and error are opened as >> opens them
+  std::optional<uid_t> user{};          // run as this user and its own group (needs root)
 };
 
 class EmbedE2e : public ::testing::Test {

@@ -50,6 +50,12 @@ std::optional<std::string> ReplaceAtomically(const std::string& shown, const std
                                              mode_t mode, const struct stat* existing) {
   std::string temporary = target + ".XXXXXX";
   const int fd = ::mkstemp(temporary.data());
+  // The file itself may be writable; what refuses is its folder, which must take the new one.
+  if (fd < 0 && (errno == EACCES || errno == EPERM)) {
+    return Cannot(shown, "its folder " + DirectoryOf(target) + " takes no new file (" +
+                             std::strerror(errno) +
+                             "): the output is made beside it and renamed into place");
+  }
   if (fd < 0) return CannotNow(shown);
   const auto fail = [&](std::string message) {
     ::close(fd);

@@ -85,7 +85,8 @@ int MakeCopy(const EmbedOptions& options, std::FILE* errors) {
   // Replacing it would lose what the stream's file held, a log opened by >> included.
   if (const char* stream = StreamFileNamed(output, ::fileno(errors))) {
     return Refuse(errors, "cannot write " + output + ": it is the file " + stream +
-                              " goes to, which the copy would replace; give the copy a file of its own");
+                              " goes to, which the copy would replace; give the copy a file of" +
+                              " its own");
   }
   const std::optional<ProgramCopy> copy = PrepareCopy(options, errors);
   if (!copy) return kRefused;
