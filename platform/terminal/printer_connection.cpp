@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -25,7 +26,9 @@ namespace {
   sigset_t none;
   sigemptyset(&none);
   sigprocmask(SIG_SETMASK, &none, nullptr);
-  setpgid(0, 0);  // a hang-up of our terminal must not cut a job short
+  // A session of its own, without a terminal: a hang-up of ours must not cut a job short, and
+  // the command cannot write over the screen (or read keys) through /dev/tty.
+  setsid();
   execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
   _exit(127);
 }
@@ -38,10 +41,25 @@ bool PathNamesAFile(const std::string& path) {
   return lstat(path.c_str(), &info) == 0;
 }
 
+bool IsOwnTerminal(int fd) {
+  struct stat output {};
+  if (!isatty(fd) || fstat(fd, &output) != 0) return false;
+  if (output.st_rdev == makedev(5, 0)) return true;  // /dev/tty: the controlling terminal
+  for (int terminal_fd : {STDIN_FILENO, STDOUT_FILENO}) {
+    struct stat own {};
+    if (isatty(terminal_fd) && fstat(terminal_fd, &own) == 0 && own.st_rdev == output.st_rdev) return true;
+  }
+  return false;
+}
+
 bool OpenPathOutput(PrinterConnection& connection, const std::string& path) {
+  connection.child = -1;
   if (path.empty()) return false;
   connection.fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
-  connection.child = -1;
+  if (connection.fd >= 0 && IsOwnTerminal(connection.fd)) {
+    close(connection.fd);
+    connection.fd = -1;
+  }
   return connection.fd >= 0;
 }
 

@@ -23,7 +23,12 @@ struct PrinterConnection {
 // whether or not it can be read, and a link whose target is missing. A directory is no file.
 bool PathNamesAFile(const std::string& path);
 
-// Creates or empties a file, or opens a device, for writing, as the path is written.
+// Whether the descriptor is the terminal the program draws on, by any of its names (/dev/tty,
+// /dev/stdout, /dev/pts/N): raw output there would land under the page as control codes.
+bool IsOwnTerminal(int fd);
+
+// Creates or empties a file, or opens a device, for writing, as the path is written; the
+// program's own terminal is refused.
 bool OpenPathOutput(PrinterConnection& connection, const std::string& path);
 // Starts /bin/sh -c command with the connection as its standard input, its output and errors
 // going nowhere (they would write over the screen).

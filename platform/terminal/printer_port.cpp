@@ -18,6 +18,7 @@
 #include <string_view>
 
 #include "platform/terminal/monotonic_clock.h"
+#include "platform/terminal/printer_connection.h"
 
 namespace terminal {
 namespace {
@@ -96,7 +97,10 @@ bool IsDevice(const std::string& path) {
 
 uint8_t DeviceStatus(const std::string& path) {
   const int fd = open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) return kPrinterFailed;
+  if (fd < 0 || IsOwnTerminal(fd)) {
+    if (fd >= 0) close(fd);
+    return kPrinterFailed;
+  }
   int port_status = 0;
   uint8_t status = kPrinterReady;
   if (ioctl(fd, LPGETSTATUS, &port_status) == 0) status = PcStatusFromPortStatus(port_status);

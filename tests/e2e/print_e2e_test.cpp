@@ -277,6 +277,33 @@ TEST_F(PrintE2e, PrinterThatCannotBeOpenedForWritingIsNotReady) {
   EXPECT_TRUE(fs::is_empty(dir_ / "folder"));
 }
 
+// The program's own terminal is no printer and no file: the printer's or the file's raw bytes
+// would reach it as control codes, under the page the program draws. A spooler runs without
+// the terminal, so that a command writing to /dev/tty cannot reach it either.
+TEST_F(PrintE2e, OwnTerminalIsNeitherPrinterNorFile) {
+  enum class Route { kPrinterDevice, kSpooler, kExport };
+  for (const Route route : {Route::kPrinterDevice, Route::kSpooler, Route::kExport}) {
+    SCOPED_TRACE(static_cast<int>(route));
+    PtySession session(Viewer(route == Route::kSpooler ? "|cat >/dev/tty" : "/dev/tty"));
+    if (route == Route::kExport) {
+      StartExport(session, "/dev/tty");
+      Answer(session, "File already exists.  Overwrite ? (Y/N)", "Y");
+      EXPECT_TRUE(session.WaitForText("File not found"));
+    } else if (route == Route::kPrinterDevice) {
+      ASSERT_TRUE(session.WaitForText("<P>rint"));
+      session.Send("P");
+      Answer(session, "<P>rinter or <F>ile ?", "P");
+      Answer(session, "<W>hole manuscript ?", "W");
+      EXPECT_TRUE(session.WaitForText("PRINTER NOT READY"));
+    } else {
+      PrintWholeDocument(session, "Y");
+    }
+    QuitNormally(session);
+    EXPECT_EQ(session.RawOutput().find("\x1b" "C\x42"), std::string::npos);
+    EXPECT_EQ(session.RawOutput().find(kExportWithStyles.substr(0, 14)), std::string::npos);
+  }
+}
+
 // An output that takes nothing more: Esc ends the job at once, with the status line and the
 // line counter back, no message, the Esc consumed, and a prefix of the job's bytes delivered.
 // Keys typed before the Esc, more than the key buffer holds, do not keep it out. The spooler
