@@ -159,6 +159,30 @@ TEST_F(EmbedE2e, CommandLine) {
   EXPECT_TRUE(FilesInDir().empty());
 }
 
+// --view and --extract take their file after them, or after the options that follow them.
+TEST_F(EmbedE2e, ViewAndExtractTakeTheirFileBeforeOrAfterOptions) {
+  WriteFile(Path("doc.nvx"), "#title: Quotes\nA \u201cquoted\u201d line.\n");
+  const std::string text = "Quotes\nA \"quoted\" line.\n";
+  for (const std::vector<std::string>& view :
+       {std::vector<std::string>{"--view", Path("doc.nvx"), "--fold", "--program", NOLVEX_BINARY},
+        std::vector<std::string>{"--view", "--fold", "--program", NOLVEX_BINARY, Path("doc.nvx")}}) {
+    const ToolRun run = Embed(view);  // output into a file: the copy writes its text
+    EXPECT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_EQ(run.out, text);
+  }
+  ASSERT_EQ(Embed({"--fold", "--program", NOLVEX_BINARY, Path("doc.nvx"), "-o", Path("copy")}).exit_code, 0);
+  for (const std::vector<std::string>& extract :
+       {std::vector<std::string>{"--extract", Path("copy"), "--text"},
+        std::vector<std::string>{"--extract", "--text", Path("copy")}}) {
+    const ToolRun run = Embed(extract);
+    EXPECT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_EQ(run.out, text);
+  }
+  const ToolRun two = Embed({"--extract", "--text", Path("copy"), Path("doc.nvx")});
+  EXPECT_EQ(two.exit_code, 2);
+  EXPECT_NE(two.err.find("--extract takes one copy; unexpected " + Path("doc.nvx")), std::string::npos) << two.err;
+}
+
 TEST_F(EmbedE2e, CopyShowsItsDocumentInATerminal) {
   WriteFile(Path("doc.nvx"), kAnchoredSource);
   MakeCopy(Path("doc.nvx"), Path("copy"));

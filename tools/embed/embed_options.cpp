@@ -53,6 +53,11 @@ namespace {
 
 ParsedOptions Complaint(std::string message) { return {std::nullopt, std::move(message)}; }
 
+// "-" alone is the standard input, a file name like any other.
+bool LooksLikeOption(const std::string& argument) {
+  return argument.size() > 1 && argument[0] == '-';
+}
+
 }  // namespace
 
 ParsedOptions ParseEmbedOptions(const std::vector<std::string>& arguments) {
@@ -97,21 +102,16 @@ ParsedOptions ParseEmbedOptions(const std::vector<std::string>& arguments) {
       const auto text = value();
       if (!text) return Complaint(argument + " needs a file name");
       options.output = *text;
-    } else if (argument == "--extract") {
-      const auto text = value();
-      if (!text) return Complaint("--extract needs the copy to read");
-      extract = true;
-      options.input = *text;
-    } else if (argument == "--view") {
-      const auto text = value();
-      if (!text) return Complaint("--view needs the document SOURCE to show");
-      view = true;
-      positional.push_back(*text);
+    } else if (argument == "--extract" || argument == "--view") {
+      (argument == "--extract" ? extract : view) = true;
+      // Its file follows it, or comes after options given first: --view --fold manual.nvx.
+      if (i + 1 < arguments.size() && !LooksLikeOption(arguments[i + 1]))
+        positional.push_back(arguments[++i]);
     } else if (argument == "--") {
       positional.insert(positional.end(), arguments.begin() + static_cast<std::ptrdiff_t>(i) + 1,
                         arguments.end());
       break;
-    } else if (argument.size() > 1 && argument[0] == '-') {
+    } else if (LooksLikeOption(argument)) {
       return Complaint("unknown option " + argument);
     } else {
       positional.push_back(argument);
@@ -120,8 +120,10 @@ ParsedOptions ParseEmbedOptions(const std::vector<std::string>& arguments) {
   if (extract && view) return Complaint("--extract and --view are two different commands");
   if (extract) {
     options.action = EmbedAction::kExtract;
-    if (!positional.empty())
-      return Complaint("--extract takes one copy; unexpected " + positional[0]);
+    if (positional.empty()) return Complaint("--extract needs the copy to read");
+    if (positional.size() > 1)
+      return Complaint("--extract takes one copy; unexpected " + positional[1]);
+    options.input = positional[0];
     if (!options.program.empty() || options.status || options.normal || options.highlight ||
         options.fold) {
       return Complaint("--extract takes no --program, --fold or colour options");
@@ -134,7 +136,8 @@ ParsedOptions ParseEmbedOptions(const std::vector<std::string>& arguments) {
   if (view) {
     options.action = EmbedAction::kView;
     if (options.output) return Complaint("--view writes no file; -o goes with a copy to keep");
-    if (positional.size() != 1) return Complaint("--view shows one SOURCE");
+    if (positional.empty()) return Complaint("--view needs the document SOURCE to show");
+    if (positional.size() > 1) return Complaint("--view shows one SOURCE");
     options.input = positional[0];
     return {options, {}};
   }
