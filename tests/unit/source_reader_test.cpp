@@ -132,7 +132,7 @@ TEST(SourceReader, RefusalsNameLineAndColumn) {
       {"a{x0D}b\n", 1, 2, "end the line"},
       {"x\n{->1}2 follows\n", 2, 6, "part of the target"},
       {"{#t}x{->#t}{#u}5\n", 1, 16, "part of the target"},
-      {"preface\n", 1, 1, "cannot begin with 'p'"},
+      {"preface\n", 1, 1, "cannot begin with 'p': the program would read that line as a title line; give the document a #title"},
       {"{b}ok{/b}ZZZZZ\n", 1, 6, "{/b} (byte 5) and ZZZZZ together"},
       {"x\n‐ hyphen\n", 2, 1, "'‐' (U+2010) has no code page 437 form; --fold makes it '-'"},
   };

@@ -145,7 +145,8 @@ void Reading::BodyLine(std::string_view text, int line) {
       IsTitleKind(static_cast<uint8_t>(bytes.bytes[0]))) {
     Error(bytes.places[0], std::string("without a #title line the text cannot begin with '") +
                                bytes.bytes[0] +
-                               "': the program would read that line as a title line");
+                               "': the program would read that line as a title line; give the "
+                               "document a #title, or begin it with another character");
   }
   Count(bytes, bytes.bytes.size() + bytes.holes.size() + 1);
   if (!past_limit_) lines_.push_back(std::move(bytes));
