@@ -25,6 +25,7 @@ struct SignalRoute {
   char leave[256] = {};
   std::size_t leave_length = 0;
   volatile sig_atomic_t unhandled_ends = 0;  // requests to end not yet acted on
+  volatile sig_atomic_t continued = 0;       // a SIGCONT came since StopAsJob began
   struct sigaction previous[NSIG] = {};
   bool installed[NSIG] = {};
 };
@@ -67,6 +68,7 @@ void NoteSignal(int signal_number) {
     raise(signal_number);  // delivered when this handler returns
   } else {
     if (IsRequestToEnd(signal_number)) route.unhandled_ends = route.unhandled_ends + 1;
+    if (signal_number == SIGCONT) route.continued = 1;
     const unsigned char byte = static_cast<unsigned char>(signal_number);
     if (write(route.wake_write, &byte, 1) < 0) {
       // A full pipe already holds enough wake-ups.
@@ -139,12 +141,13 @@ int TakeNotedSignal() {
   return byte;
 }
 
-void StopAsJob() {
+bool StopAsJob() {
   struct sigaction stop {};
   stop.sa_handler = SIG_DFL;
   sigemptyset(&stop.sa_mask);
   struct sigaction noted {};
-  if (sigaction(SIGTSTP, &stop, &noted) != 0) return;
+  if (sigaction(SIGTSTP, &stop, &noted) != 0) return false;
+  Route().continued = 0;
   sigset_t set;
   sigemptyset(&set);
   sigaddset(&set, SIGTSTP);
@@ -156,6 +159,7 @@ void StopAsJob() {
   kill(0, SIGTSTP);
   sigprocmask(SIG_SETMASK, &before, nullptr);
   sigaction(SIGTSTP, &noted, nullptr);
+  return Route().continued != 0;
 }
 
 void DieBySignal(int signal_number) {

@@ -35,9 +35,9 @@ int TakeNotedSignal();
 [[noreturn]] void DieBySignal(int signal_number);
 
 // Stops the process and the rest of its process group as Ctrl-Z would, by the default action
-// of SIGTSTP, and returns once it is continued. The kernel does not take that action in an
-// orphaned process group (one that no shell could continue): there it returns at once and
-// the program goes on.
-void StopAsJob();
+// of SIGTSTP, and returns once it is continued: true then. The kernel does not take that
+// action in an orphaned process group (one that no shell could continue): there it returns
+// false at once and the program goes on.
+bool StopAsJob();
 
 }  // namespace terminal

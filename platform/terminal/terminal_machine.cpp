@@ -36,6 +36,12 @@ bool MouseReportsWanted() {
   return setting == nullptr || std::strcmp(setting, "0") != 0;
 }
 
+// The terminal's foreground job is this program's process group (or the terminal cannot say).
+bool InForeground() {
+  const pid_t foreground = tcgetpgrp(STDIN_FILENO);
+  return foreground < 0 || foreground == getpgrp();
+}
+
 }  // namespace
 
 TerminalMachine::TerminalMachine(int rows, TerminalKind kind, int argc, char** argv)
@@ -76,6 +82,7 @@ void TerminalMachine::Finish() {
 void TerminalMachine::EnsureFullScreen() {
   if (entered_) return;
   ActOnSignals();  // a request to end that came before the first frame: end without one
+  WaitForForeground();
   if (!EnterFullScreen(full_screen_)) {
     std::fputs("nolvex cannot drive this terminal\n", stderr);
     throw platform::ProgramExit{1};
@@ -306,6 +313,7 @@ void TerminalMachine::ActOnSignals() {
         ReapSpoolers();
         break;
       default:  // SIGTERM, SIGHUP, SIGQUIT
+        teletype_.clear();  // what came before the first frame is no answer to give
         Finish();
         DieBySignal(signal_number);
     }
@@ -317,17 +325,24 @@ void TerminalMachine::Suspend() {
     SuspendFullScreen(full_screen_);
     DisarmCrashRestore();
   }
-  StopAsJob();
   // Going on here after SIGCONT, or at once where nothing could have continued the program.
   // A request to end that came while stopped is acted on first: a shell's kill of a stopped
-  // job sends it with SIGCONT to a job still in the background, where taking the terminal
-  // again would only stop the program once more, for tty output.
+  // job sends it with SIGCONT to a job still in the background.
+  StopAsJob();
   ActOnSignals();
+  WaitForForeground();
   if (entered_) {
     FollowTerminalSize();
     ArmRestore();
     Present(true);
   }
+}
+
+// A job in the background (started with &, or continued by the shell's bg) stops until it is
+// brought to the foreground: taking the terminal from there would stop it for tty output, in
+// the middle of a call that a kill's SIGCONT only starts again, so that it could not end.
+void TerminalMachine::WaitForForeground() {
+  while (!InForeground() && StopAsJob()) ActOnSignals();
 }
 
 void TerminalMachine::FollowTerminalSize() {

@@ -90,6 +90,7 @@ class TerminalMachine final : public platform::Machine {
   void TakeKey(Key key);
   void QueuePointer(const platform::PointerEvent& event);
   void PopKeyByte();
+  void WaitForForeground();
   void FollowTerminalSize();
   void ActOnSignals();
   void Suspend();

@@ -63,20 +63,21 @@ int OnBell(void* user) {
   return 1;
 }
 
-// The shell's part in a session with job control: the program as a foreground job of its own.
-[[noreturn]] void RunAsForegroundJob(int tty, char** argv, char** envp) {
+// The shell's part in a session with job control: the program as a job of its own, in the
+// foreground unless it starts in the background.
+[[noreturn]] void RunAsJob(int tty, char** argv, char** envp, bool in_background) {
   signal(SIGTTOU, SIG_IGN);  // handing the terminal over from what becomes the background
   const pid_t job = fork();
   if (job < 0) _exit(127);
   if (job == 0) {
     setpgid(0, 0);
-    tcsetpgrp(tty, getpid());
+    if (!in_background) tcsetpgrp(tty, getpid());
     signal(SIGTTOU, SIG_DFL);
     execve(argv[0], argv, envp);
     _exit(127);
   }
   setpgid(job, job);
-  tcsetpgrp(tty, job);
+  if (!in_background) tcsetpgrp(tty, job);
   for (;;) {
     int status = 0;
     if (waitpid(job, &status, WUNTRACED) < 0) {
@@ -137,7 +138,7 @@ PtySession::PtySession(const SessionOptions& options) : rows_(options.rows), col
     for (int signal_number = 1; signal_number < NSIG; ++signal_number) signal(signal_number, SIG_DFL);
     const rlimit no_core{0, 0};  // the signal tests must not leave core files behind
     setrlimit(RLIMIT_CORE, &no_core);
-    if (options.job_control) RunAsForegroundJob(slave_, argv.data(), envp.data());
+    if (options.job_control) RunAsJob(slave_, argv.data(), envp.data(), options.in_background);
     execve(argv[0], argv.data(), envp.data());
     _exit(127);
   }

@@ -49,6 +49,8 @@ struct SessionOptions {
   // session leader behind it stops when it stops, continues it when continued (Signal with
   // SIGCONT), and ends with its status.
   bool job_control = false;
+  // With job_control: the job starts in the background, as the shell's & starts it.
+  bool in_background = false;
 };
 
 inline constexpr int kDeadlineMs = 15000;

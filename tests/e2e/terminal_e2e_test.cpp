@@ -381,25 +381,44 @@ char ProcessState(pid_t pid) {
 }
 
 // The shell's kill of a stopped job: SIGTERM, then SIGCONT to a job that stays in the
-// background. The program ends there, without waiting to be brought to the foreground.
-TEST(TerminalE2e, KillOfASuspendedJobEndsItWithoutAForeground) {
-  DocumentCopy copy(kNumberedTitle + NumberedLines(40));
-  ASSERT_TRUE(copy.ok());
-  SessionOptions options = Options(copy.program());
-  options.job_control = true;
-  PtySession session(options);
-  WaitForScreen(session, "Line 001");
-  session.Send("\x1a");
-  ASSERT_TRUE(session.WaitForStop());
-  std::ifstream children("/proc/" + std::to_string(session.Pid()) + "/task/" + std::to_string(session.Pid()) + "/children");
-  pid_t job = 0;
-  ASSERT_TRUE(children >> job);
-  kill(-job, SIGTERM);
-  kill(-job, SIGCONT);
-  EXPECT_TRUE(session.WaitUntil([&] { return ProcessState(job) == 'Z'; }, 3000)) << "state " << ProcessState(job);
-  session.Signal(SIGCONT);
-  EXPECT_EQ(session.WaitForExit(), 128 + SIGTERM);
-  ExpectTerminalAsFound(session);
+// background. The program ends there, without waiting to be brought to the foreground,
+// whether it was stopped by Ctrl-Z, by Ctrl-Z and continued in the background (the shell's
+// bg: it stops again), or started in the background (the shell's &: it stops before it takes
+// the terminal).
+TEST(TerminalE2e, KillOfAStoppedJobEndsItWithoutAForeground) {
+  for (const std::string way : {"Ctrl-Z", "Ctrl-Z and bg", "&"}) {
+    DocumentCopy copy(kNumberedTitle + NumberedLines(40));
+    ASSERT_TRUE(copy.ok());
+    SessionOptions options = Options(copy.program());
+    options.job_control = true;
+    options.in_background = way == "&";
+    PtySession session(options);
+    if (way != "&") {
+      WaitForScreen(session, "Line 001");
+      session.Send("\x1a");
+    }
+    ASSERT_TRUE(session.WaitForStop()) << way;
+    std::ifstream children("/proc/" + std::to_string(session.Pid()) + "/task/" + std::to_string(session.Pid()) +
+                           "/children");
+    pid_t job = 0;
+    ASSERT_TRUE(children >> job);
+    if (way == "Ctrl-Z and bg") {
+      kill(-job, SIGCONT);
+      session.Drain(200);
+      EXPECT_EQ(ProcessState(job), 'T');
+    }
+    kill(-job, SIGTERM);
+    kill(-job, SIGCONT);
+    EXPECT_TRUE(session.WaitUntil([&] { return ProcessState(job) == 'Z'; }, 3000))
+        << "state " << ProcessState(job) << " after " << way;
+    session.Signal(SIGCONT);
+    EXPECT_EQ(session.WaitForExit(), 128 + SIGTERM) << way;
+    EXPECT_FALSE(session.AltScreen()) << way;
+    EXPECT_TRUE(SameModes(session.ModesBefore(), session.ModesNow())) << way;
+    if (way == "&") {
+      EXPECT_EQ(session.RawOutput(), "");  // ended before its first frame, it writes nothing
+    }
+  }
 }
 
 // Leading its terminal's session, the program has no shell that could continue it: Ctrl-Z
