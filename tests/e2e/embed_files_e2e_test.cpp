@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -205,6 +206,17 @@ TEST_F(EmbedFiles, AFolderThatTakesNoNewFileIsNamedAsTheReason) {
         << run.err;
     EXPECT_EQ(ReadFile(Path("locked/out")), "precious");
   }
+}
+
+// A name as long as a folder takes is written too, the temporary beside it being shorter.
+TEST_F(EmbedFiles, TheLongestFileNameIsWritten) {
+  const std::string name(NAME_MAX, 'n');
+  for (const bool extract : {false, true}) {
+    const ToolRun run = extract ? Extract(Path(name)) : Copy(Path(name));
+    EXPECT_EQ(run.exit_code, 0) << extract << ": " << run.err;
+    EXPECT_EQ(FilesInDir(), (std::vector<std::string>{"copy", "doc.nvx", name})) << extract;
+  }
+  EXPECT_EQ(ReadFile(Path(name)), kSource);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -42,13 +43,23 @@ bool WriteAll(int fd, std::string_view bytes) {
   return true;
 }
 
+// The temporary beside target for mkstemp: target's name and six characters more, its name
+// shortened where that would pass the longest name a folder takes.
+std::string TemporaryBeside(const std::string& target) {
+  constexpr std::size_t kSuffix = sizeof ".XXXXXX" - 1;
+  const std::size_t slash = target.rfind('/');
+  const std::size_t name = slash == std::string::npos ? 0 : slash + 1;
+  const std::size_t kept = std::min(target.size() - name, std::size_t{NAME_MAX} - kSuffix);
+  return target.substr(0, name + kept) + ".XXXXXX";
+}
+
 // The program's run bits follow its read bits, as chmod a+X would give a file already run.
 mode_t WithRunBit(mode_t mode) { return (mode & 0111) != 0 ? mode : mode | ((mode & 0444) >> 2); }
 
 std::optional<std::string> ReplaceAtomically(const std::string& shown, const std::string& target,
                                              const std::vector<std::string_view>& pieces,
                                              mode_t mode, const struct stat* existing) {
-  std::string temporary = target + ".XXXXXX";
+  std::string temporary = TemporaryBeside(target);
   const int fd = ::mkstemp(temporary.data());
   // The file itself may be writable; what refuses is its folder, which must take the new one.
   if (fd < 0 && (errno == EACCES || errno == EPERM)) {
