@@ -109,7 +109,9 @@ uint8_t DeviceStatus(const std::string& path) {
 }
 
 // A file: ready when it can be opened for writing (a directory cannot), or created in its
-// folder. The open leaves out O_TRUNC: looking changes nothing.
+// folder. The open leaves out O_TRUNC: looking changes nothing. A name in /dev that is not
+// there is a device that is missing (unplugged, its driver not loaded), never a file to make
+// there: one made by root would take this job and every later one unseen.
 uint8_t FileStatus(const std::string& path) {
   if (access(path.c_str(), F_OK) == 0) {
     const int fd = open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
@@ -117,6 +119,7 @@ uint8_t FileStatus(const std::string& path) {
     close(fd);
     return kPrinterReady;
   }
+  if (path.starts_with("/dev/")) return kPrinterFailed;
   const std::size_t slash = path.rfind('/');
   const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
   return access(folder.c_str(), W_OK | X_OK) == 0 ? kPrinterReady : kPrinterFailed;

@@ -262,7 +262,9 @@ TEST_F(PrintE2e, SpoolerThatFailsNeitherHangsNorEndsTheProgram) {
 
 TEST_F(PrintE2e, PrinterThatCannotBeOpenedForWritingIsNotReady) {
   fs::create_directory(dir_ / "folder");
-  for (const fs::path& printer : {dir_ / "no-such-dir" / "printer", dir_ / "folder"}) {
+  // A device that is not there is missing, also for root, who could make a file in /dev.
+  const fs::path missing_device = "/dev/nolvex-absent-" + dir_.filename().string();
+  for (const fs::path& printer : {dir_ / "no-such-dir" / "printer", dir_ / "folder", missing_device}) {
     SCOPED_TRACE(printer);
     PtySession session(Viewer(printer.string()));
     ASSERT_TRUE(session.WaitForText("<P>rint"));
@@ -275,6 +277,7 @@ TEST_F(PrintE2e, PrinterThatCannotBeOpenedForWritingIsNotReady) {
   }
   EXPECT_FALSE(fs::exists(dir_ / "no-such-dir"));
   EXPECT_TRUE(fs::is_empty(dir_ / "folder"));
+  EXPECT_FALSE(fs::exists(missing_device));
 }
 
 // The program's own terminal is no printer and no file: the printer's or the file's raw bytes
