@@ -9,6 +9,7 @@
 
 #include <climits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/e2e/embed_run.h"
@@ -190,15 +191,23 @@ TEST_F(EmbedFiles, AFolderThatTakesNoNewFileIsNamedAsTheReason) {
   WriteFile(Path("locked/out"), "precious", 0666);
   ASSERT_EQ(::chmod(Path("locked").c_str(), 0555), 0);
   RunSettings settings;
-  // Root writes into any folder: the tool runs as nobody, who may still read what it needs.
+  std::string viewer = NOLVEX_BINARY;
+  // Root writes into any folder: the tool runs as nobody, with the programs it needs copied
+  // into the scratch folder, as the build's own folder may be closed to other users.
   if (::geteuid() == 0) {
     settings.user = 65534;
     ASSERT_EQ(::chmod(Path("").c_str(), 0755), 0);
+    settings.tool = Path("nolvex-embed");
+    viewer = Path("nolvex");
+    for (const auto& [from, to] : {std::pair{std::string(NOLVEX_EMBED_BINARY), settings.tool},
+                                   std::pair{std::string(NOLVEX_BINARY), viewer}}) {
+      ASSERT_TRUE(WriteFile(to, ReadFile(from), 0755)) << to;
+    }
   }
   for (const bool extract : {false, true}) {
     const ToolRun run =
         extract ? Embed({"--extract", Path("copy"), "-o", Path("locked/out")}, settings)
-                : Embed({"--program", NOLVEX_BINARY, Path("doc.nvx"), "-o", Path("locked/out")}, settings);
+                : Embed({"--program", viewer, Path("doc.nvx"), "-o", Path("locked/out")}, settings);
     EXPECT_EQ(run.exit_code, 1) << extract;
     EXPECT_NE(run.err.find("cannot write " + Path("locked/out") + ": its folder " + Path("locked") +
                            " takes no new file"),

@@ -29,7 +29,7 @@ void EmbedE2e::TearDown() {
 }
 
 ToolRun EmbedE2e::Embed(const std::vector<std::string>& arguments, const RunSettings& settings) const {
-  std::vector<std::string> all{NOLVEX_EMBED_BINARY};
+  std::vector<std::string> all{settings.tool};
   all.insert(all.end(), arguments.begin(), arguments.end());
   std::vector<char*> argv;
   for (std::string& argument : all) argv.push_back(argument.data());

@@ -26,6 +26,7 @@ struct RunSettings {
   std::optional<long> file_size_limit;  // bytes, as ulimit -f sets it
   bool append_output = false;           // the standard output and error are opened as >> opens them
   std::optional<uid_t> user{};          // run as this user and its own group (needs root)
+  std::string tool = NOLVEX_EMBED_BINARY;  // the nolvex-embed to run
 };
 
 class EmbedE2e : public ::testing::Test {
