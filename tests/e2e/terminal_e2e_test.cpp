@@ -405,7 +405,7 @@ TEST(TerminalE2e, KillOfAStoppedJobEndsItWithoutAForeground) {
     if (way == "Ctrl-Z and bg") {
       kill(-job, SIGCONT);
       session.Drain(200);
-      EXPECT_EQ(ProcessState(job), 'T');
+      EXPECT_TRUE(session.WaitUntil([&] { return ProcessState(job) == 'T'; }, 3000)) << "stopped again after bg";
     }
     kill(-job, SIGTERM);
     kill(-job, SIGCONT);
