@@ -63,6 +63,8 @@ TEST(TerminalAnswersE2e, FramesAreWrappedOnceTheTerminalHasTheMode) {
   WaitForFirstFrame(session);
   session.Send("\x1b[?2026;2$y");
   session.Send(kKeyDown);
+  // On a loaded machine the frame may come later than a quiet spell of the settling.
+  ASSERT_TRUE(session.WaitUntil([&] { return session.RawOutput().find(kBeginFrame) != std::string::npos; }));
   session.Settle();
   const std::string& raw = session.RawOutput();
   const std::size_t begin = raw.rfind(kBeginFrame);
