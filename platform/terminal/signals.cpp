@@ -141,24 +141,24 @@ int TakeNotedSignal() {
   return byte;
 }
 
-bool StopAsJob() {
+bool StopAsJob(int stop_signal) {
   struct sigaction stop {};
   stop.sa_handler = SIG_DFL;
   sigemptyset(&stop.sa_mask);
   struct sigaction noted {};
-  if (sigaction(SIGTSTP, &stop, &noted) != 0) return false;
+  if (sigaction(stop_signal, &stop, &noted) != 0) return false;
   Route().continued = 0;
   sigset_t set;
   sigemptyset(&set);
-  sigaddset(&set, SIGTSTP);
+  sigaddset(&set, stop_signal);
   sigset_t before;
   sigprocmask(SIG_UNBLOCK, &set, &before);
-  // To the whole process group, as the terminal's own Ctrl-Z: a parent that waits in the same
+  // To the whole process group, as the terminal sends its own: a parent that waits in the same
   // job (a script, nolvex-embed --view) stops with the program, so its shell sees the job
   // stopped and can continue it. The program's own signal is taken before kill returns.
-  kill(0, SIGTSTP);
+  kill(0, stop_signal);
   sigprocmask(SIG_SETMASK, &before, nullptr);
-  sigaction(SIGTSTP, &noted, nullptr);
+  sigaction(stop_signal, &noted, nullptr);
   return Route().continued != 0;
 }
 

@@ -34,10 +34,11 @@ int TakeNotedSignal();
 // Ends the process by the signal's default action (after the terminal was put back).
 [[noreturn]] void DieBySignal(int signal_number);
 
-// Stops the process and the rest of its process group as Ctrl-Z would, by the default action
-// of SIGTSTP, and returns once it is continued: true then. The kernel does not take that
-// action in an orphaned process group (one that no shell could continue): there it returns
-// false at once and the program goes on.
-bool StopAsJob();
+// Stops the process and the rest of its process group by the default action of a stop signal:
+// SIGTSTP as Ctrl-Z would, or SIGTTOU as the terminal would for output from the background,
+// which a member that ignores it (timeout(1)) lets pass. Returns once the program is
+// continued: true then. The kernel does not take that action in an orphaned process group
+// (one that no shell could continue): there it returns false at once and the program goes on.
+bool StopAsJob(int stop_signal);
 
 }  // namespace terminal

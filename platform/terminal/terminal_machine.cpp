@@ -42,6 +42,15 @@ bool InForeground() {
   return foreground < 0 || foreground == getpgrp();
 }
 
+// Taking the terminal from the background stops the program for tty output, unless SIGTTOU is
+// ignored or blocked (as timeout(1) has its command start), when the kernel lets it go ahead.
+bool TerminalTakenOnlyInForeground() {
+  struct sigaction action {};
+  sigset_t blocked;
+  if (sigaction(SIGTTOU, nullptr, &action) != 0 || sigprocmask(SIG_BLOCK, nullptr, &blocked) != 0) return false;
+  return action.sa_handler == SIG_DFL && sigismember(&blocked, SIGTTOU) == 0;
+}
+
 }  // namespace
 
 TerminalMachine::TerminalMachine(int rows, TerminalKind kind, int argc, char** argv)
@@ -328,7 +337,7 @@ void TerminalMachine::Suspend() {
   // Going on here after SIGCONT, or at once where nothing could have continued the program.
   // A request to end that came while stopped is acted on first: a shell's kill of a stopped
   // job sends it with SIGCONT to a job still in the background.
-  StopAsJob();
+  StopAsJob(SIGTSTP);
   ActOnSignals();
   WaitForForeground();
   if (entered_) {
@@ -340,9 +349,11 @@ void TerminalMachine::Suspend() {
 
 // A job in the background (started with &, or continued by the shell's bg) stops until it is
 // brought to the foreground: taking the terminal from there would stop it for tty output, in
-// the middle of a call that a kill's SIGCONT only starts again, so that it could not end.
+// the middle of a call that a kill's SIGCONT only starts again, so that it could not end. It
+// stops as tty output would stop it: a parent in its group that ignores that stop (timeout(1),
+// which puts its command in a background group) goes on and can end it.
 void TerminalMachine::WaitForForeground() {
-  while (!InForeground() && StopAsJob()) ActOnSignals();
+  while (!InForeground() && TerminalTakenOnlyInForeground() && StopAsJob(SIGTTOU)) ActOnSignals();
 }
 
 void TerminalMachine::FollowTerminalSize() {

@@ -421,6 +421,17 @@ TEST(TerminalE2e, KillOfAStoppedJobEndsItWithoutAForeground) {
   }
 }
 
+// timeout(1) run by a script starts its command in a process group of its own, in the
+// background, and ignores the stop of tty output itself. The program waits there stopped as
+// tty output would stop it, so that timeout goes on and ends it at its time.
+TEST(TerminalE2e, ABackgroundJobStopsAsForTtyOutputSoThatTimeoutCanEndIt) {
+  SessionOptions options = Options("/bin/sh");
+  options.args = {"-c", std::string("timeout 2 ") + NOLVEX_BINARY + "; exit $?"};
+  PtySession session(options);
+  EXPECT_EQ(session.WaitForExit(), 124);  // timeout's own status: it ended the program
+  EXPECT_TRUE(SameModes(session.ModesBefore(), session.ModesNow()));
+}
+
 // Leading its terminal's session, the program has no shell that could continue it: Ctrl-Z
 // must not freeze it for good, and it simply goes on.
 TEST(TerminalE2e, CtrlZWithNothingToResumeTheProgramGoesOn) {
