@@ -32,6 +32,7 @@ bool TakeKeysFromTerminal() {
   if (isatty(STDIN_FILENO)) return true;
   const int tty = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
   if (tty < 0) return false;
+  if (tty == STDIN_FILENO) return isatty(tty) != 0;  // standard input was closed: it is the terminal now
   const bool taken = isatty(tty) && dup2(tty, STDIN_FILENO) == STDIN_FILENO;
   close(tty);
   return taken;

@@ -144,18 +144,26 @@ TEST(CommandLine, HelpFitsAnEightyColumnTerminal) {
   }
 }
 
+// Standard input from a file, or closed (the terminal then opens as descriptor 0 itself).
 TEST(CommandLine, KeysComeFromTheTerminalWhenStandardInputIsRedirected) {
-  SessionOptions options;
-  options.program = NOLVEX_BINARY;
-  options.stdin_path = "/dev/null";
-  PtySession session(options);
-  ASSERT_TRUE(session.WaitForText("Reading and keys"));
-  const std::string first_page_row = session.RowText(2);
-  session.Send(kKeyPgDn);
-  ASSERT_TRUE(session.WaitUntil([&] { return session.RowText(2) != first_page_row; }));
-  session.Send(kKeyEsc);
-  EXPECT_EQ(session.WaitForExit(), 0);
-  EXPECT_TRUE(SameModes(session.ModesBefore(), session.ModesNow()));
+  for (const bool closed : {false, true}) {
+    SessionOptions options;
+    options.program = NOLVEX_BINARY;
+    if (closed) {
+      options.program = "/bin/sh";
+      options.args = {"-c", "exec \"$0\" <&-", NOLVEX_BINARY};
+    } else {
+      options.stdin_path = "/dev/null";
+    }
+    PtySession session(options);
+    ASSERT_TRUE(session.WaitForText("Reading and keys")) << (closed ? "closed" : "/dev/null");
+    const std::string first_page_row = session.RowText(2);
+    session.Send(kKeyPgDn);
+    ASSERT_TRUE(session.WaitUntil([&] { return session.RowText(2) != first_page_row; }));
+    session.Send(kKeyEsc);
+    EXPECT_EQ(session.WaitForExit(), 0);
+    EXPECT_TRUE(SameModes(session.ModesBefore(), session.ModesNow()));
+  }
 }
 
 TEST(CommandLine, NoTerminalAtAllIsOneLineAndExitOne) {
