@@ -94,8 +94,10 @@ void TakeTerminal(FullScreen& full_screen) {
   full_screen.suspended = false;
 }
 
+enum class Leaving { kForAWhile, kAtTheEnd, kInterrupted };
+
 // Puts the terminal's state and modes back as they were found; only while the program has it.
-void GiveTerminalBack(FullScreen& full_screen, bool for_good) {
+void GiveTerminalBack(FullScreen& full_screen, Leaving leaving) {
   const TerminalCodes& codes = full_screen.codes;
   if (full_screen.key_disambiguation) full_screen.output += kPopKeyboardFlags;
   full_screen.output += PointerModes(full_screen, false);
@@ -104,12 +106,14 @@ void GiveTerminalBack(FullScreen& full_screen, bool for_good) {
   // At the end the cursor goes back where the program put it: at the top left of the screen
   // that a normal exit clears, so the shell's prompt follows there; the size notice is no page
   // of the program's and is erased, so that the prompt is not written over it. While the
-  // program is stopped its page stays, and the cursor waits on the terminal's last row, so
-  // that the shell writes below the page instead of over it.
+  // program is stopped, or after a signal ended it, its page stays, and the cursor waits on
+  // the terminal's last row (on a line made below the page, for good), so that the shell
+  // writes below the page instead of over it.
   if (!full_screen.alternate_screen) {
     const CursorState& cursor = full_screen.shown_cursor;
-    if (!for_good) {
+    if (leaving != Leaving::kAtTheEnd) {
       full_screen.output += Expand(codes.cup, full_screen.size.rows - 1, 0);
+      if (leaving == Leaving::kInterrupted) full_screen.output += "\r\n";
     } else if (!platform::HoldsPage(full_screen.size) && !codes.clear.empty()) {
       full_screen.output += codes.clear;
     } else {
@@ -270,13 +274,13 @@ bool ResizeFullScreen(FullScreen& full_screen, platform::ScreenSize size) {
 
 void SuspendFullScreen(FullScreen& full_screen) {
   if (!full_screen.entered || full_screen.suspended) return;
-  GiveTerminalBack(full_screen, false);
+  GiveTerminalBack(full_screen, Leaving::kForAWhile);
   full_screen.suspended = true;
 }
 
-void LeaveFullScreen(FullScreen& full_screen) {
+void LeaveFullScreen(FullScreen& full_screen, bool interrupted) {
   if (!full_screen.entered) return;
-  if (!full_screen.suspended) GiveTerminalBack(full_screen, true);
+  if (!full_screen.suspended) GiveTerminalBack(full_screen, interrupted ? Leaving::kInterrupted : Leaving::kAtTheEnd);
   full_screen.entered = false;
   full_screen.suspended = false;
 }

@@ -72,8 +72,9 @@ bool ResizeFullScreen(FullScreen& full_screen, platform::ScreenSize size);
 // Gives the terminal back for a while (Ctrl-Z); the next PresentPage takes it again.
 void SuspendFullScreen(FullScreen& full_screen);
 // Gives the terminal back for good. Without an alternate screen the last frame stays in view,
-// with the cursor where that frame put it.
-void LeaveFullScreen(FullScreen& full_screen);
+// with the cursor where that frame put it; interrupted (ended by a signal), on a line of its
+// own below the frame.
+void LeaveFullScreen(FullScreen& full_screen, bool interrupted = false);
 void RingBell(FullScreen& full_screen);
 
 // The terminal's answers: frames go out wrapped in the synchronized update from now on; the

@@ -74,12 +74,12 @@ TerminalMachine::~TerminalMachine() {
   UninstallSignalHandlers();
 }
 
-void TerminalMachine::Finish() {
+void TerminalMachine::Finish(bool interrupted) {
   if (finished_) return;
   finished_ = true;
   if (output_.fd >= 0) ClosePrinterConnection(output_);
   if (entered_) {
-    LeaveFullScreen(full_screen_);
+    LeaveFullScreen(full_screen_, interrupted);
     DisarmCrashRestore();
   } else if (!teletype_.empty()) {
     std::fwrite(teletype_.data(), 1, teletype_.size(), stdout);
@@ -323,7 +323,7 @@ void TerminalMachine::ActOnSignals() {
         break;
       default:  // SIGTERM, SIGHUP, SIGQUIT
         teletype_.clear();  // what came before the first frame is no answer to give
-        Finish();
+        Finish(true);
         DieBySignal(signal_number);
     }
   }

@@ -41,8 +41,8 @@ class TerminalMachine final : public platform::Machine {
   TerminalMachine& operator=(const TerminalMachine&) = delete;
 
   // Gives the terminal back as it was found (or, when no frame was ever shown, prints the
-  // teletype text). Safe to call more than once.
-  void Finish();
+  // teletype text). Safe to call more than once. interrupted: a signal ends the program.
+  void Finish(bool interrupted = false);
 
   int Rows() const override { return rows_; }
   platform::Cell* Page() override { return page_.data(); }

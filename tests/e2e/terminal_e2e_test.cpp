@@ -371,6 +371,24 @@ TEST(TerminalE2e, CtrlZWithoutAlternateScreenLeavesTheCursorOnTheLastRow) {
   EXPECT_EQ(session.WaitForExit(), 0);
 }
 
+// Ended by a signal on a terminal without an alternate screen, the program leaves its page as
+// it stood and the cursor on a line of its own below it, where the shell's report follows,
+// instead of where the hidden cursor was (after the counter, or after the title).
+TEST(TerminalE2e, SignalWithoutAlternateScreenLeavesTheCursorBelowThePage) {
+  SessionOptions options = Options(NOLVEX_BINARY);
+  options.term = "linux";
+  PtySession session(options);
+  ASSERT_TRUE(session.WaitForText("Esc: quit"));
+  session.Settle();
+  session.Signal(SIGTERM);
+  EXPECT_EQ(session.WaitForExit(), 128 + SIGTERM);
+  session.Drain(100);
+  EXPECT_EQ(session.CursorPosition(), (std::pair{1, 25}));
+  EXPECT_TRUE(RowHas(session, 24, "Esc: quit"));  // the page moved up by the line made below it
+  EXPECT_TRUE(session.CursorVisible());
+  EXPECT_TRUE(SameModes(session.ModesBefore(), session.ModesNow()));
+}
+
 // The state letter of a process in /proc (T stopped, Z ended and not yet reaped), or 0.
 char ProcessState(pid_t pid) {
   std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
