@@ -31,13 +31,15 @@ bool WriteAll(const std::string& bytes) {
 }  // namespace
 
 int WriteDocumentAsText(viewer::DocumentImage image, int argc, char** argv) {
-  std::string text;
   if (argc == 2 && !viewer::ColourSchemeNumber(argv[1])) {
-    text = "\n" + std::string(viewer::kValidColoursText) + std::to_string(console::kHighestColourScheme) + "\n";
-  } else {
-    text = viewer::DocumentAsText(viewer::DocumentTextOf(image));
+    const std::string answer =
+        "\n" + std::string(viewer::kValidColoursText) + std::to_string(console::kHighestColourScheme) + "\n";
+    if (WriteAll(answer)) return 0;
+    // The answer is not the document: say what failed as --help and --version do.
+    std::fprintf(stderr, "nolvex: cannot write the standard output: %s\n", std::strerror(errno));
+    return 1;
   }
-  if (WriteAll(text)) return 0;
+  if (WriteAll(viewer::DocumentAsText(viewer::DocumentTextOf(image)))) return 0;
   std::fprintf(stderr, "nolvex: cannot write the document: %s\n", std::strerror(errno));
   return 1;
 }

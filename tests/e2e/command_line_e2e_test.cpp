@@ -92,6 +92,7 @@ TEST(CommandLine, TextThatCannotBeWrittenIsAnErrorOnOneLine) {
            {NOLVEX_BINARY, "nolvex: cannot write the document: No space left on device\n"},
            {NOLVEX_BINARY " --help", "nolvex: cannot write the standard output: No space left on device\n"},
            {NOLVEX_BINARY " --version", "nolvex: cannot write the standard output: No space left on device\n"},
+           {NOLVEX_BINARY " xyz", "nolvex: cannot write the standard output: No space left on device\n"},
            {NOLVEX_EMBED_BINARY " --help", "nolvex-embed: cannot write the standard output: No space left on device\n"},
            {NOLVEX_EMBED_BINARY " --version", "nolvex-embed: cannot write the standard output: No space left on device\n"},
        }) {
