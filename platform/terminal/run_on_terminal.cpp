@@ -26,10 +26,13 @@ std::string PrintableTerm() {
   return text;
 }
 
+// A terminal opened for writing only (`nolvex 0>/dev/tty`) gives no keys: every read fails.
+bool ReadableTerminal(int fd) { return isatty(fd) && (fcntl(fd, F_GETFL) & O_ACCMODE) != O_WRONLY; }
+
 // As pagers do: with standard input a pipe or a file and the page on a terminal, the keys come
 // from the controlling terminal, which then stands in as standard input for the whole run.
 bool TakeKeysFromTerminal() {
-  if (isatty(STDIN_FILENO)) return true;
+  if (ReadableTerminal(STDIN_FILENO)) return true;
   const int tty = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
   if (tty < 0) return false;
   if (tty == STDIN_FILENO) return isatty(tty) != 0;  // standard input was closed: it is the terminal now

@@ -145,25 +145,21 @@ TEST(CommandLine, HelpFitsAnEightyColumnTerminal) {
   }
 }
 
-// Standard input from a file, or closed (the terminal then opens as descriptor 0 itself).
+// Standard input from a file, closed (the terminal then opens as descriptor 0 itself), or the
+// terminal opened for writing only, from which no key can be read.
 TEST(CommandLine, KeysComeFromTheTerminalWhenStandardInputIsRedirected) {
-  for (const bool closed : {false, true}) {
+  for (const char* redirection : {"</dev/null", "<&-", "0>/dev/tty"}) {
     SessionOptions options;
-    options.program = NOLVEX_BINARY;
-    if (closed) {
-      options.program = "/bin/sh";
-      options.args = {"-c", "exec \"$0\" <&-", NOLVEX_BINARY};
-    } else {
-      options.stdin_path = "/dev/null";
-    }
+    options.program = "/bin/sh";
+    options.args = {"-c", std::string("exec \"$0\" ") + redirection, NOLVEX_BINARY};
     PtySession session(options);
-    ASSERT_TRUE(session.WaitForText("Reading and keys")) << (closed ? "closed" : "/dev/null");
+    ASSERT_TRUE(session.WaitForText("Reading and keys")) << redirection;
     const std::string first_page_row = session.RowText(2);
     session.Send(kKeyPgDn);
-    ASSERT_TRUE(session.WaitUntil([&] { return session.RowText(2) != first_page_row; }));
+    ASSERT_TRUE(session.WaitUntil([&] { return session.RowText(2) != first_page_row; })) << redirection;
     session.Send(kKeyEsc);
-    EXPECT_EQ(session.WaitForExit(), 0);
-    EXPECT_TRUE(SameModes(session.ModesBefore(), session.ModesNow()));
+    EXPECT_EQ(session.WaitForExit(), 0) << redirection;
+    EXPECT_TRUE(SameModes(session.ModesBefore(), session.ModesNow())) << redirection;
   }
 }
 
