@@ -1,5 +1,6 @@
 // The program on the user's terminal, showing the document of its own DocumentImage block;
 // with its output going to a pipe or a file, the document as text.
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -27,6 +28,10 @@ const uint8_t* EmbeddedImage() {
   return bytes;
 }
 
+// A terminal opened for reading only (`nolvex 1</dev/tty`) would take no frame: the page would
+// run blind. It is written to as a file is, so that the failure is said.
+bool WritableTerminal(int fd) { return isatty(fd) && (fcntl(fd, F_GETFL) & O_ACCMODE) != O_RDONLY; }
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -39,7 +44,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   const viewer::DocumentImage image{EmbeddedImage()};
-  if (!isatty(STDOUT_FILENO)) return app::WriteDocumentAsText(image, argc, argv);
+  if (!WritableTerminal(STDOUT_FILENO)) return app::WriteDocumentAsText(image, argc, argv);
   return terminal::RunOnTerminal(argc, argv, [image](platform::Machine& machine) {
     app::ProgramEntry(machine, image);
   });

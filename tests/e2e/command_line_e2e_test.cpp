@@ -163,6 +163,16 @@ TEST(CommandLine, KeysComeFromTheTerminalWhenStandardInputIsRedirected) {
   }
 }
 
+// The terminal opened for reading only as standard output takes no frame: said, not run blind.
+TEST(CommandLine, AnOutputTerminalThatCannotBeWrittenIsAnError) {
+  SessionOptions options;
+  options.program = "/bin/sh";
+  options.args = {"-c", "exec \"$0\" 1</dev/tty", NOLVEX_BINARY};
+  PtySession session(options);
+  EXPECT_TRUE(session.WaitForText("nolvex: cannot write the document: Bad file descriptor")) << session.RawOutput();
+  EXPECT_EQ(session.WaitForExit(), 1);
+}
+
 TEST(CommandLine, NoTerminalAtAllIsOneLineAndExitOne) {
   CapturedRunOptions options;
   options.stdout_on_foreign_terminal = true;  // output a terminal, but no keys: no /dev/tty
