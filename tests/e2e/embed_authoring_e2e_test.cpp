@@ -152,7 +152,7 @@ TEST_F(EmbedE2e, CtrlZInTheViewStopsTheJobAndFgResumesIt) {
   options.job_control = true;
   PtySession session(options);
   ASSERT_TRUE(session.WaitForText("First line"));
-  session.Send("\x1a");
+  session.Send(kKeyCtrlZ);
   ASSERT_TRUE(session.WaitForStop()) << "the job did not stop";
   session.Signal(SIGCONT);
   ASSERT_TRUE(session.WaitUntil([&] { return session.AltScreen() && session.RowText(2).starts_with("First line"); }));

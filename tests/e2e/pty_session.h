@@ -133,6 +133,7 @@ inline constexpr std::string_view kKeyCtrlPgDn = "\x1b[6;5~";
 inline constexpr std::string_view kKeyF1 = "\x1bOP";
 inline constexpr std::string_view kKeyEsc = "\x1b";
 inline constexpr std::string_view kKeyCtrlC = "\x03";
+inline constexpr std::string_view kKeyCtrlZ = "\x1a";
 
 // A mouse report in the SGR form (mode 1006): button 0 left, 64 wheel up, 65 wheel down.
 std::string SgrMouse(int button, int column, int row, bool release = false);

@@ -232,7 +232,7 @@ TEST(MouseE2e, OffWhileSuspendedAndBackAtResume) {
   options.job_control = true;
   Program program(options);
   PtySession& session = program.session;
-  session.Send("\x1a");
+  session.Send(kKeyCtrlZ);
   ASSERT_TRUE(session.WaitForStop());
   session.Drain(100);
   EXPECT_FALSE(session.MouseReported());

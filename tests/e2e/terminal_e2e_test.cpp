@@ -337,7 +337,7 @@ TEST(TerminalE2e, CtrlZSuspendsAndResumeRedraws) {
   options.job_control = true;
   PtySession session(options);
   WaitForScreen(session, "Line 001");
-  session.Send("\x1a");
+  session.Send(kKeyCtrlZ);
   ASSERT_TRUE(session.WaitForStop());
   session.Drain(100);
   ExpectTerminalAsFound(session);
@@ -359,7 +359,7 @@ TEST(TerminalE2e, CtrlZWithoutAlternateScreenLeavesTheCursorOnTheLastRow) {
   PtySession session(options);
   ASSERT_TRUE(session.WaitForText("Esc: quit"));
   session.Settle();
-  session.Send("\x1a");
+  session.Send(kKeyCtrlZ);
   ASSERT_TRUE(session.WaitForStop());
   session.Drain(100);
   EXPECT_EQ(session.CursorPosition(), (std::pair{1, 25}));
@@ -413,7 +413,7 @@ TEST(TerminalE2e, KillOfAStoppedJobEndsItWithoutAForeground) {
     PtySession session(options);
     if (way != "&") {
       WaitForScreen(session, "Line 001");
-      session.Send("\x1a");
+      session.Send(kKeyCtrlZ);
     }
     ASSERT_TRUE(session.WaitForStop()) << way;
     std::ifstream children("/proc/" + std::to_string(session.Pid()) + "/task/" + std::to_string(session.Pid()) +
@@ -457,7 +457,7 @@ TEST(TerminalE2e, CtrlZWithNothingToResumeTheProgramGoesOn) {
   ASSERT_TRUE(copy.ok());
   PtySession session(Options(copy.program()));
   WaitForScreen(session, "Line 001");
-  session.Send("\x1a");
+  session.Send(kKeyCtrlZ);
   session.Send(kKeyDown);
   EXPECT_TRUE(session.WaitUntil([&] { return session.AltScreen() && RowStartsWith(session, 2, "Line 002"); }));
   session.Send(kKeyEsc);
