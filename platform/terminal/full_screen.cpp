@@ -217,7 +217,7 @@ bool EnterFullScreen(FullScreen& full_screen) {
   full_screen.output += kAskSynchronizedUpdate;
   full_screen.output += kAskKeyboardFlags;
   return ResizeFullScreen(full_screen, ProbeSize().value_or(platform::ScreenSize{})) ||
-         ResizeFullScreen(full_screen, {25, platform::kPageColumns});
+         ResizeFullScreen(full_screen, kUnreportedSize);
 }
 
 void PresentPage(FullScreen& full_screen, const platform::Cell* page, int rows, bool blinking,

@@ -49,8 +49,8 @@ int RunOnTerminal(int argc, char** argv, const std::function<void(platform::Mach
     std::fputs("nolvex needs a terminal to read keys from: standard input is not one and /dev/tty cannot be opened\n", stderr);
     return 1;
   }
-  // A terminal that reports no size is taken as 80x25, as the full screen takes it.
-  const platform::ScreenSize size = ProbeSize().value_or(platform::ScreenSize{25, platform::kPageColumns});
+  // A terminal that reports no size is taken as the full screen takes it.
+  const platform::ScreenSize size = ProbeSize().value_or(kUnreportedSize);
   const TerminalKind kind = ProbeKind();
   if (!kind.known && PrintableTerm().empty()) {
     std::fputs("nolvex cannot drive this terminal: TERM is not set, so its kind is not known\n", stderr);

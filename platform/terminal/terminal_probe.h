@@ -12,6 +12,8 @@ namespace terminal {
 
 // The size of the terminal at standard output (or input); empty when neither is a terminal.
 std::optional<platform::ScreenSize> ProbeSize();
+// The size taken for a terminal that reports none: the PC's text screen.
+inline constexpr platform::ScreenSize kUnreportedSize{25, platform::kPageColumns};
 
 struct TerminalKind {
   bool known = false;        // terminfo describes $TERM
