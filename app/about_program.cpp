@@ -46,7 +46,7 @@ constexpr std::string_view kUsage =
     "\n"
     "Exit status: 0 after Esc, the answer to a parameter, or the document written\n"
     "as text; 255 after Ctrl-C; 1 when there is no terminal to read keys from, the\n"
-    "terminal is unknown, or the text cannot be written.\n"
+    "terminal is unknown or cannot place its cursor, or the text cannot be written.\n"
     "\n"
     "See nolvex(1).\n";
 
