@@ -19,9 +19,12 @@ uint8_t ReadKeyEvent(ViewerState& state) {
 LoopInput ReadLoopInput(ViewerState& state) {
   console::Console& con = state.console;
   for (;;) {
+    // Asking for a key takes in what the terminal has sent; a new size among it comes first,
+    // so that a key typed after a resize acts on the layout the reader sees.
+    const bool key_waiting = console::KeyAvailable(con);
     if (const auto size = con.machine.TakeNewSize()) return {LoopInput::Kind::kNewSize, 0, {}, *size};
     if (const auto pointer = console::TakePointerEvent(con)) return {LoopInput::Kind::kPointer, 0, *pointer, {}};
-    if (console::KeyAvailable(con)) return {LoopInput::Kind::kKey, ReadKeyEvent(state), {}, {}};
+    if (key_waiting) return {LoopInput::Kind::kKey, ReadKeyEvent(state), {}, {}};
     con.machine.IdleWait();
   }
 }

@@ -180,6 +180,23 @@ TEST(ResizeE2e, SizeNoScreenCanHoldIsNeverACrash) {
   EXPECT_EQ(session.WaitForExit(), 0);
 }
 
+// A resize and a key that reach the program together: the key acts on the new layout, the
+// one the reader sees when pressing it. The program is held stopped while both arrive.
+TEST(ResizeE2e, AKeyThatComesWithAResizeActsOnTheNewLayout) {
+  Program program;
+  PtySession& session = program.session;
+  ASSERT_EQ(::kill(session.Pid(), SIGSTOP), 0);
+  session.Resize(40, 80);
+  session.Send(kKeyEnd);
+  session.Drain(100);
+  ASSERT_EQ(::kill(session.Pid(), SIGCONT), 0);
+  ASSERT_TRUE(session.WaitUntil([&] { return RowHas(session, 40, " 120 "); }));
+  session.Settle();
+  EXPECT_TRUE(RowStartsWith(session, 2, "Line 083"));  // End on 38 text rows, not on 23 (Line 098)
+  session.Send(kKeyEsc);
+  EXPECT_EQ(session.WaitForExit(), 0);
+}
+
 // The largest screens the program takes (two million cells, nearly all of them blank) are
 // drawn as any other: keys still act there, and the page comes back.
 TEST(ResizeE2e, HugeScreensStillAnswerKeys) {
