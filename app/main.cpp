@@ -45,7 +45,6 @@ int main(int argc, char** argv) {
   }
   const viewer::DocumentImage image{EmbeddedImage()};
   if (!WritableTerminal(STDOUT_FILENO)) return app::WriteDocumentAsText(image, argc, argv);
-  return terminal::RunOnTerminal(argc, argv, [image](platform::Machine& machine) {
-    app::ProgramEntry(machine, image);
-  });
+  return terminal::RunOnTerminal(
+      argc, argv, [image](platform::Machine& machine) { app::ProgramEntry(machine, image); });
 }

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "console/colour_schemes.h"
-#include "viewer/document_as_text.h"
 #include "viewer/colour_parameter.h"
+#include "viewer/document_as_text.h"
 
 namespace app {
 namespace {
@@ -32,8 +32,8 @@ bool WriteAll(const std::string& bytes) {
 
 int WriteDocumentAsText(viewer::DocumentImage image, int argc, char** argv) {
   if (argc == 2 && !viewer::ColourSchemeNumber(argv[1])) {
-    const std::string answer =
-        "\n" + std::string(viewer::kValidColoursText) + std::to_string(console::kHighestColourScheme) + "\n";
+    const std::string answer = "\n" + std::string(viewer::kValidColoursText) +
+                               std::to_string(console::kHighestColourScheme) + "\n";
     if (WriteAll(answer)) return 0;
     // The answer is not the document: say what failed as --help and --version do.
     std::fprintf(stderr, "nolvex: cannot write the standard output: %s\n", std::strerror(errno));

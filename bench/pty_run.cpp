@@ -95,7 +95,8 @@ void PtyRun::Trace() {
     long signal_number = 0;
     if (WSTOPSIG(status) == (SIGTRAP | 0x80)) {
       __ptrace_syscall_info info{};
-      if (ptrace(PTRACE_GET_SYSCALL_INFO, pid_, sizeof info, &info) > 0 && IsTerminalWrite(info)) ++writes_;
+      if (ptrace(PTRACE_GET_SYSCALL_INFO, pid_, sizeof info, &info) > 0 && IsTerminalWrite(info))
+        ++writes_;
     } else {
       signal_number = WSTOPSIG(status);  // a signal for the program: delivered as it came
     }
@@ -129,7 +130,8 @@ bool PtyRun::Pump(int timeout_ms) {
 std::string PtyRun::ReadUntilQuiet(int quiet_ms, int deadline_ms) {
   const std::size_t before = output_.size();
   const double deadline = NowMs() + deadline_ms;
-  while (output_.size() == before && NowMs() < deadline) Pump(static_cast<int>(std::ceil(deadline - NowMs())));
+  while (output_.size() == before && NowMs() < deadline)
+    Pump(static_cast<int>(std::ceil(deadline - NowMs())));
   double quiet_since = NowMs();
   while (NowMs() < deadline) {
     const double left = quiet_since + quiet_ms - NowMs();
@@ -154,7 +156,8 @@ std::optional<double> PtyRun::WaitForExit(int deadline_ms) {
     poll(watched, pid_fd_ >= 0 ? 2 : 1, pid_fd_ >= 0 ? static_cast<int>(std::ceil(left)) : 1);
     const double now = NowMs();
     if (watched[0].revents & POLLIN) Pump(0);
-    if (pid_fd_ >= 0 ? (watched[1].revents & POLLIN) != 0 : waitpid(pid_, nullptr, WNOHANG) == pid_) {
+    if (pid_fd_ >= 0 ? (watched[1].revents & POLLIN) != 0
+                     : waitpid(pid_, nullptr, WNOHANG) == pid_) {
       if (pid_fd_ < 0) reaped_ = true;
       ended = now;
     }

@@ -46,8 +46,9 @@ struct Figures {
 
 // Lines of a few words each, of varied length, as a text of prose would have.
 std::vector<std::string> TextLines() {
-  static const char* kWords[] = {"the", "reader", "pages", "through", "a", "document", "of", "plain", "text",
-                                 "with", "lines", "that", "vary", "in", "length", "and", "words"};
+  static const char* kWords[] = {"the",  "reader", "pages",  "through", "a",     "document",
+                                 "of",   "plain",  "text",   "with",    "lines", "that",
+                                 "vary", "in",     "length", "and",     "words"};
   std::vector<std::string> lines;
   for (int line = 1; line <= 400; ++line) {
     std::string text = "Line " + std::to_string(line) + ":";
@@ -76,14 +77,16 @@ bool RunToSuccess(std::vector<std::string> arguments) {
     _exit(127);
   }
   int status = 0;
-  return pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  return pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) &&
+         WEXITSTATUS(status) == 0;
 }
 
 // A field of /proc/PID/status, in its own unit (kB for memory).
 long StatusField(pid_t pid, const std::string& name) {
   std::ifstream status("/proc/" + std::to_string(pid) + "/status");
   for (std::string line; std::getline(status, line);) {
-    if (line.rfind(name + ":", 0) == 0) return std::strtol(line.c_str() + name.size() + 1, nullptr, 10);
+    if (line.rfind(name + ":", 0) == 0)
+      return std::strtol(line.c_str() + name.size() + 1, nullptr, 10);
   }
   return -1;
 }
@@ -103,7 +106,8 @@ double CpuMs(pid_t pid) {
 }
 
 long Wakeups(pid_t pid) {
-  return StatusField(pid, "voluntary_ctxt_switches") + StatusField(pid, "nonvoluntary_ctxt_switches");
+  return StatusField(pid, "voluntary_ctxt_switches") +
+         StatusField(pid, "nonvoluntary_ctxt_switches");
 }
 
 // The keys as an xterm sends them in the cursor-key mode the program last set.
@@ -113,14 +117,16 @@ struct Keys {
 
 Keys KeysFor(const std::string& output) {
   const std::size_t application = output.rfind("\x1b[?1h"), normal = output.rfind("\x1b[?1l");
-  const bool ss3 = application != std::string::npos && (normal == std::string::npos || normal < application);
+  const bool ss3 =
+      application != std::string::npos && (normal == std::string::npos || normal < application);
   return ss3 ? Keys{"\x1bOB", "\x1b[6~", "\x1bOF"} : Keys{"\x1b[B", "\x1b[6~", "\x1b[F"};
 }
 
 PtyOptions OptionsFor(const Program& program, const std::string& home, bool count_writes) {
   PtyOptions options;
   options.argv = program.argv;
-  options.env = {"TERM=xterm-256color", "LANG=C.UTF-8", "PATH=/usr/bin:/bin", "HOME=" + home, "LESSHISTFILE=-"};
+  options.env = {"TERM=xterm-256color", "LANG=C.UTF-8", "PATH=/usr/bin:/bin", "HOME=" + home,
+                 "LESSHISTFILE=-"};
   options.count_writes = count_writes;
   return options;
 }
@@ -221,15 +227,19 @@ void PrintTable(const Figures& ours, const Figures& less, int runs) {
       {"quit key to exit (ms; Esc, less: q)", Median(ours.exit_ms), Median(less.exit_ms), 1},
       {"peak memory (KiB)", Median(ours.peak_kib), Median(less.peak_kib), 0},
       {"idle CPU over 3 s (ms)", ours.idle_cpu_ms, less.idle_cpu_ms, 0},
-      {"idle wake-ups over 3 s", static_cast<double>(ours.idle_wakeups), static_cast<double>(less.idle_wakeups), 0},
+      {"idle wake-ups over 3 s", static_cast<double>(ours.idle_wakeups),
+       static_cast<double>(less.idle_wakeups), 0},
   };
-  std::printf("80x25, TERM=xterm-256color, the same 400-line text; times are medians of %d runs\n\n", runs);
+  std::printf(
+      "80x25, TERM=xterm-256color, the same 400-line text; times are medians of %d runs\n\n", runs);
   std::printf("| %-36s | %8s | %8s | %11s |\n", "", "Nolvex", "less", "Nolvex/less");
-  std::printf("|%s|%s|%s|%s|\n", std::string(38, '-').c_str(), std::string(9, '-').append(":").c_str(),
-              std::string(9, '-').append(":").c_str(), std::string(12, '-').append(":").c_str());
+  std::printf("|%s|%s|%s|%s|\n", std::string(38, '-').c_str(),
+              std::string(9, '-').append(":").c_str(), std::string(9, '-').append(":").c_str(),
+              std::string(12, '-').append(":").c_str());
   for (const Row& row : rows) {
-    std::printf("| %-36s | %8s | %8s | %11s |\n", row.figure, Number(row.ours, row.decimals).c_str(),
-                Number(row.theirs, row.decimals).c_str(), Ratio(row.ours, row.theirs).c_str());
+    std::printf("| %-36s | %8s | %8s | %11s |\n", row.figure,
+                Number(row.ours, row.decimals).c_str(), Number(row.theirs, row.decimals).c_str(),
+                Ratio(row.ours, row.theirs).c_str());
   }
 }
 
@@ -238,8 +248,10 @@ void PrintTable(const Figures& ours, const Figures& less, int runs) {
 int main(int argc, char** argv) {
   std::map<std::string, std::string> arguments{{"--runs", "5"}};
   for (int i = 1; i + 1 < argc; i += 2) arguments[argv[i]] = argv[i + 1];
-  if (arguments["--nolvex"].empty() || arguments["--embed"].empty() || arguments["--less"].empty()) {
-    std::fputs("usage: side_by_side --nolvex VIEWER --embed NOLVEX-EMBED --less LESS [--runs N]\n", stderr);
+  if (arguments["--nolvex"].empty() || arguments["--embed"].empty() ||
+      arguments["--less"].empty()) {
+    std::fputs("usage: side_by_side --nolvex VIEWER --embed NOLVEX-EMBED --less LESS [--runs N]\n",
+               stderr);
     return 2;
   }
   const int runs = std::max(1, std::atoi(arguments["--runs"].c_str()));
@@ -253,19 +265,25 @@ int main(int argc, char** argv) {
     plain += line + "\n";
     raw += line + "\r";
   }
-  const std::string text_path = folder + "/text.txt", raw_path = folder + "/text.raw", copy = folder + "/viewer";
+  const std::string text_path = folder + "/text.txt", raw_path = folder + "/text.raw",
+                    copy = folder + "/viewer";
   if (!WriteFile(text_path, plain) || !WriteFile(raw_path, raw) ||
-      !RunToSuccess({arguments["--embed"], "--raw", "--program", arguments["--nolvex"], raw_path, "-o", copy})) {
+      !RunToSuccess({arguments["--embed"], "--raw", "--program", arguments["--nolvex"], raw_path,
+                     "-o", copy})) {
     std::fputs("side_by_side: cannot make the viewer's copy of the text\n", stderr);
     return 1;
   }
-  const Program programs[2] = {{"Nolvex", {copy}, "\x1b"}, {"less", {arguments["--less"], text_path}, "q"}};
+  const Program programs[2] = {{"Nolvex", {copy}, "\x1b"},
+                               {"less", {arguments["--less"], text_path}, "q"}};
   Figures figures[2];
   bool ok = true;
   for (int p = 0; p < 2 && ok; ++p) {
-    ok = MeasureFrames(programs[p], folder, figures[p]) && CountWrites(programs[p], folder, figures[p]);
-    for (int run = 1; run < runs && ok; ++run) ok = MeasureStartAndEnd(programs[p], folder, figures[p]);
-    if (!ok) std::fprintf(stderr, "side_by_side: %s did not run as expected\n", programs[p].name.c_str());
+    ok = MeasureFrames(programs[p], folder, figures[p]) &&
+         CountWrites(programs[p], folder, figures[p]);
+    for (int run = 1; run < runs && ok; ++run)
+      ok = MeasureStartAndEnd(programs[p], folder, figures[p]);
+    if (!ok)
+      std::fprintf(stderr, "side_by_side: %s did not run as expected\n", programs[p].name.c_str());
   }
   for (const char* name : {"/text.txt", "/text.raw", "/viewer"}) unlink((folder + name).c_str());
   rmdir(folder.c_str());

@@ -23,16 +23,23 @@ std::string LargestDocument() {
   int line = 0;
   while (text.size() < 29900) {
     ++line;
-    text += line % 7 == 0 ? "\t\x06" "Heading\x05 " : "plain text with words ";
-    text += line % 11 == 0 ? "3\x0F" "12 " : "and more words ";
+    text += line % 7 == 0 ? "\t\x06"
+                            "Heading\x05 "
+                          : "plain text with words ";
+    text += line % 11 == 0 ? "3\x0F"
+                             "12 "
+                           : "and more words ";
     text += std::to_string(line) + "\r";
   }
   return text;
 }
 
 struct Viewer {
-  explicit Viewer(int rows) : image(MakeImage(LargestDocument())), machine(rows), con(machine),
-                              state(con, globals, {image.data()}) {
+  explicit Viewer(int rows)
+      : image(MakeImage(LargestDocument())),
+        machine(rows),
+        con(machine),
+        state(con, globals, {image.data()}) {
     console::ConsoleStartup(con);
     globals.ScreenRows = static_cast<uint8_t>(rows);
     viewer::BuildLineTable(state);

@@ -35,9 +35,7 @@ constexpr std::array<Palette, kHighestColourScheme + 1> kSchemes{{
 
 // The colour parameter lets only 0..18 through; the bound merely keeps any other caller
 // inside the table.
-Palette ColourScheme(uint8_t scheme) {
-  return kSchemes[std::min(scheme, kHighestColourScheme)];
-}
+Palette ColourScheme(uint8_t scheme) { return kSchemes[std::min(scheme, kHighestColourScheme)]; }
 
 void ApplyColourScheme(Palette& palette, uint8_t scheme) { palette = ColourScheme(scheme); }
 

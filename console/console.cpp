@@ -94,8 +94,8 @@ uint8_t ReadPlainKey(Console& console) {
 void DelayMs(Console& console, unsigned milliseconds) { console.machine.Delay(milliseconds); }
 
 void SetConsoleWindow(Console& console, int left, int top, int right, int bottom) {
-  if (left < 1 || top < 1 || left > right || top > bottom ||
-      right > platform::kPageColumns || bottom > console.machine.Rows()) {
+  if (left < 1 || top < 1 || left > right || top > bottom || right > platform::kPageColumns ||
+      bottom > console.machine.Rows()) {
     return;
   }
   console.window = {left, top, right, bottom};

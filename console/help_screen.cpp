@@ -25,12 +25,14 @@ struct HelpAttrs {
 
 void DrawBox(Console& con, const HelpAttrs& attrs) {
   const ShortString blanks = RepeatChar(' ', kBoxWidth);
-  for (int row = kBoxTop; row <= kBoxBottom; ++row) FastWrite(con, kBoxLeft, row, attrs.box, blanks.view());
+  for (int row = kBoxTop; row <= kBoxBottom; ++row)
+    FastWrite(con, kBoxLeft, row, attrs.box, blanks.view());
   const ShortString shade = RepeatChar(kShadeBlock, 1);
   for (int row = kBoxTop + 1; row <= kBoxBottom; ++row) {
     FastWrite(con, kShadowColumn, row, attrs.shadow, shade.view());
   }
-  FastWrite(con, kShadowColumn, kShadowRow, attrs.shadow, RepeatChar(kShadeBlock, kBoxWidth).view());
+  FastWrite(con, kShadowColumn, kShadowRow, attrs.shadow,
+            RepeatChar(kShadeBlock, kBoxWidth).view());
 }
 
 void DrawTexts(Console& con, const viewer::Globals& globals, const HelpAttrs& attrs) {

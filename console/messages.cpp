@@ -20,8 +20,8 @@ void WriteOnBottomRow(viewer::ViewerState& state, uint8_t attribute, std::string
 
 void ShowMessage(viewer::ViewerState& state, std::string_view text) {
   WriteOnBottomRow(state, MessageAttr, text);
-  FastWrite(state.console, 1 + static_cast<int>(text.size()), state.globals.ScreenRows,
-            MessageAttr, " ");
+  FastWrite(state.console, 1 + static_cast<int>(text.size()), state.globals.ScreenRows, MessageAttr,
+            " ");
   DelayMs(state.console, kMessageMilliseconds);
   viewer::ShowStatusLine(state);
 }

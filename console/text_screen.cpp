@@ -67,16 +67,26 @@ DisplayType DetectDisplayType(const Console& console) {
   const platform::VideoBios& bios = console.machine.Bios();
   if (const auto code = bios.display_combination) {
     switch (*code) {
-      case 0: return kNoDisplay;
-      case 1: return kMda;
-      case 4: return kEgaColour;
-      case 5: return kEgaMono;
-      case 7: return kVgaMono;
-      case 8: return kVgaColour;
-      case 10: return kMcgaColour;
-      case 11: return kMcgaMono;
-      case 12: return kMcgaColour;
-      default: return kCga;
+      case 0:
+        return kNoDisplay;
+      case 1:
+        return kMda;
+      case 4:
+        return kEgaColour;
+      case 5:
+        return kEgaMono;
+      case 7:
+        return kVgaMono;
+      case 8:
+        return kVgaColour;
+      case 10:
+        return kMcgaColour;
+      case 11:
+        return kMcgaMono;
+      case 12:
+        return kMcgaColour;
+      default:
+        return kCga;
     }
   }
   if (const auto ega = bios.ega_information) {

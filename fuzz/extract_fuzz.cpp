@@ -43,7 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   const tools::BlockContents contents = tools::ReadImageBlock(program, *place.block_offset);
   if (!contents.document) Fail("extracted from a block it cannot read");
   const tools::Document& document = *contents.document;
-  if (!tools::CheckDocumentText(document.text, tools::RawTextLocator(document.text)).errors.Empty()) return 0;
+  if (!tools::CheckDocumentText(document.text, tools::RawTextLocator(document.text)).errors.Empty())
+    return 0;
   if (tools::ReadSource(out.Contents(), {.fold = true}).document != document) {
     Fail("the extracted source does not make the block's document");
   }

@@ -29,8 +29,10 @@ void CheckKeys(const terminal::DecodedKeys& keys, std::size_t at) {
   if (keys.count >= keys.keys.size()) Fail("a byte completed as many keys as the result holds", at);
   for (std::size_t i = 0; i < keys.count; ++i) {
     const terminal::Key& key = keys.keys[i];
-    if (key.kind == terminal::KeyKind::kCharacter && key.code == 0) Fail("a character key of 0", at);
-    if (key.kind == terminal::KeyKind::kPointer && (key.pointer.column < 1 || key.pointer.row < 1)) {
+    if (key.kind == terminal::KeyKind::kCharacter && key.code == 0)
+      Fail("a character key of 0", at);
+    if (key.kind == terminal::KeyKind::kPointer &&
+        (key.pointer.column < 1 || key.pointer.row < 1)) {
       Fail("a pointer event off the cells", at);
     }
   }
@@ -39,7 +41,8 @@ void CheckKeys(const terminal::DecodedKeys& keys, std::size_t at) {
 // Nothing pending, and no rest of a given-up sequence being dropped: a byte now starts afresh.
 bool Idle(const terminal::KeyDecoder& decoder, long now) {
   return !terminal::HasPendingKeyBytes(decoder) &&
-         (now >= decoder.skip_rest_until_ms || (!decoder.skipping_rest && decoder.raw_bytes_to_skip == 0));
+         (now >= decoder.skip_rest_until_ms ||
+          (!decoder.skipping_rest && decoder.raw_bytes_to_skip == 0));
 }
 
 void Pause(terminal::KeyDecoder& decoder, long& now, bool outlast_dropping, std::size_t at) {

@@ -26,8 +26,10 @@ void Fail(const char* what) {
 // Program bytes around a block that holds one empty line.
 std::string SmallProgram() {
   const tools::ImageBlock block = tools::BuildImageBlock(tools::Document{"\r", {}});
-  return "\x7f" "ELF: the bytes before the block\n" +
-         std::string(reinterpret_cast<const char*>(block.data()), block.size()) + "the bytes after it\n";
+  return "\x7f"
+         "ELF: the bytes before the block\n" +
+         std::string(reinterpret_cast<const char*>(block.data()), block.size()) +
+         "the bytes after it\n";
 }
 
 }  // namespace
@@ -53,7 +55,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   tools::EmbedOptions extract;
   extract.action = tools::EmbedAction::kExtract;
   extract.input = copy_file.Path();
-  if (tools::ExtractDocument(extract, out.Stream(), fuzzing::Complaints()) != 0) Fail("extraction refused the copy");
-  if (out.Contents() != tools::NormalisedSource(source)) Fail("extraction did not give back the source");
+  if (tools::ExtractDocument(extract, out.Stream(), fuzzing::Complaints()) != 0)
+    Fail("extraction refused the copy");
+  if (out.Contents() != tools::NormalisedSource(source))
+    Fail("extraction did not give back the source");
   return 0;
 }

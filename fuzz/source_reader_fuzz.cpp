@@ -28,7 +28,8 @@ void Check(std::string_view source, bool fold) {
   }
   if (!result.errors.Empty()) Fail("a document came with errors", fold);
   const tools::Document& document = *result.document;
-  if (!tools::CheckDocumentText(document.text, tools::RawTextLocator(document.text)).errors.Empty()) {
+  if (!tools::CheckDocumentText(document.text, tools::RawTextLocator(document.text))
+           .errors.Empty()) {
     Fail("a document breaks the viewer's limits", fold);
   }
   if (tools::ReadSource(tools::WriteSource(document)).document != document) {

@@ -31,7 +31,8 @@ using testing_support::VideoBios;
 constexpr uint8_t kBreakItem = 255;
 constexpr uint8_t kPointerItem = 254;
 constexpr uint8_t kResizeItem = 253;
-static_assert(platform::kPageColumns * sizeof(platform::Cell) % sizeof(uint64_t) == 0, "a row is whole words");
+static_assert(platform::kPageColumns * sizeof(platform::Cell) % sizeof(uint64_t) == 0,
+              "a row is whole words");
 
 // Every write into the page goes through one call of Page() (a FastWrite or one cell of the
 // console), so the cells changed since the previous call are those of one write: they must
@@ -54,7 +55,8 @@ class RowWatchingMachine final : public TestMachine {
   // Called at every Page(): row by row, a row's words compared in one pass, and without
   // AddressSanitizer's checks of the page it owns, so that it costs the run little.
   __attribute__((no_sanitize("address"))) void CheckLastWrite() {
-    constexpr std::size_t kRowWords = platform::kPageColumns * sizeof(platform::Cell) / sizeof(uint64_t);
+    constexpr std::size_t kRowWords =
+        platform::kPageColumns * sizeof(platform::Cell) / sizeof(uint64_t);
     const auto* page = reinterpret_cast<const unsigned char*>(TestMachine::Page());
     auto* shown = reinterpret_cast<unsigned char*>(shown_.data());
     const int rows = Rows();
@@ -73,7 +75,8 @@ class RowWatchingMachine final : public TestMachine {
       if (first_row < 0) {
         first_row = row;
       } else {
-        std::fprintf(stderr, "viewer: a write ran past column 80: rows %d and %d changed\n", first_row + 1, row + 1);
+        std::fprintf(stderr, "viewer: a write ran past column 80: rows %d and %d changed\n",
+                     first_row + 1, row + 1);
         std::abort();
       }
     }
@@ -85,9 +88,12 @@ class RowWatchingMachine final : public TestMachine {
 
 VideoBios BiosFor(unsigned choice) {
   switch (choice % 3) {
-    case 1: return VideoBios::Monochrome();
-    case 2: return VideoBios::Cga();
-    default: return VideoBios::VgaColour();
+    case 1:
+      return VideoBios::Monochrome();
+    case 2:
+      return VideoBios::Cga();
+    default:
+      return VideoBios::VgaColour();
   }
 }
 

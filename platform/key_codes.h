@@ -28,8 +28,8 @@ inline constexpr uint8_t kAltHome = 151, kAltUp = 152, kAltPgUp = 153, kAltLeft 
 // Function keys: F1..F10 and their Shift, Ctrl and Alt forms run in blocks of ten; F11 and
 // F12 lie apart.
 inline constexpr uint8_t kF1 = 59, kShiftF1 = 84, kCtrlF1 = 94, kAltF1 = 104;
-inline constexpr uint8_t kF11 = 133, kF12 = 134, kShiftF11 = 135, kShiftF12 = 136,
-                         kCtrlF11 = 137, kCtrlF12 = 138, kAltF11 = 139, kAltF12 = 140;
+inline constexpr uint8_t kF11 = 133, kF12 = 134, kShiftF11 = 135, kShiftF12 = 136, kCtrlF11 = 137,
+                         kCtrlF12 = 138, kAltF11 = 139, kAltF12 = 140;
 
 // Alt with the digits of the top row: Alt-1..Alt-9 in order, then Alt-0.
 inline constexpr uint8_t kAlt1 = 120, kAlt0 = 129;

@@ -25,7 +25,9 @@ struct ScreenSize {
   bool operator==(const ScreenSize&) const = default;
 };
 
-inline bool HoldsPage(ScreenSize size) { return size.rows >= kMinimumRows && size.columns >= kPageColumns; }
+inline bool HoldsPage(ScreenSize size) {
+  return size.rows >= kMinimumRows && size.columns >= kPageColumns;
+}
 
 enum class PointerAction : uint8_t { kPress, kRelease, kDrag, kWheelUp, kWheelDown };
 
@@ -50,7 +52,7 @@ enum class OutputResult : uint8_t {
 // What the video BIOS answers about the display, fixed for the machine's life. The presets
 // are the displays the viewer recognises; a terminal is the colour VGA or the monochrome one.
 struct VideoBios {
-  uint8_t mode = 3;                                 // 3 colour text, 7 monochrome
+  uint8_t mode = 3;                                // 3 colour text, 7 monochrome
   std::optional<uint8_t> display_combination = 8;  // active display code, if answered
   std::optional<uint8_t> ega_information = 0;      // 0 colour, 1 mono; empty: no EGA
   uint16_t equipment_word = 0x0020;
@@ -120,7 +122,7 @@ class Machine {
   virtual void TeletypeEcho(uint8_t byte) = 0;
 
   // Printer and files. One output channel at a time, as the print dialog uses it.
-  virtual uint8_t PrinterStatus() = 0;  // the status byte of the first parallel port
+  virtual uint8_t PrinterStatus() = 0;                 // the status byte of the first parallel port
   virtual bool FileExists(std::string_view name) = 0;  // can be opened for reading
   // Opens a file, or the printer for the name "LPT1", for writing; false when it cannot.
   virtual bool OpenOutput(std::string_view name) = 0;

@@ -15,9 +15,14 @@ void MachineSink::Close() { machine_.CloseOutput(); }
 void OutputChannel::WriteBytes(const uint8_t* bytes, std::size_t count) {
   if (!open_ || given_up_ || count == 0) return;
   switch (sink_.Write(bytes, count)) {
-    case platform::OutputResult::kWritten: break;
-    case platform::OutputResult::kFailed: failed_ = true; break;
-    case platform::OutputResult::kGivenUp: given_up_ = true; break;
+    case platform::OutputResult::kWritten:
+      break;
+    case platform::OutputResult::kFailed:
+      failed_ = true;
+      break;
+    case platform::OutputResult::kGivenUp:
+      given_up_ = true;
+      break;
   }
 }
 
@@ -50,10 +55,12 @@ void WriteNumber(OutputChannel& channel, unsigned value, int width) {
   const int length = static_cast<int>(end - digits);
   char field[96];
   int padding = width > length ? width - length : 0;
-  if (padding + length > static_cast<int>(sizeof field)) padding = static_cast<int>(sizeof field) - length;
+  if (padding + length > static_cast<int>(sizeof field))
+    padding = static_cast<int>(sizeof field) - length;
   for (int i = 0; i < padding; ++i) field[i] = ' ';
   for (int i = 0; i < length; ++i) field[padding + i] = digits[i];
-  channel.WriteBytes(reinterpret_cast<const uint8_t*>(field), static_cast<std::size_t>(padding + length));
+  channel.WriteBytes(reinterpret_cast<const uint8_t*>(field),
+                     static_cast<std::size_t>(padding + length));
 }
 
 }  // namespace print

@@ -30,8 +30,8 @@ bool AskPageLength(viewer::ViewerState& state) {
     if (state.globals.EditResult == 0) return false;
     const std::optional<int32_t> number = console::ParseSignedNumber(answer.view());
     // Negative numbers give the low 8 bits of their two's complement.
-    state.PageLength = number ? static_cast<uint8_t>(static_cast<uint32_t>(*number) & 0xFF)
-                              : kDefaultPageLength;
+    state.PageLength =
+        number ? static_cast<uint8_t>(static_cast<uint32_t>(*number) & 0xFF) : kDefaultPageLength;
     if (number && *number >= kShortestPage && *number <= kLongestPage) return true;
   }
 }

@@ -52,7 +52,8 @@ void SetScreenRange(const viewer::ViewerState& state, PrintRange& range) {
 
 void SendToFile(viewer::ViewerState& state, PrintRange& range) {
   platform::Machine& machine = state.console.machine;
-  state.globals.Print.StyleToFile = console::AskYesNo(state, "Send special style characters to file");
+  state.globals.Print.StyleToFile =
+      console::AskYesNo(state, "Send special style characters to file");
   WritePrompt(state, "Send to file: ");
   const console::ShortString name =
       console::EditLine(state, kFileFieldColumn, state.globals.ScreenRows, kDefaultFileName,

@@ -84,7 +84,8 @@ bool CancelRequested(viewer::ViewerState& state, const OutputChannel& channel) {
 // as the test before each byte would have consumed them, so the key loop never sees it.
 void EndCancelled(viewer::ViewerState& state, OutputChannel& channel) {
   if (channel.GivenUp()) {
-    while (console::KeyAvailable(state.console) && console::ReadPlainKey(state.console) != keys::kEsc) {
+    while (console::KeyAvailable(state.console) &&
+           console::ReadPlainKey(state.console) != keys::kEsc) {
     }
   }
   viewer::ShowStatusLine(state);

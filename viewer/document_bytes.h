@@ -42,7 +42,9 @@ inline constexpr bool IsDigit(uint8_t byte) { return byte >= '0' && byte <= '9';
 
 // The first byte of a text that has a title line: '#' a title only, 'p' printing allowed,
 // 'f' printing and file export allowed.
-inline constexpr bool IsTitleKind(uint8_t byte) { return byte == '#' || byte == 'p' || byte == 'f'; }
+inline constexpr bool IsTitleKind(uint8_t byte) {
+  return byte == '#' || byte == 'p' || byte == 'f';
+}
 
 template <typename ByteAt, typename Position>
 Position PastDigits(const ByteAt& byte_at, Position position, Position end) {

@@ -27,7 +27,8 @@ struct DocumentImage {
 };
 
 inline uint16_t DocLength(DocumentImage image) {
-  return static_cast<uint16_t>(image.bytes[kDocLengthOffset] | (image.bytes[kDocLengthOffset + 1] << 8));
+  return static_cast<uint16_t>(image.bytes[kDocLengthOffset] |
+                               (image.bytes[kDocLengthOffset + 1] << 8));
 }
 
 // The length the viewer works with: DocLength held to 1..30000, so that a damaged block
@@ -38,7 +39,8 @@ inline uint16_t UsableDocLength(DocumentImage image) {
 
 // The DocumentText proper: the text area's first UsableDocLength - 1 bytes.
 inline std::string_view DocumentTextOf(DocumentImage image) {
-  return {reinterpret_cast<const char*>(image.bytes + kDocumentTextOffset), UsableDocLength(image) - 1u};
+  return {reinterpret_cast<const char*>(image.bytes + kDocumentTextOffset),
+          UsableDocLength(image) - 1u};
 }
 
 // Byte at a 1-based DocumentText position; positions outside the text area read as CR, so

@@ -31,7 +31,8 @@ bool Scan(ViewerState& state, const console::ShortString& pattern) {
     ++state.ScanPos;
     // Targets may follow one another; none of their bytes is ever compared.
     while (DocByte(state, state.ScanPos) == kPickMarker) {
-      const uint32_t next = PastHiddenTarget(TextBytes(state), uint32_t{state.ScanPos}, PastTextEnd(state));
+      const uint32_t next =
+          PastHiddenTarget(TextBytes(state), uint32_t{state.ScanPos}, PastTextEnd(state));
       if (next > state.TextEnd) {
         state.ScanPos = state.TextEnd;
         return false;
@@ -88,7 +89,8 @@ void HighlightMatch(ViewerState& state, uint8_t attribute) {
     const int slot = i % count;
     if (columns[slot] > kLastColumn) continue;  // the renderer cut the line before it
     const char character = static_cast<char>(DocByte(state, positions[slot]));
-    console::FastWrite(state.console, columns[slot], row, attribute, std::string_view(&character, 1));
+    console::FastWrite(state.console, columns[slot], row, attribute,
+                       std::string_view(&character, 1));
   }
 }
 
@@ -127,12 +129,13 @@ void RunFind(ViewerState& state, bool repeat) {
 
   state.ResumePos = state.ScanPos;
   state.LineNo = LineAfterPosition(state, state.ScanPos);
-  state.BottomLine = state.LineNo >= kMatchRow ? static_cast<uint16_t>(state.LineNo - kMatchRow) : 0;
+  state.BottomLine =
+      state.LineNo >= kMatchRow ? static_cast<uint16_t>(state.LineNo - kMatchRow) : 0;
   state.DrawPos = state.LineTable[state.BottomLine + 1];
   RedrawPage(state);
   ShowLineCounter(state);
-  HighlightMatch(state, console::IsColourScreen(con) ? console::MakeAttr(10, 1)
-                                                     : console::MakeAttr(0, 7));
+  HighlightMatch(state,
+                 console::IsColourScreen(con) ? console::MakeAttr(10, 1) : console::MakeAttr(0, 7));
 }
 
 }  // namespace viewer

@@ -22,8 +22,10 @@ LoopInput ReadLoopInput(ViewerState& state) {
     // Asking for a key takes in what the terminal has sent; a new size among it comes first,
     // so that a key typed after a resize acts on the layout the reader sees.
     const bool key_waiting = console::KeyAvailable(con);
-    if (const auto size = con.machine.TakeNewSize()) return {LoopInput::Kind::kNewSize, 0, {}, *size};
-    if (const auto pointer = console::TakePointerEvent(con)) return {LoopInput::Kind::kPointer, 0, *pointer, {}};
+    if (const auto size = con.machine.TakeNewSize())
+      return {LoopInput::Kind::kNewSize, 0, {}, *size};
+    if (const auto pointer = console::TakePointerEvent(con))
+      return {LoopInput::Kind::kPointer, 0, *pointer, {}};
     if (key_waiting) return {LoopInput::Kind::kKey, ReadKeyEvent(state), {}, {}};
     con.machine.IdleWait();
   }

@@ -41,7 +41,8 @@ void GotoMarkerLine(ViewerState& state, uint16_t marker_position) {
 
 uint16_t MarkerOfPickDigit(const ViewerState& state, uint32_t digit_position) {
   const uint32_t next = PastStyleCodes(TextBytes(state), digit_position + 1, PastTextEnd(state));
-  return next <= state.TextEnd && DocByte(state, next) == kPickMarker ? static_cast<uint16_t>(next) : 0;
+  return next <= state.TextEnd && DocByte(state, next) == kPickMarker ? static_cast<uint16_t>(next)
+                                                                      : 0;
 }
 
 void FollowDigitPick(ViewerState& state) {

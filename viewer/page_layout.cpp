@@ -37,7 +37,8 @@ uint8_t EmphasisAtBottom(const ViewerState& state, int top_line) {
 void LayOutPage(ViewerState& state, int rows) {
   const int old_rows = state.globals.ScreenRows;
   const int top_line = std::max(0, state.BottomLine - TextRows(state));
-  state.globals.ScreenRows = static_cast<uint8_t>(std::clamp(rows, platform::kMinimumRows, platform::kMaxPageRows));
+  state.globals.ScreenRows =
+      static_cast<uint8_t>(std::clamp(rows, platform::kMinimumRows, platform::kMaxPageRows));
   console::SetConsoleWindow(state.console, 1, 1, platform::kPageColumns, state.globals.ScreenRows);
   if (state.globals.ScreenRows > old_rows) {
     if (state.BottomLine < state.LineCount) state.DrawPos = state.LineTable[state.BottomLine + 1];

@@ -30,7 +30,8 @@ void ApplyStyle(ViewerState& state, uint8_t code) {
 }
 
 void SkipPickTarget(ViewerState& state) {
-  const uint32_t past = PastDrawnTarget(TextBytes(state), uint32_t{state.DrawPos}, PastTextEnd(state));
+  const uint32_t past =
+      PastDrawnTarget(TextBytes(state), uint32_t{state.DrawPos}, PastTextEnd(state));
   state.DrawPos = static_cast<uint16_t>(past);
 }
 

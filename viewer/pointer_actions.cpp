@@ -25,9 +25,9 @@ struct Hint {
 };
 
 constexpr Hint kHints[] = {
-    {9, 15, {'P', false}, true},  // <P>rint
-    {18, 23, {'F', false}},       // <F>ind
-    {26, 33, {'R', false}},       // <R>epeat
+    {9, 15, {'P', false}, true},    // <P>rint
+    {18, 23, {'F', false}},         // <F>ind
+    {26, 33, {'R', false}},         // <R>epeat
     {36, 43, {keys::kF1, true}},    // F1: Help
     {46, 46, {keys::kUp, true}},    // the up arrow
     {48, 48, {keys::kDown, true}},  // the down arrow
@@ -91,7 +91,8 @@ void ClickOnText(ViewerState& state, int column, int row) {
 std::optional<KeyStroke> HintAt(const ViewerState& state, int column) {
   const bool printing = state.globals.PrinterAllowed || state.globals.FileAllowed;
   for (const Hint& hint : kHints) {
-    if (column >= hint.first && column <= hint.last && (printing || !hint.needs_print)) return hint.key;
+    if (column >= hint.first && column <= hint.last && (printing || !hint.needs_print))
+      return hint.key;
   }
   return std::nullopt;
 }
@@ -105,7 +106,8 @@ std::optional<KeyStroke> ActOnPointer(ViewerState& state, const platform::Pointe
     return std::nullopt;
   }
   const int rows = state.globals.ScreenRows;
-  if (event.action != PointerAction::kPress || event.button != 0 || event.column > platform::kPageColumns) {
+  if (event.action != PointerAction::kPress || event.button != 0 ||
+      event.column > platform::kPageColumns) {
     return std::nullopt;
   }
   if (event.row == rows) return HintAt(state, event.column);

@@ -8,8 +8,8 @@
 #include "viewer/viewer_main.h"
 
 #include "console/help_screen.h"
-#include "platform/key_codes.h"
 #include "console/text_screen.h"
+#include "platform/key_codes.h"
 #include "print/print_dialog.h"
 #include "viewer/colour_parameter.h"
 #include "viewer/find.h"
@@ -52,40 +52,83 @@ void ActOnExtendedKey(ViewerState& state, uint8_t key) {
   // Space comes here as well, and acts as Down.
   switch (key) {
     case keys::kSpace:
-    case keys::kDown: MoveLineDown(state); break;
-    case keys::kUp: MoveLineUp(state); break;
-    case keys::kPgDn: MovePageDown(state); break;
-    case keys::kPgUp: MovePageUp(state); break;
+    case keys::kDown:
+      MoveLineDown(state);
+      break;
+    case keys::kUp:
+      MoveLineUp(state);
+      break;
+    case keys::kPgDn:
+      MovePageDown(state);
+      break;
+    case keys::kPgUp:
+      MovePageUp(state);
+      break;
     case keys::kHome:
-    case keys::kCtrlPgUp: MoveToStart(state); break;
+    case keys::kCtrlPgUp:
+      MoveToStart(state);
+      break;
     case keys::kEnd:
-    case UpperCase(keys::kCtrlPgDn): MoveToEnd(state); break;
-    case keys::kF1: console::HelpScreen(state); break;
-    case UpperCase(keys::AltDigit(1)): SelectPick(state, 1); break;
-    case UpperCase(keys::AltDigit(2)): SelectPick(state, 2); break;
-    case UpperCase(keys::AltDigit(3)): SelectPick(state, 3); break;
-    case keys::AltDigit(4): case keys::AltDigit(5): case keys::AltDigit(6):
-    case keys::AltDigit(7): case keys::AltDigit(8):
-    case keys::AltDigit(9): SelectPick(state, static_cast<uint8_t>(key - keys::kAlt1 + 1)); break;
-    case keys::kAlt0: SelectPick(state, 0); break;
-    default: break;
+    case UpperCase(keys::kCtrlPgDn):
+      MoveToEnd(state);
+      break;
+    case keys::kF1:
+      console::HelpScreen(state);
+      break;
+    case UpperCase(keys::AltDigit(1)):
+      SelectPick(state, 1);
+      break;
+    case UpperCase(keys::AltDigit(2)):
+      SelectPick(state, 2);
+      break;
+    case UpperCase(keys::AltDigit(3)):
+      SelectPick(state, 3);
+      break;
+    case keys::AltDigit(4):
+    case keys::AltDigit(5):
+    case keys::AltDigit(6):
+    case keys::AltDigit(7):
+    case keys::AltDigit(8):
+    case keys::AltDigit(9):
+      SelectPick(state, static_cast<uint8_t>(key - keys::kAlt1 + 1));
+      break;
+    case keys::kAlt0:
+      SelectPick(state, 0);
+      break;
+    default:
+      break;
   }
 }
 
 void ActOnPlainKey(ViewerState& state, uint8_t key) {
   switch (key) {
-    case keys::kEsc: ExitViewer(state);
-    case 'F': RunFind(state, false); break;
-    case 'R': RunFind(state, true); break;
-    case '1': case '2': case '3': case '4': case '5': case '6': case '7': case '8':
-    case '9': FollowDigitPick(state); break;
+    case keys::kEsc:
+      ExitViewer(state);
+    case 'F':
+      RunFind(state, false);
+      break;
+    case 'R':
+      RunFind(state, true);
+      break;
+    case '1':
+    case '2':
+    case '3':
+    case '4':
+    case '5':
+    case '6':
+    case '7':
+    case '8':
+    case '9':
+      FollowDigitPick(state);
+      break;
     case 'P':
       if (state.globals.PrinterAllowed || state.globals.FileAllowed) {
         print::PrintJob(state);
         ShowStatusLine(state);
       }
       break;
-    default: break;
+    default:
+      break;
   }
 }
 
@@ -118,7 +161,8 @@ void ActOnKey(ViewerState& state) {
         break;
       case LoopInput::Kind::kKey:
         state.LastKey = UpperCase(input.key);
-        if (!too_small || (state.LastKey == keys::kEsc && !state.globals.ExtendedKey)) ActOnKey(state);
+        if (!too_small || (state.LastKey == keys::kEsc && !state.globals.ExtendedKey))
+          ActOnKey(state);
         break;
     }
   }

@@ -10,14 +10,30 @@ namespace {
 // 128..255 (127, the house, is "^"). A letter at the same place in the Acs tables names the
 // line-drawing character shown instead where the terminal has one; ncurses itself falls back
 // to a plain character on terminals without line drawing.
-constexpr char kControlAscii[] = " oo******o******" "><|!PS-|^v><L-^v";
-constexpr char kControlAcs[] =   "    `  ~        " "        -.+,    ";
+constexpr char kControlAscii[] =
+    " oo******o******"
+    "><|!PS-|^v><L-^v";
+constexpr char kControlAcs[] =
+    "    `  ~        "
+    "        -.+,    ";
 constexpr char kHighAscii[] =
-    "CueaaaaceeeiiiAA" "EaAooouuyOUcLYPf" "aiounNao?--%%!<>" "###|++++++|+++++"
-    "++++-++++++++=++" "+++++++++++#####" "aBGpSsutFOOd8fen" "=+><()/~o..vn2# ";
+    "CueaaaaceeeiiiAA"
+    "EaAooouuyOUcLYPf"
+    "aiounNao?--%%!<>"
+    "###|++++++|+++++"
+    "++++-++++++++=++"
+    "+++++++++++#####"
+    "aBGpSsutFOOd8fen"
+    "=+><()/~o..vn2# ";
 constexpr char kHighAcs[] =
-    "                " "            }   " "                " "aaaxuuukkuxkjjjk"
-    "mvwtqnttmlvwtqnv" "vwwmmllnnjl00000" "   {            " " gzy    f~      ";
+    "                "
+    "            }   "
+    "                "
+    "aaaxuuukkuxkjjjk"
+    "mvwtqnttmlvwtqnv"
+    "vwwmmllnnjl00000"
+    "   {            "
+    " gzy    f~      ";
 static_assert(sizeof(kControlAscii) == 33 && sizeof(kControlAcs) == 33);
 static_assert(sizeof(kHighAscii) == 129 && sizeof(kHighAcs) == 129);
 

@@ -30,7 +30,8 @@ bool CanFeedDown(const ShownScreen& shown, const TerminalCodes& codes, int row) 
   return !(shown.cursor_row <= shown.region_bottom && shown.region_bottom < row);
 }
 
-std::string CheapestMove(const ShownScreen& shown, const TerminalCodes& codes, int row, int column) {
+std::string CheapestMove(const ShownScreen& shown, const TerminalCodes& codes, int row,
+                         int column) {
   std::string best = Expand(codes.cup, row, column);
   auto consider = [&best](std::string candidate, bool possible) {
     if (possible && candidate.size() < best.size()) best = std::move(candidate);
@@ -60,9 +61,11 @@ std::size_t MoveCost(const ShownScreen& shown, const TerminalCodes& codes, int r
   return CheapestMove(shown, codes, row, column).size();
 }
 
-void MoveCursor(ShownScreen& shown, const TerminalCodes& codes, int row, int column, std::string& out) {
+void MoveCursor(ShownScreen& shown, const TerminalCodes& codes, int row, int column,
+                std::string& out) {
   if (shown.cursor_row == row && shown.cursor_column == column) return;
-  if (!codes.move_in_standout && shown.rendition_known && (shown.rendition.flags & kAttributes) != 0) {
+  if (!codes.move_in_standout && shown.rendition_known &&
+      (shown.rendition.flags & kAttributes) != 0) {
     ResetRendition(shown, codes, out);  // this terminal may garble a move made with an attribute on
   }
   out += CheapestMove(shown, codes, row, column);

@@ -12,6 +12,7 @@ namespace terminal {
 
 // The bytes of the move, without making it.
 std::size_t MoveCost(const ShownScreen& shown, const TerminalCodes& codes, int row, int column);
-void MoveCursor(ShownScreen& shown, const TerminalCodes& codes, int row, int column, std::string& out);
+void MoveCursor(ShownScreen& shown, const TerminalCodes& codes, int row, int column,
+                std::string& out);
 
 }  // namespace terminal

@@ -14,7 +14,8 @@ long EscWaitFromSetting(const char* setting) {
   char* end = nullptr;
   errno = 0;
   const long value = std::strtol(setting, &end, 0);
-  if (end == setting || *end != '\0' || errno != 0 || value < 0 || value > INT_MAX) return kDefaultEscWaitMs;
+  if (end == setting || *end != '\0' || errno != 0 || value < 0 || value > INT_MAX)
+    return kDefaultEscWaitMs;
   return value;
 }
 

@@ -31,8 +31,12 @@ struct Frame {
   const ScreenCell* wanted;
   std::string& out;
 
-  ScreenCell& Shown(int row, int column) { return shown.cells[static_cast<std::size_t>(row * shown.columns + column)]; }
-  const ScreenCell& Wanted(int row, int column) const { return wanted[row * shown.columns + column]; }
+  ScreenCell& Shown(int row, int column) {
+    return shown.cells[static_cast<std::size_t>(row * shown.columns + column)];
+  }
+  const ScreenCell& Wanted(int row, int column) const {
+    return wanted[row * shown.columns + column];
+  }
 };
 
 void AppendGlyph(std::string& out, const ScreenCell& cell, bool utf8) {
@@ -64,7 +68,8 @@ bool RowsAlike(Frame& frame, int wanted_row, int shown_row) {
 uint64_t LooksKey(const ScreenCell& cell) {
   const uint64_t background = static_cast<uint16_t>(cell.rendition.background);
   if (IsBlank(cell)) return (uint64_t{1} << 63) | background;
-  return (uint64_t{cell.glyph} << 32) | (uint64_t{static_cast<uint16_t>(cell.rendition.foreground)} << 16) | background;
+  return (uint64_t{cell.glyph} << 32) |
+         (uint64_t{static_cast<uint16_t>(cell.rendition.foreground)} << 16) | background;
 }
 
 RowLooks SumUpRow(const ScreenCell* cells, int columns) {
@@ -80,9 +85,12 @@ RowLooks SumUpRow(const ScreenCell* cells, int columns) {
 void SumUpRows(Frame& frame) {
   ShownScreen& shown = frame.shown;
   for (int row = 0; row < shown.rows; ++row) {
-    const std::size_t start = static_cast<std::size_t>(row) * static_cast<std::size_t>(shown.columns);
-    shown.wanted_rows[static_cast<std::size_t>(row)] = SumUpRow(frame.wanted + start, shown.columns);
-    shown.shown_rows[static_cast<std::size_t>(row)] = SumUpRow(shown.cells.data() + start, shown.columns);
+    const std::size_t start =
+        static_cast<std::size_t>(row) * static_cast<std::size_t>(shown.columns);
+    shown.wanted_rows[static_cast<std::size_t>(row)] =
+        SumUpRow(frame.wanted + start, shown.columns);
+    shown.shown_rows[static_cast<std::size_t>(row)] =
+        SumUpRow(shown.cells.data() + start, shown.columns);
   }
 }
 
@@ -92,21 +100,23 @@ bool SummedRowsAlike(Frame& frame, int wanted_row, int shown_row) {
   const RowLooks& wanted = frame.shown.wanted_rows[static_cast<std::size_t>(wanted_row)];
   const RowLooks& shown = frame.shown.shown_rows[static_cast<std::size_t>(shown_row)];
   if (wanted.hash != shown.hash) return false;
-  if (wanted.uniform && shown.uniform) return LooksAlike(frame.Shown(shown_row, 0), frame.Wanted(wanted_row, 0));
+  if (wanted.uniform && shown.uniform)
+    return LooksAlike(frame.Shown(shown_row, 0), frame.Wanted(wanted_row, 0));
   return RowsAlike(frame, wanted_row, shown_row);
 }
 
 int VisibleCells(const Frame& frame, int row) {
   int count = 0;
-  for (int column = 0; column < frame.shown.columns; ++column) count += IsBlank(frame.Wanted(row, column)) ? 0 : 1;
+  for (int column = 0; column < frame.shown.columns; ++column)
+    count += IsBlank(frame.Wanted(row, column)) ? 0 : 1;
   return count;
 }
 
 // The cell the terminal would not take: on a terminal that wraps at once, writing the last
 // cell of the screen would scroll it.
 bool Unwritable(const Frame& frame, int row, int column) {
-  return row == frame.shown.rows - 1 && column == frame.shown.columns - 1 && frame.codes.wraps_at_margin &&
-         !frame.codes.wrap_waits;
+  return row == frame.shown.rows - 1 && column == frame.shown.columns - 1 &&
+         frame.codes.wraps_at_margin && !frame.codes.wrap_waits;
 }
 
 void PutCell(Frame& frame, int row, int column) {
@@ -117,7 +127,8 @@ void PutCell(Frame& frame, int row, int column) {
     return;
   }
   const bool blank = IsBlank(cell);
-  if (!blank || !DrawsBlank(shown, cell.rendition.background)) ChangeRendition(shown, frame.codes, cell.rendition, frame.out);
+  if (!blank || !DrawsBlank(shown, cell.rendition.background))
+    ChangeRendition(shown, frame.codes, cell.rendition, frame.out);
   AppendGlyph(frame.out, cell, frame.utf8);
   frame.Shown(row, column) = blank ? ScreenCell{U' ', shown.rendition} : cell;
   if (column + 1 < shown.columns) {
@@ -160,7 +171,8 @@ void GoTo(Frame& frame, int row, int column) {
     cost = static_cast<std::size_t>(column - from);
   }
   if (static_cast<std::size_t>(column) < cost && CheapToRewrite(frame, row, 0, column)) {
-    const std::size_t via_start = MoveCost(shown, frame.codes, row, 0) + static_cast<std::size_t>(column);
+    const std::size_t via_start =
+        MoveCost(shown, frame.codes, row, 0) + static_cast<std::size_t>(column);
     if (via_start < cost) {
       MoveCursor(shown, frame.codes, row, 0, frame.out);
       from = 0;
@@ -179,9 +191,12 @@ int EraseFrom(Frame& frame, int row) {
   const int columns = frame.shown.columns;
   const ScreenCell& last = frame.Wanted(row, columns - 1);
   const int background = last.rendition.background;
-  if (frame.codes.el.empty() || !IsBlank(last) || (!frame.codes.back_colour_erase && background >= 0)) return columns;
+  if (frame.codes.el.empty() || !IsBlank(last) ||
+      (!frame.codes.back_colour_erase && background >= 0))
+    return columns;
   int start = columns - 1;
-  while (start > 0 && IsBlank(frame.Wanted(row, start - 1)) && frame.Wanted(row, start - 1).rendition.background == background) {
+  while (start > 0 && IsBlank(frame.Wanted(row, start - 1)) &&
+         frame.Wanted(row, start - 1).rendition.background == background) {
     --start;
   }
   int changed = 0;
@@ -215,7 +230,8 @@ void UpdateRow(Frame& frame, int row) {
   }
   frame.out += frame.codes.el;
   const ScreenCell erased = ErasedCell(frame.shown, frame.codes);
-  for (int column = erase_from; column < frame.shown.columns; ++column) frame.Shown(row, column) = erased;
+  for (int column = erase_from; column < frame.shown.columns; ++column)
+    frame.Shown(row, column) = erased;
 }
 
 // The rendition most of the wanted screen is drawn in, among those that erase plainly.
@@ -273,7 +289,8 @@ void ClearScreen(Frame& frame, const Rendition& commonest) {
   // Setting the region here also tells the moves where line feeds are safe.
   SetWholeScreenRegion(shown, frame.codes, frame.out);
   const Rendition fill = frame.codes.back_colour_erase ? commonest : Rendition{};
-  if (!ErasesWith(shown, frame.codes, fill.background)) ChangeRendition(shown, frame.codes, fill, frame.out);
+  if (!ErasesWith(shown, frame.codes, fill.background))
+    ChangeRendition(shown, frame.codes, fill, frame.out);
   frame.out += frame.codes.clear;
   std::fill(shown.cells.begin(), shown.cells.end(), ErasedCell(shown, frame.codes));
   shown.cursor_row = shown.cursor_column = 0;
@@ -292,7 +309,8 @@ void ConsiderShift(Frame& frame, int rows, Shift& best) {
   int run_start = -1, gain = 0;
   for (int row = 0; row <= height; ++row) {
     const int source = row + rows;
-    const bool matches = row < height && source >= 0 && source < height && SummedRowsAlike(frame, row, source);
+    const bool matches =
+        row < height && source >= 0 && source < height && SummedRowsAlike(frame, row, source);
     if (matches) {
       if (run_start < 0) {
         run_start = row;
@@ -303,7 +321,8 @@ void ConsiderShift(Frame& frame, int rows, Shift& best) {
     }
     if (run_start < 0) continue;
     const int run_end = row - 1;
-    Shift shift{rows > 0 ? run_start : run_start + rows, rows > 0 ? run_end + rows : run_end, rows, gain};
+    Shift shift{rows > 0 ? run_start : run_start + rows, rows > 0 ? run_end + rows : run_end, rows,
+                gain};
     // The rows the shift empties lose what they showed.
     const int emptied_from = rows > 0 ? run_end + 1 : shift.top;
     for (int r = emptied_from; r < emptied_from + std::abs(rows); ++r) {
@@ -327,11 +346,14 @@ void ApplyShift(Frame& frame, const Shift& shift) {
   MoveCursor(shown, codes, shift.rows > 0 ? shift.bottom : shift.top, 0, frame.out);
   // The rows scrolled in are erased: in the background of the first of them where one erase
   // can give it, else in the terminal's default colours.
-  const ScreenCell& sample = frame.Wanted(shift.rows > 0 ? shift.bottom : shift.top, shown.columns - 1);
-  const bool erasable = IsBlank(sample) && (codes.back_colour_erase || sample.rendition.background < 0);
+  const ScreenCell& sample =
+      frame.Wanted(shift.rows > 0 ? shift.bottom : shift.top, shown.columns - 1);
+  const bool erasable =
+      IsBlank(sample) && (codes.back_colour_erase || sample.rendition.background < 0);
   const ScreenCell blank = erasable ? sample : ScreenCell{};
   if (!ErasesWith(shown, codes, blank.rendition.background)) {
-    const bool plain = shown.rendition_known && codes.back_colour_erase && !MarksBlanks(shown.rendition);
+    const bool plain =
+        shown.rendition_known && codes.back_colour_erase && !MarksBlanks(shown.rendition);
     if (!plain) ChangeRendition(shown, codes, blank.rendition, frame.out);
   }
   for (int i = 0; i < count; ++i) frame.out += shift.rows > 0 ? codes.ind : codes.ri;
@@ -339,9 +361,11 @@ void ApplyShift(Frame& frame, const Shift& shift) {
   auto row_start = [&](int row) { return shown.cells.begin() + static_cast<long>(row) * columns; };
   if (shift.rows > 0) {
     std::copy(row_start(shift.top + count), row_start(shift.bottom + 1), row_start(shift.top));
-    std::fill(row_start(shift.bottom + 1 - count), row_start(shift.bottom + 1), ErasedCell(shown, codes));
+    std::fill(row_start(shift.bottom + 1 - count), row_start(shift.bottom + 1),
+              ErasedCell(shown, codes));
   } else {
-    std::copy_backward(row_start(shift.top), row_start(shift.bottom + 1 - count), row_start(shift.bottom + 1));
+    std::copy_backward(row_start(shift.top), row_start(shift.bottom + 1 - count),
+                       row_start(shift.bottom + 1));
     std::fill(row_start(shift.top), row_start(shift.top + count), ErasedCell(shown, codes));
   }
 }
@@ -379,7 +403,8 @@ void UpdateRows(Frame& frame) {
 void ForgetShownScreen(ShownScreen& shown, int rows, int columns) {
   shown.rows = rows;
   shown.columns = columns;
-  shown.cells.assign(static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns), ScreenCell{kUnknownGlyph, {}});
+  shown.cells.assign(static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns),
+                     ScreenCell{kUnknownGlyph, {}});
   shown.wanted_rows.resize(static_cast<std::size_t>(rows));
   shown.shown_rows.resize(static_cast<std::size_t>(rows));
   shown.rendition_known = false;
@@ -389,8 +414,8 @@ void ForgetShownScreen(ShownScreen& shown, int rows, int columns) {
   shown.cursor_visible = -1;
 }
 
-void ComposeFrame(ShownScreen& shown, const TerminalCodes& codes, bool utf8, const ScreenCell* wanted,
-                  FrameCursor cursor, std::string& out) {
+void ComposeFrame(ShownScreen& shown, const TerminalCodes& codes, bool utf8,
+                  const ScreenCell* wanted, FrameCursor cursor, std::string& out) {
   if (shown.rows <= 0 || shown.columns <= 0) return;
   Frame frame{shown, codes, utf8, wanted, out};
   if (!cursor.visible && shown.cursor_visible != 0 && !codes.civis.empty()) {

@@ -48,8 +48,8 @@ struct FrameCursor {
 void ForgetShownScreen(ShownScreen& shown, int rows, int columns);
 
 // Appends the bytes that make the terminal show wanted (shown.rows x shown.columns cells).
-void ComposeFrame(ShownScreen& shown, const TerminalCodes& codes, bool utf8, const ScreenCell* wanted,
-                  FrameCursor cursor, std::string& out);
+void ComposeFrame(ShownScreen& shown, const TerminalCodes& codes, bool utf8,
+                  const ScreenCell* wanted, FrameCursor cursor, std::string& out);
 
 // Appends the bytes that leave the terminal's state as a shell expects it: the whole screen
 // as scroll region, the plain rendition and the cursor shown.

@@ -35,7 +35,9 @@ void MakeGlyphs(FullScreen& full_screen) {
     glyph = ScreenCell{unicode, {}};
     if (full_screen.utf8 || LocaleShows(unicode)) continue;
     const GlyphStandIn stand_in = Cp437StandIn(static_cast<uint8_t>(byte));
-    const char line_drawing = stand_in.acs != 0 ? full_screen.codes.line_drawing[static_cast<std::size_t>(stand_in.acs)] : 0;
+    const char line_drawing =
+        stand_in.acs != 0 ? full_screen.codes.line_drawing[static_cast<std::size_t>(stand_in.acs)]
+                          : 0;
     if (line_drawing != 0 && !full_screen.codes.smacs.empty()) {
       glyph = ScreenCell{static_cast<unsigned char>(line_drawing), {-1, -1, kLineDrawing}};
     } else {
@@ -130,7 +132,8 @@ std::string LeaveSequence(const FullScreen& full_screen) {
   const TerminalCodes& codes = full_screen.codes;
   std::string text = PointerModes(full_screen, false);
   if (full_screen.key_disambiguation) text += kPopKeyboardFlags;
-  if (!codes.csr.empty() && full_screen.shown.rows > 0) text += Expand(codes.csr, 0, full_screen.shown.rows - 1);
+  if (!codes.csr.empty() && full_screen.shown.rows > 0)
+    text += Expand(codes.csr, 0, full_screen.shown.rows - 1);
   text += codes.rmacs + codes.sgr0 + codes.op + codes.cnorm;
   if (full_screen.autowrap_off) text += codes.smam;
   return text + codes.rmcup;
@@ -155,12 +158,14 @@ ScreenCell CellFor(const FullScreen& full_screen, platform::Cell cell, bool blin
 
 // The page from the terminal's top left. Where the terminal has fewer rows than the page,
 // its last row shows the page's last row, and a cursor on a row out of view is hidden.
-void WantPage(FullScreen& full_screen, const platform::Cell* page, int rows, bool blinking, CursorState& cursor) {
+void WantPage(FullScreen& full_screen, const platform::Cell* page, int rows, bool blinking,
+              CursorState& cursor) {
   const int columns = full_screen.size.columns;
   const int shown_rows = std::min(rows, full_screen.size.rows);
   for (int y = 0; y < shown_rows; ++y) {
     const int page_row = y == shown_rows - 1 ? rows - 1 : y;
-    ScreenCell* row = full_screen.wanted.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(columns);
+    ScreenCell* row =
+        full_screen.wanted.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(columns);
     for (int x = 0; x < platform::kPageColumns; ++x) {
       row[x] = CellFor(full_screen, page[page_row * platform::kPageColumns + x], blinking);
     }
@@ -176,9 +181,10 @@ void WantPage(FullScreen& full_screen, const platform::Cell* page, int rows, boo
 // names is not cut off; a terminal too short for all of them shows the first.
 void WantSizeNotice(FullScreen& full_screen) {
   char notice[96];
-  const int length = std::snprintf(notice, sizeof notice, "Nolvex needs at least %dx%d; this terminal is %dx%d",
-                                   platform::kPageColumns, platform::kMinimumRows, full_screen.size.columns,
-                                   full_screen.size.rows);
+  const int length =
+      std::snprintf(notice, sizeof notice, "Nolvex needs at least %dx%d; this terminal is %dx%d",
+                    platform::kPageColumns, platform::kMinimumRows, full_screen.size.columns,
+                    full_screen.size.rows);
   const int columns = full_screen.size.columns;
   int row = 0, column = 0;
   for (int word = 0; word < length;) {
@@ -190,8 +196,10 @@ void WantSizeNotice(FullScreen& full_screen) {
     } else if (column > 0) {
       ++column;  // the blank between two words
     }
-    ScreenCell* cells = full_screen.wanted.data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(columns);
-    for (int at = word; at < word_end && column < columns; ++at) cells[column++].glyph = static_cast<unsigned char>(notice[at]);
+    ScreenCell* cells = full_screen.wanted.data() +
+                        static_cast<std::size_t>(row) * static_cast<std::size_t>(columns);
+    for (int at = word; at < word_end && column < columns; ++at)
+      cells[column++].glyph = static_cast<unsigned char>(notice[at]);
     word = word_end + 1;
   }
 }
@@ -255,7 +263,8 @@ bool ResizeFullScreen(FullScreen& full_screen, platform::ScreenSize size) {
   constexpr int kMaxSide = 32767;
   constexpr long kMaxCells = 1L << 21;
   const long cells = static_cast<long>(size.rows) * size.columns;
-  if (size.rows < 1 || size.columns < 1 || size.rows > kMaxSide || size.columns > kMaxSide || cells > kMaxCells) {
+  if (size.rows < 1 || size.columns < 1 || size.rows > kMaxSide || size.columns > kMaxSide ||
+      cells > kMaxCells) {
     return false;
   }
   try {
@@ -280,7 +289,8 @@ void SuspendFullScreen(FullScreen& full_screen) {
 
 void LeaveFullScreen(FullScreen& full_screen, bool interrupted) {
   if (!full_screen.entered) return;
-  if (!full_screen.suspended) GiveTerminalBack(full_screen, interrupted ? Leaving::kInterrupted : Leaving::kAtTheEnd);
+  if (!full_screen.suspended)
+    GiveTerminalBack(full_screen, interrupted ? Leaving::kInterrupted : Leaving::kAtTheEnd);
   full_screen.entered = false;
   full_screen.suspended = false;
 }
@@ -291,7 +301,8 @@ void UseKeyDisambiguation(FullScreen& full_screen) {
   if (full_screen.key_disambiguation) return;
   full_screen.key_disambiguation = true;
   full_screen.leave_sequence = LeaveSequence(full_screen);
-  if (!full_screen.entered || full_screen.suspended) return;  // pushed when the terminal is taken again
+  if (!full_screen.entered || full_screen.suspended)
+    return;  // pushed when the terminal is taken again
   full_screen.output += kPushKeyDisambiguation;
   WriteOut(full_screen);
 }

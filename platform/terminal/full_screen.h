@@ -37,25 +37,26 @@ struct CursorState {
 };
 
 struct FullScreen {
-  bool utf8 = true;                           // the locale's characters are UTF-8
-  ColourDepth depth = ColourDepth::kSixteen;  // as asked for; lowered if the terminal has no colour codes
-  bool entered = false;                       // set while entered (suspended or not)
+  bool utf8 = true;  // the locale's characters are UTF-8
+  ColourDepth depth =
+      ColourDepth::kSixteen;  // as asked for; lowered if the terminal has no colour codes
+  bool entered = false;       // set while entered (suspended or not)
   bool suspended = false;
-  termios saved_termios{};                    // the terminal's modes before entering
-  std::string leave_sequence;                 // puts the terminal back after a crash
-  bool alternate_screen = false;              // the terminal keeps the user's screen aside
-  bool autowrap_off = false;                  // wrapping was switched off for the last cell's sake
-  bool synchronized_update = false;           // the terminal shows each frame only when whole
-  bool key_disambiguation = false;            // the terminal speaks the kitty keyboard protocol
-                                              // (its first level pushed while the program has it)
-  CursorState shown_cursor;                   // where the last frame left the cursor
+  termios saved_termios{};           // the terminal's modes before entering
+  std::string leave_sequence;        // puts the terminal back after a crash
+  bool alternate_screen = false;     // the terminal keeps the user's screen aside
+  bool autowrap_off = false;         // wrapping was switched off for the last cell's sake
+  bool synchronized_update = false;  // the terminal shows each frame only when whole
+  bool key_disambiguation = false;   // the terminal speaks the kitty keyboard protocol
+                                     // (its first level pushed while the program has it)
+  CursorState shown_cursor;          // where the last frame left the cursor
   TerminalCodes codes;
   ShownScreen shown;
-  std::array<ScreenCell, 256> glyphs{};       // each byte's glyph (rendition flags only)
-  std::vector<ScreenCell> wanted;             // the frame being made
-  std::string output;                         // bytes not yet written
-  platform::ScreenSize size;                  // the terminal's size, as the frames are made
-  bool pointer_reports = true;                // ask for mouse reports (else alternate scroll)
+  std::array<ScreenCell, 256> glyphs{};  // each byte's glyph (rendition flags only)
+  std::vector<ScreenCell> wanted;        // the frame being made
+  std::string output;                    // bytes not yet written
+  platform::ScreenSize size;             // the terminal's size, as the frames are made
+  bool pointer_reports = true;           // ask for mouse reports (else alternate scroll)
 };
 
 // Enters full-screen mode on the terminal at standard input and output; false when it

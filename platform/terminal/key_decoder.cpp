@@ -80,31 +80,54 @@ std::optional<Key> AltKey(uint8_t character) {
   if (character >= 'A' && character <= 'Z') return Extended(kLetterCodes[character - 'A']);
   if (character >= '1' && character <= '9') return Extended(keys::AltDigit(character - '0'));
   switch (character) {
-    case '0': return Extended(keys::kAlt0);
-    case '-': return Extended(130);
-    case '=': return Extended(131);
-    case '[': return Extended(26);
-    case ']': return Extended(27);
-    case ';': return Extended(39);
-    case '\'': return Extended(40);
-    case '`': return Extended(41);
-    case '\\': return Extended(43);
-    case ',': return Extended(51);
-    case '.': return Extended(52);
-    case '/': return Extended(53);
-    case ' ': return Character(' ');
-    default: return std::nullopt;
+    case '0':
+      return Extended(keys::kAlt0);
+    case '-':
+      return Extended(130);
+    case '=':
+      return Extended(131);
+    case '[':
+      return Extended(26);
+    case ']':
+      return Extended(27);
+    case ';':
+      return Extended(39);
+    case '\'':
+      return Extended(40);
+    case '`':
+      return Extended(41);
+    case '\\':
+      return Extended(43);
+    case ',':
+      return Extended(51);
+    case '.':
+      return Extended(52);
+    case '/':
+      return Extended(53);
+    case ' ':
+      return Character(' ');
+    default:
+      return std::nullopt;
   }
 }
 
 // A single byte outside any sequence.
 void AddPlain(DecodedKeys& out, uint8_t byte) {
   switch (byte) {
-    case 0: out.Add(Extended(keys::kCtrlAt)); break;
-    case 3: out.Add({KeyKind::kBreak, 0}); break;
-    case 26: out.Add({KeyKind::kSuspend, 0}); break;
-    case 127: out.Add(Character(keys::kBackspace)); break;  // the terminal's Backspace
-    default: out.Add(Character(byte));
+    case 0:
+      out.Add(Extended(keys::kCtrlAt));
+      break;
+    case 3:
+      out.Add({KeyKind::kBreak, 0});
+      break;
+    case 26:
+      out.Add({KeyKind::kSuspend, 0});
+      break;
+    case 127:
+      out.Add(Character(keys::kBackspace));
+      break;  // the terminal's Backspace
+    default:
+      out.Add(Character(byte));
   }
 }
 
@@ -168,34 +191,66 @@ Parameters ParseParameters(const KeyDecoder& decoder) {
 
 std::optional<Key> LetterKey(uint8_t final_byte, Modifiers modifiers) {
   switch (final_byte) {
-    case 'A': return Named(kUp, modifiers);
-    case 'B': return Named(kDown, modifiers);
-    case 'C': return Named(kRight, modifiers);
-    case 'D': return Named(kLeft, modifiers);
-    case 'H': return Named(kHome, modifiers);
-    case 'F': return Named(kEnd, modifiers);
-    case 'P': return Named(kF1, modifiers);
-    case 'Q': return Named(kF1 + 1, modifiers);
-    case 'R': return Named(kF1 + 2, modifiers);
-    case 'S': return Named(kF1 + 3, modifiers);
-    default: return std::nullopt;
+    case 'A':
+      return Named(kUp, modifiers);
+    case 'B':
+      return Named(kDown, modifiers);
+    case 'C':
+      return Named(kRight, modifiers);
+    case 'D':
+      return Named(kLeft, modifiers);
+    case 'H':
+      return Named(kHome, modifiers);
+    case 'F':
+      return Named(kEnd, modifiers);
+    case 'P':
+      return Named(kF1, modifiers);
+    case 'Q':
+      return Named(kF1 + 1, modifiers);
+    case 'R':
+      return Named(kF1 + 2, modifiers);
+    case 'S':
+      return Named(kF1 + 3, modifiers);
+    default:
+      return std::nullopt;
   }
 }
 
 // VT220 numbered keys, Esc [ n ~. 25 to 34 are the Linux console's Shift-F1 to Shift-F8.
 std::optional<Key> NumberedKey(unsigned number, Modifiers modifiers) {
   switch (number) {
-    case 1: case 7: return Named(kHome, modifiers);
-    case 2: return Named(kIns, modifiers);
-    case 3: return Named(kDel, modifiers);
-    case 4: case 8: return Named(kEnd, modifiers);
-    case 5: return Named(kPgUp, modifiers);
-    case 6: return Named(kPgDn, modifiers);
-    case 11: case 12: case 13: case 14: case 15: return Named(kF1 + static_cast<int>(number - 11), modifiers);
-    case 17: case 18: case 19: case 20: case 21: return Named(kF1 + 5 + static_cast<int>(number - 17), modifiers);
-    case 23: return Named(kF1 + 10, modifiers);
-    case 24: return Named(kF1 + 11, modifiers);
-    default: break;
+    case 1:
+    case 7:
+      return Named(kHome, modifiers);
+    case 2:
+      return Named(kIns, modifiers);
+    case 3:
+      return Named(kDel, modifiers);
+    case 4:
+    case 8:
+      return Named(kEnd, modifiers);
+    case 5:
+      return Named(kPgUp, modifiers);
+    case 6:
+      return Named(kPgDn, modifiers);
+    case 11:
+    case 12:
+    case 13:
+    case 14:
+    case 15:
+      return Named(kF1 + static_cast<int>(number - 11), modifiers);
+    case 17:
+    case 18:
+    case 19:
+    case 20:
+    case 21:
+      return Named(kF1 + 5 + static_cast<int>(number - 17), modifiers);
+    case 23:
+      return Named(kF1 + 10, modifiers);
+    case 24:
+      return Named(kF1 + 11, modifiers);
+    default:
+      break;
   }
   static constexpr unsigned kShiftedF[] = {25, 26, 28, 29, 31, 32, 33, 34};
   for (int i = 0; i < 8; ++i) {
@@ -212,16 +267,29 @@ std::optional<Key> CsiKey(const KeyDecoder& decoder, uint8_t final_byte) {
   if (parameters.is_private) return std::nullopt;
   Modifiers modifiers = FromParameter(parameters.second);
   switch (final_byte) {
-    case '~': return NumberedKey(parameters.first, modifiers);
-    case '^': modifiers.ctrl = true; return NumberedKey(parameters.first, modifiers);  // rxvt
-    case '$': modifiers.shift = true; return NumberedKey(parameters.first, modifiers);
-    case '@': modifiers.ctrl = modifiers.shift = true; return NumberedKey(parameters.first, modifiers);
-    case 'Z': return Extended(15);  // Shift-Tab
-    case 'a': return Named(kUp, modifiers);  // rxvt's shifted arrows
-    case 'b': return Named(kDown, modifiers);
-    case 'c': return Named(kRight, modifiers);
-    case 'd': return Named(kLeft, modifiers);
-    default: return LetterKey(final_byte, modifiers);
+    case '~':
+      return NumberedKey(parameters.first, modifiers);
+    case '^':
+      modifiers.ctrl = true;
+      return NumberedKey(parameters.first, modifiers);  // rxvt
+    case '$':
+      modifiers.shift = true;
+      return NumberedKey(parameters.first, modifiers);
+    case '@':
+      modifiers.ctrl = modifiers.shift = true;
+      return NumberedKey(parameters.first, modifiers);
+    case 'Z':
+      return Extended(15);  // Shift-Tab
+    case 'a':
+      return Named(kUp, modifiers);  // rxvt's shifted arrows
+    case 'b':
+      return Named(kDown, modifiers);
+    case 'c':
+      return Named(kRight, modifiers);
+    case 'd':
+      return Named(kLeft, modifiers);
+    default:
+      return LetterKey(final_byte, modifiers);
   }
 }
 
@@ -231,15 +299,23 @@ std::optional<Key> Ss3Key(const KeyDecoder& decoder, uint8_t final_byte) {
     modifier = decoder.pending[2] - '0';
   }
   const Modifiers modifiers = FromParameter(modifier);
-  if (final_byte >= 'j' && final_byte <= 'y') return Character(static_cast<uint8_t>("*+,-./0123456789"[final_byte - 'j']));
+  if (final_byte >= 'j' && final_byte <= 'y')
+    return Character(static_cast<uint8_t>("*+,-./0123456789"[final_byte - 'j']));
   switch (final_byte) {
-    case 'M': return Character(13);  // keypad Enter
-    case 'X': return Character('=');
-    case 'a': return Named(kUp, {false, false, true});  // rxvt's Ctrl-arrows
-    case 'b': return Named(kDown, {false, false, true});
-    case 'c': return Named(kRight, {false, false, true});
-    case 'd': return Named(kLeft, {false, false, true});
-    default: return LetterKey(final_byte, modifiers);
+    case 'M':
+      return Character(13);  // keypad Enter
+    case 'X':
+      return Character('=');
+    case 'a':
+      return Named(kUp, {false, false, true});  // rxvt's Ctrl-arrows
+    case 'b':
+      return Named(kDown, {false, false, true});
+    case 'c':
+      return Named(kRight, {false, false, true});
+    case 'd':
+      return Named(kLeft, {false, false, true});
+    default:
+      return LetterKey(final_byte, modifiers);
   }
 }
 
@@ -255,10 +331,18 @@ void ContinueAfterEsc(KeyDecoder& decoder, DecodedKeys& out, uint8_t byte) {
       out.Add(Character(kEsc));
       Append(decoder, byte);
       return;
-    case keys::kEnter: out.Add(Extended(keys::kAltEnter)); return;
-    case 8: case 127: out.Add(Extended(14)); return;  // Alt-Backspace
-    case 9: out.Add(Extended(165)); return;  // Alt-Tab
-    default: break;
+    case keys::kEnter:
+      out.Add(Extended(keys::kAltEnter));
+      return;
+    case 8:
+    case 127:
+      out.Add(Extended(14));
+      return;  // Alt-Backspace
+    case 9:
+      out.Add(Extended(165));
+      return;  // Alt-Tab
+    default:
+      break;
   }
   if (byte < 0x20 || byte >= 0x80) {
     out.Add(Character(kEsc));
@@ -303,7 +387,8 @@ void ContinueSequence(KeyDecoder& decoder, DecodedKeys& out, uint8_t byte) {
   }
   const bool parameter = byte >= 0x30 && byte <= 0x3F;
   // rxvt ends its Shift keys in "$"; a terminal's answer has it as an intermediate byte.
-  const bool shifted_rxvt_key = csi && byte == '$' && decoder.length > 2 && decoder.pending[2] != '?';
+  const bool shifted_rxvt_key =
+      csi && byte == '$' && decoder.length > 2 && decoder.pending[2] != '?';
   const bool intermediate = byte >= 0x20 && byte <= 0x2F && !shifted_rxvt_key;
   if (parameter || intermediate) {
     if (decoder.length == decoder.pending.size()) {
@@ -352,7 +437,8 @@ void ContinueUtf8(KeyDecoder& decoder, DecodedKeys& out, uint8_t byte) {
   if (decoder.length < Utf8Length(decoder.pending[0])) return;
   const uint8_t lead = decoder.pending[0];
   char32_t character = lead & (decoder.length == 2 ? 0x1F : decoder.length == 3 ? 0x0F : 0x07);
-  for (std::size_t i = 1; i < decoder.length; ++i) character = (character << 6) | (decoder.pending[i] & 0x3F);
+  for (std::size_t i = 1; i < decoder.length; ++i)
+    character = (character << 6) | (decoder.pending[i] & 0x3F);
   Clear(decoder);
   // xterm's default eight-bit Meta, sent as UTF-8, turns Alt-0..Alt-9 into U+00B0..U+00B9
   // (° ± ² ...). None of them is a character the reader can type into a field, so they are

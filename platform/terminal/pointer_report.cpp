@@ -34,7 +34,8 @@ bool ParseThreeNumbers(const uint8_t* bytes, std::size_t count, int (&values)[3]
 std::optional<platform::PointerEvent> DecodeSgrReport(const uint8_t* parameters, std::size_t count,
                                                       uint8_t final_byte) {
   int values[3];
-  if (!EndsSgrReport(final_byte) || !ParseThreeNumbers(parameters, count, values)) return std::nullopt;
+  if (!EndsSgrReport(final_byte) || !ParseThreeNumbers(parameters, count, values))
+    return std::nullopt;
   const int code = values[0];
   if (values[1] < 1 || values[2] < 1 || code > 255 || (code & 128) != 0) return std::nullopt;
   platform::PointerEvent event;
@@ -47,7 +48,8 @@ std::optional<platform::PointerEvent> DecodeSgrReport(const uint8_t* parameters,
   const bool released = final_byte == 'm';
   if ((code & 64) != 0) {
     if (released || event.button > 1) return std::nullopt;
-    event.action = event.button == 0 ? platform::PointerAction::kWheelUp : platform::PointerAction::kWheelDown;
+    event.action =
+        event.button == 0 ? platform::PointerAction::kWheelUp : platform::PointerAction::kWheelDown;
     event.button = 0;
     return event;
   }

@@ -20,7 +20,8 @@ namespace {
     dup2(null_fd, STDOUT_FILENO);
     dup2(null_fd, STDERR_FILENO);
   }
-  for (int signal_number : {SIGPIPE, SIGXFSZ, SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGTSTP, SIGWINCH}) {
+  for (int signal_number :
+       {SIGPIPE, SIGXFSZ, SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGTSTP, SIGWINCH}) {
     signal(signal_number, SIG_DFL);
   }
   sigset_t none;
@@ -47,7 +48,8 @@ bool IsOwnTerminal(int fd) {
   if (output.st_rdev == makedev(5, 0)) return true;  // /dev/tty: the controlling terminal
   for (int terminal_fd : {STDIN_FILENO, STDOUT_FILENO}) {
     struct stat own {};
-    if (isatty(terminal_fd) && fstat(terminal_fd, &own) == 0 && own.st_rdev == output.st_rdev) return true;
+    if (isatty(terminal_fd) && fstat(terminal_fd, &own) == 0 && own.st_rdev == output.st_rdev)
+      return true;
   }
   return false;
 }
@@ -55,7 +57,8 @@ bool IsOwnTerminal(int fd) {
 bool OpenPathOutput(PrinterConnection& connection, const std::string& path) {
   connection.child = -1;
   if (path.empty()) return false;
-  connection.fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+  connection.fd =
+      open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
   if (connection.fd >= 0 && IsOwnTerminal(connection.fd)) {
     close(connection.fd);
     connection.fd = -1;

@@ -37,7 +37,8 @@ bool FoundInPath(const std::string& program) {
     std::string candidate(dir.empty() ? std::string_view(".") : dir);
     candidate.append("/").append(program);
     struct stat info {};
-    if (stat(candidate.c_str(), &info) == 0 && S_ISREG(info.st_mode) && access(candidate.c_str(), X_OK) == 0) {
+    if (stat(candidate.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+        access(candidate.c_str(), X_OK) == 0) {
       return true;
     }
     if (colon == std::string_view::npos) return false;
@@ -121,7 +122,9 @@ uint8_t FileStatus(const std::string& path) {
   }
   if (path.starts_with("/dev/")) return kPrinterFailed;
   const std::size_t slash = path.rfind('/');
-  const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+  const std::string folder = slash == std::string::npos ? "."
+                             : slash == 0               ? "/"
+                                                        : path.substr(0, slash);
   return access(folder.c_str(), W_OK | X_OK) == 0 ? kPrinterReady : kPrinterFailed;
 }
 
@@ -147,7 +150,8 @@ PrinterDestination ResolvePrinter(const PrinterSetting& setting) {
 uint8_t QueryPrinterStatus(const PrinterDestination& destination) {
   switch (destination.route) {
     case PrinterRoute::kPath:
-      return IsDevice(destination.target) ? DeviceStatus(destination.target) : FileStatus(destination.target);
+      return IsDevice(destination.target) ? DeviceStatus(destination.target)
+                                          : FileStatus(destination.target);
     case PrinterRoute::kCommand: {
       if (access("/bin/sh", X_OK) != 0) return kPrinterFailed;
       const std::string program = CommandProgram(destination.target);

@@ -32,9 +32,9 @@ std::string CommandProgram(std::string_view command) {
   while (end < command.size() && command[end] != ' ' && command[end] != '\t') ++end;
   const std::string_view word = command.substr(start, end - start);
   if (word.find_first_of("'\"\\$`=<>(){};&|*?[~!#") != std::string_view::npos) return {};
-  static constexpr std::string_view kShellWords[] = {"exec", "eval", "command", "if", "while", "until",
-                                                     "for", "case", "cd", "set", "export", "exit",
-                                                     "true", "false", ":", "."};
+  static constexpr std::string_view kShellWords[] = {
+      "exec", "eval", "command", "if",   "while", "until", "for", "case",
+      "cd",   "set",  "export",  "exit", "true",  "false", ":",   "."};
   for (std::string_view shell_word : kShellWords) {
     if (word == shell_word) return {};
   }

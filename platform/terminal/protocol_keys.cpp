@@ -13,7 +13,8 @@
 namespace terminal {
 namespace {
 
-constexpr unsigned kShift = 1, kAlt = 2, kCtrl = 4, kUnusedModifiers = 8 | 16 | 32, kLocks = 64 | 128;
+constexpr unsigned kShift = 1, kAlt = 2, kCtrl = 4, kUnusedModifiers = 8 | 16 | 32,
+                   kLocks = 64 | 128;
 
 struct Fields {
   unsigned code = 0;
@@ -81,7 +82,8 @@ struct Navigation {
   unsigned number;
 };
 constexpr Navigation kKeypadNavigation[] = {
-    {'D', 0}, {'C', 0}, {'A', 0}, {'B', 0}, {'~', 5}, {'~', 6}, {'H', 0}, {'F', 0}, {'~', 2}, {'~', 3},
+    {'D', 0}, {'C', 0}, {'A', 0}, {'B', 0}, {'~', 5},
+    {'~', 6}, {'H', 0}, {'F', 0}, {'~', 2}, {'~', 3},
 };
 constexpr unsigned kKeypadZero = 57399, kKeypadLeft = 57417, kKeypadBegin = 57427;
 
@@ -113,17 +115,38 @@ std::optional<char32_t> KeypadCharacter(unsigned code) {
 std::optional<uint8_t> ControlByte(char32_t key) {
   if (key >= 'a' && key <= 'z') return static_cast<uint8_t>(key - 'a' + 1);
   switch (key) {
-    case '@': case ' ': case '2': return 0;
-    case '[': case '3': case 27: return 27;
-    case '\\': case '4': return 28;
-    case ']': case '5': return 29;
-    case '^': case '6': return 30;
-    case '_': case '7': case '/': return 31;
-    case '?': case '8': return 127;
-    case 13: return 13;
-    case 9: return 9;
-    case 127: return 8;  // Ctrl-Backspace
-    default: return std::nullopt;
+    case '@':
+    case ' ':
+    case '2':
+      return 0;
+    case '[':
+    case '3':
+    case 27:
+      return 27;
+    case '\\':
+    case '4':
+      return 28;
+    case ']':
+    case '5':
+      return 29;
+    case '^':
+    case '6':
+      return 30;
+    case '_':
+    case '7':
+    case '/':
+      return 31;
+    case '?':
+    case '8':
+      return 127;
+    case 13:
+      return 13;
+    case 9:
+      return 9;
+    case 127:
+      return 8;  // Ctrl-Backspace
+    default:
+      return std::nullopt;
   }
 }
 
@@ -138,7 +161,8 @@ void AddCharacter(Builder& out, char32_t character) {
 }
 
 LegacyKeyBytes LegacyBytes(const uint8_t* parameters, std::size_t length) {
-  const std::optional<Fields> fields = ReadFields(std::string_view(reinterpret_cast<const char*>(parameters), length));
+  const std::optional<Fields> fields =
+      ReadFields(std::string_view(reinterpret_cast<const char*>(parameters), length));
   if (!fields || fields->event == 3 || (fields->modifiers & kUnusedModifiers) != 0) return {};
   const unsigned modifiers = fields->modifiers;
   if (fields->code >= kKeypadLeft && fields->code < kKeypadBegin) {
@@ -150,7 +174,8 @@ LegacyKeyBytes LegacyBytes(const uint8_t* parameters, std::size_t length) {
   // modifiers), and control codes that are no key of their own.
   if ((key >= 0xD800 && key <= 0xF8FF) || key > 0x10FFFF) return {};
   if (key < 0x20 && key != 9 && key != 13 && key != 27) return {};
-  const bool shift = (modifiers & kShift) != 0, alt = (modifiers & kAlt) != 0, ctrl = (modifiers & kCtrl) != 0;
+  const bool shift = (modifiers & kShift) != 0, alt = (modifiers & kAlt) != 0,
+             ctrl = (modifiers & kCtrl) != 0;
   Builder out;
   if (ctrl && alt) return {};
   if (ctrl) {

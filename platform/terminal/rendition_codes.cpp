@@ -24,7 +24,8 @@ void JoinSgrCodes(std::string& out, std::size_t start) {
     if (out[i] == '\x1b' && i + 1 < out.size() && out[i + 1] == '[') {
       while (end < out.size() && ((out[end] >= '0' && out[end] <= '9') || out[end] == ';')) ++end;
     }
-    if (out[i] == '\x1b' && i + 1 < out.size() && out[i + 1] == '[' && end < out.size() && out[end] == 'm') {
+    if (out[i] == '\x1b' && i + 1 < out.size() && out[i + 1] == '[' && end < out.size() &&
+        out[end] == 'm') {
       if (after_sgr) {
         put(';');
       } else {
@@ -56,18 +57,21 @@ void ResetRendition(ShownScreen& shown, const TerminalCodes& codes, std::string&
   const bool line_drawing = !shown.rendition_known || (shown.rendition.flags & kLineDrawing) != 0;
   if (line_drawing && codes.sgr0.find(codes.rmacs) == std::string::npos) out += codes.rmacs;
   out += codes.sgr0;
-  const bool coloured = !shown.rendition_known || shown.rendition.foreground >= 0 || shown.rendition.background >= 0;
+  const bool coloured =
+      !shown.rendition_known || shown.rendition.foreground >= 0 || shown.rendition.background >= 0;
   if (coloured) out += codes.op;
   shown.rendition = Rendition{};
   shown.rendition_known = true;
 }
 
-void ChangeRendition(ShownScreen& shown, const TerminalCodes& codes, const Rendition& wanted, std::string& out) {
+void ChangeRendition(ShownScreen& shown, const TerminalCodes& codes, const Rendition& wanted,
+                     std::string& out) {
   if (shown.rendition_known && shown.rendition == wanted) return;
   const std::size_t start = out.size();
   const Rendition& now = shown.rendition;
   if (!shown.rendition_known || (now.flags & kAttributes & ~wanted.flags) != 0 ||
-      (wanted.foreground < 0 && now.foreground >= 0) || (wanted.background < 0 && now.background >= 0)) {
+      (wanted.foreground < 0 && now.foreground >= 0) ||
+      (wanted.background < 0 && now.background >= 0)) {
     ResetRendition(shown, codes, out);
   }
   const uint8_t added = wanted.flags & ~now.flags;
@@ -75,15 +79,19 @@ void ChangeRendition(ShownScreen& shown, const TerminalCodes& codes, const Rendi
   if (added & kBlink) out += codes.blink;
   if (added & kUnderline) out += codes.smul;
   if (added & kReverse) out += codes.rev;
-  if (wanted.foreground >= 0 && wanted.foreground != now.foreground) out += Expand(codes.setaf, wanted.foreground);
-  if (wanted.background >= 0 && wanted.background != now.background) out += Expand(codes.setab, wanted.background);
-  if ((wanted.flags ^ now.flags) & kLineDrawing) out += (wanted.flags & kLineDrawing) ? codes.smacs : codes.rmacs;
+  if (wanted.foreground >= 0 && wanted.foreground != now.foreground)
+    out += Expand(codes.setaf, wanted.foreground);
+  if (wanted.background >= 0 && wanted.background != now.background)
+    out += Expand(codes.setab, wanted.background);
+  if ((wanted.flags ^ now.flags) & kLineDrawing)
+    out += (wanted.flags & kLineDrawing) ? codes.smacs : codes.rmacs;
   JoinSgrCodes(out, start);
   shown.rendition = wanted;
 }
 
 bool DrawsBlank(const ShownScreen& shown, int background) {
-  return shown.rendition_known && shown.rendition.background == background && !MarksBlanks(shown.rendition);
+  return shown.rendition_known && shown.rendition.background == background &&
+         !MarksBlanks(shown.rendition);
 }
 
 bool ErasesWith(const ShownScreen& shown, const TerminalCodes& codes, int background) {

@@ -10,7 +10,8 @@
 
 namespace terminal {
 
-void ChangeRendition(ShownScreen& shown, const TerminalCodes& codes, const Rendition& wanted, std::string& out);
+void ChangeRendition(ShownScreen& shown, const TerminalCodes& codes, const Rendition& wanted,
+                     std::string& out);
 
 // Resets the rendition to the terminal's plain one (and its default colours).
 void ResetRendition(ShownScreen& shown, const TerminalCodes& codes, std::string& out);

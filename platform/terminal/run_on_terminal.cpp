@@ -35,7 +35,8 @@ bool TakeKeysFromTerminal() {
   if (ReadableTerminal(STDIN_FILENO)) return true;
   const int tty = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
   if (tty < 0) return false;
-  if (tty == STDIN_FILENO) return isatty(tty) != 0;  // standard input was closed: it is the terminal now
+  if (tty == STDIN_FILENO)
+    return isatty(tty) != 0;  // standard input was closed: it is the terminal now
   const bool taken = isatty(tty) && dup2(tty, STDIN_FILENO) == STDIN_FILENO;
   close(tty);
   return taken;
@@ -46,18 +47,23 @@ bool TakeKeysFromTerminal() {
 int RunOnTerminal(int argc, char** argv, const std::function<void(platform::Machine&)>& program) {
   TakeUserLocale();
   if (!TakeKeysFromTerminal()) {
-    std::fputs("nolvex needs a terminal to read keys from: standard input is not one and /dev/tty cannot be opened\n", stderr);
+    std::fputs(
+        "nolvex needs a terminal to read keys from: standard input is not one and /dev/tty cannot "
+        "be opened\n",
+        stderr);
     return 1;
   }
   // A terminal that reports no size is taken as the full screen takes it.
   const platform::ScreenSize size = ProbeSize().value_or(kUnreportedSize);
   const TerminalKind kind = ProbeKind();
   if (!kind.known && PrintableTerm().empty()) {
-    std::fputs("nolvex cannot drive this terminal: TERM is not set, so its kind is not known\n", stderr);
+    std::fputs("nolvex cannot drive this terminal: TERM is not set, so its kind is not known\n",
+               stderr);
     return 1;
   }
   if (!kind.known) {
-    std::fprintf(stderr, "nolvex cannot drive this terminal: TERM=\"%s\" is not in the terminal database\n",
+    std::fprintf(stderr,
+                 "nolvex cannot drive this terminal: TERM=\"%s\" is not in the terminal database\n",
                  PrintableTerm().c_str());
     return 1;
   }
@@ -69,7 +75,8 @@ int RunOnTerminal(int argc, char** argv, const std::function<void(platform::Mach
   int code = 0;
   // A terminal too small for the page gets the page laid out on the smallest screen, and the
   // size notice in its place until the window is large enough.
-  TerminalMachine machine(std::clamp(size.rows, platform::kMinimumRows, platform::kMaxPageRows), kind, argc, argv);
+  TerminalMachine machine(std::clamp(size.rows, platform::kMinimumRows, platform::kMaxPageRows),
+                          kind, argc, argv);
   try {
     program(machine);
   } catch (const platform::ProgramExit& exit) {

@@ -40,11 +40,14 @@ inline bool MarksBlanks(const Rendition& rendition) {
 }
 
 // A blank shows nothing but its background: its foreground, bold and blink do not matter.
-inline bool IsBlank(const ScreenCell& cell) { return cell.glyph == U' ' && !MarksBlanks(cell.rendition); }
+inline bool IsBlank(const ScreenCell& cell) {
+  return cell.glyph == U' ' && !MarksBlanks(cell.rendition);
+}
 
 // The terminal shows the two cells alike.
 inline bool LooksAlike(const ScreenCell& shown, const ScreenCell& wanted) {
-  if (IsBlank(wanted)) return IsBlank(shown) && shown.rendition.background == wanted.rendition.background;
+  if (IsBlank(wanted))
+    return IsBlank(shown) && shown.rendition.background == wanted.rendition.background;
   return shown == wanted;
 }
 

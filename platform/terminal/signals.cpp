@@ -12,7 +12,8 @@
 namespace terminal {
 namespace {
 
-constexpr int kNotedSignals[] = {SIGWINCH, SIGTERM, SIGHUP, SIGQUIT, SIGINT, SIGTSTP, SIGCONT, SIGCHLD};
+constexpr int kNotedSignals[] = {SIGWINCH, SIGTERM, SIGHUP,  SIGQUIT,
+                                 SIGINT,   SIGTSTP, SIGCONT, SIGCHLD};
 constexpr int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 constexpr int kIgnoredSignals[] = {SIGPIPE, SIGXFSZ};
 
@@ -137,7 +138,8 @@ int TakeNotedSignal() {
   SignalRoute& route = Route();
   unsigned char byte = 0;
   if (route.wake_read < 0 || read(route.wake_read, &byte, 1) != 1) return 0;
-  if (IsRequestToEnd(byte) && route.unhandled_ends > 0) route.unhandled_ends = route.unhandled_ends - 1;
+  if (IsRequestToEnd(byte) && route.unhandled_ends > 0)
+    route.unhandled_ends = route.unhandled_ends - 1;
   return byte;
 }
 

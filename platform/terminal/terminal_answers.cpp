@@ -20,7 +20,8 @@ std::optional<unsigned> Number(std::string_view text) {
 
 }  // namespace
 
-std::optional<Key> DecodeTerminalAnswer(const uint8_t* parameters, std::size_t length, uint8_t final_byte) {
+std::optional<Key> DecodeTerminalAnswer(const uint8_t* parameters, std::size_t length,
+                                        uint8_t final_byte) {
   const std::string_view text(reinterpret_cast<const char*>(parameters), length);
   if (text.empty() || text[0] != '?') return std::nullopt;
   if (final_byte == 'u') {
@@ -29,7 +30,8 @@ std::optional<Key> DecodeTerminalAnswer(const uint8_t* parameters, std::size_t l
     return Key{KeyKind::kKeyboardFlags, static_cast<uint8_t>(*flags)};
   }
   constexpr std::string_view kMode = "?2026;";
-  if (final_byte != 'y' || text.size() != kMode.size() + 2 || text.substr(0, kMode.size()) != kMode || text.back() != '$') {
+  if (final_byte != 'y' || text.size() != kMode.size() + 2 ||
+      text.substr(0, kMode.size()) != kMode || text.back() != '$') {
     return std::nullopt;
   }
   const char state = text[kMode.size()];

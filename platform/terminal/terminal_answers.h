@@ -25,6 +25,7 @@ inline constexpr std::string_view kPopKeyboardFlags = "\x1b[<u";
 
 // An answer to one of the questions, from the bytes between "ESC [" and the final byte;
 // empty when the sequence is no such answer.
-std::optional<Key> DecodeTerminalAnswer(const uint8_t* parameters, std::size_t length, uint8_t final_byte);
+std::optional<Key> DecodeTerminalAnswer(const uint8_t* parameters, std::size_t length,
+                                        uint8_t final_byte);
 
 }  // namespace terminal

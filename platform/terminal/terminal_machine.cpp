@@ -28,7 +28,9 @@
 namespace terminal {
 namespace {
 
-PrinterDestination CurrentPrinter() { return ResolvePrinter(ParsePrinterSetting(std::getenv("NOLVEX_PRINTER"))); }
+PrinterDestination CurrentPrinter() {
+  return ResolvePrinter(ParsePrinterSetting(std::getenv("NOLVEX_PRINTER")));
+}
 
 // NOLVEX_MOUSE=0 leaves the mouse to the terminal.
 bool MouseReportsWanted() {
@@ -47,7 +49,8 @@ bool InForeground() {
 bool TerminalTakenOnlyInForeground() {
   struct sigaction action {};
   sigset_t blocked;
-  if (sigaction(SIGTTOU, nullptr, &action) != 0 || sigprocmask(SIG_BLOCK, nullptr, &blocked) != 0) return false;
+  if (sigaction(SIGTTOU, nullptr, &action) != 0 || sigprocmask(SIG_BLOCK, nullptr, &blocked) != 0)
+    return false;
   return action.sa_handler == SIG_DFL && sigismember(&blocked, SIGTTOU) == 0;
 }
 
@@ -59,7 +62,8 @@ TerminalMachine::TerminalMachine(int rows, TerminalKind kind, int argc, char** a
       bios_(kind.depth == ColourDepth::kMonochrome ? platform::VideoBios::Monochrome()
                                                    : platform::VideoBios::VgaColour()),
       page_(static_cast<std::size_t>(rows) * platform::kPageColumns) {
-  page_.reserve(static_cast<std::size_t>(platform::kMaxPageRows) * platform::kPageColumns);  // resizes never allocate
+  page_.reserve(static_cast<std::size_t>(platform::kMaxPageRows) *
+                platform::kPageColumns);  // resizes never allocate
   for (int i = 1; i < argc; ++i) params_.emplace_back(argv[i]);
   decoder_.utf8 = kind.utf8;
   decoder_.esc_wait_ms = EscWaitFromSetting(std::getenv("ESCDELAY"));
@@ -99,7 +103,8 @@ void TerminalMachine::EnsureFullScreen() {
   entered_ = true;
   teletype_.clear();
   // The terminal may have changed its size between the start-up's probe and now.
-  if (!platform::HoldsPage(full_screen_.size) || std::min(full_screen_.size.rows, platform::kMaxPageRows) != rows_) {
+  if (!platform::HoldsPage(full_screen_.size) ||
+      std::min(full_screen_.size.rows, platform::kMaxPageRows) != rows_) {
     new_size_ = full_screen_.size;
     news_ = true;
   }
@@ -116,7 +121,9 @@ void TerminalMachine::Present(bool redraw_all) {
   redraw_due_ = false;
 }
 
-void TerminalMachine::SetCursorShape(uint8_t start_line, uint8_t) { cursor_.visible = (start_line & 0x20) == 0; }
+void TerminalMachine::SetCursorShape(uint8_t start_line, uint8_t) {
+  cursor_.visible = (start_line & 0x20) == 0;
+}
 
 void TerminalMachine::SetCursorPosition(int column, int row) {
   cursor_.column = std::clamp(column, 1, platform::kPageColumns);
@@ -158,7 +165,9 @@ void TerminalMachine::TakeKey(Key key) {
         queued_ = 0;
       }
       if (queued_ + needed > queue_.size()) return;  // a full buffer drops the key, as a PC's did
-      auto push = [this](uint8_t byte) { queue_[(queue_head_ + queued_++) % queue_.size()] = byte; };
+      auto push = [this](uint8_t byte) {
+        queue_[(queue_head_ + queued_++) % queue_.size()] = byte;
+      };
       if (key.kind == KeyKind::kExtended) push(0);
       push(key.code);
       return;
@@ -180,7 +189,8 @@ void TerminalMachine::PopKeyByte() {
     pointer_head_ = (pointer_head_ + 1) % pointers_.size();
     --pointers_queued_;
   }
-  for (std::size_t i = 0; i < pointers_queued_; ++i) --pointers_[(pointer_head_ + i) % pointers_.size()].key_bytes_ahead;
+  for (std::size_t i = 0; i < pointers_queued_; ++i)
+    --pointers_[(pointer_head_ + i) % pointers_.size()].key_bytes_ahead;
 }
 
 void TerminalMachine::TakeKeys(const DecodedKeys& keys) {
@@ -209,7 +219,8 @@ void TerminalMachine::Pump(int timeout_ms) {
 int TerminalMachine::KeyWaitLimit(int timeout_ms) const {
   if (!HasPendingKeyBytes(decoder_)) return timeout_ms;
   const long left = std::max(0L, KeyDeadline(decoder_) - NowMs());
-  return timeout_ms < 0 ? static_cast<int>(left) : static_cast<int>(std::min<long>(timeout_ms, left));
+  return timeout_ms < 0 ? static_cast<int>(left)
+                        : static_cast<int>(std::min<long>(timeout_ms, left));
 }
 
 bool TerminalMachine::KeyAvailable() {
@@ -284,9 +295,13 @@ void TerminalMachine::Beep() {
 void TerminalMachine::TeletypeEcho(uint8_t byte) {
   if (entered_) return;  // the frame shows it
   switch (byte) {
-    case 7: return;   // Beep rings the bell
-    case 13: return;  // CR LF is one line end
-    case 10: teletype_ += '\n'; return;
+    case 7:
+      return;  // Beep rings the bell
+    case 13:
+      return;  // CR LF is one line end
+    case 10:
+      teletype_ += '\n';
+      return;
     default:
       if (kind_.utf8) {
         platform::AppendUtf8(teletype_, Cp437Glyph(byte));
@@ -321,7 +336,7 @@ void TerminalMachine::ActOnSignals() {
       case SIGCHLD:
         ReapSpoolers();
         break;
-      default:  // SIGTERM, SIGHUP, SIGQUIT
+      default:              // SIGTERM, SIGHUP, SIGQUIT
         teletype_.clear();  // what came before the first frame is no answer to give
         Finish(true);
         DieBySignal(signal_number);
@@ -379,9 +394,12 @@ bool TerminalMachine::OpenOutput(std::string_view name) {
   if (name != "LPT1") return OpenPathOutput(output_, std::string(name));
   const PrinterDestination printer = CurrentPrinter();
   switch (printer.route) {
-    case PrinterRoute::kPath: return OpenPathOutput(output_, printer.target);
-    case PrinterRoute::kCommand: return OpenCommandOutput(output_, printer.target);
-    default: return false;
+    case PrinterRoute::kPath:
+      return OpenPathOutput(output_, printer.target);
+    case PrinterRoute::kCommand:
+      return OpenCommandOutput(output_, printer.target);
+    default:
+      return false;
   }
 }
 
@@ -397,7 +415,8 @@ platform::OutputResult TerminalMachine::WriteOutput(const uint8_t* bytes, std::s
     // wait for it, or for Esc, which gives this write up and leaves the Esc for the caller.
     Present();
     if (ShouldAbandonWrite()) return OutputResult::kGivenUp;
-    pollfd watched[3] = {{output_.fd, POLLOUT, 0}, {STDIN_FILENO, POLLIN, 0}, {wake_fd_, POLLIN, 0}};
+    pollfd watched[3] = {
+        {output_.fd, POLLOUT, 0}, {STDIN_FILENO, POLLIN, 0}, {wake_fd_, POLLIN, 0}};
     const nfds_t watched_count = entered_ ? 3 : 1;
     if (poll(watched, watched_count, entered_ ? KeyWaitLimit(-1) : -1) < 0 && errno != EINTR) {
       return OutputResult::kFailed;

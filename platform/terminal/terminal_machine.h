@@ -124,7 +124,7 @@ class TerminalMachine final : public platform::Machine {
   std::array<QueuedPointer, 16> pointers_{};
   std::size_t pointer_head_ = 0, pointers_queued_ = 0;
   std::optional<platform::ScreenSize> new_size_;  // not yet taken by the program
-  bool news_ = false;  // a pointer event or a size came since the last IdleWait
+  bool news_ = false;          // a pointer event or a size came since the last IdleWait
   bool idle_waiting_ = false;  // inside IdleWait, which returns to the program on news_
   bool redraw_due_ = false;    // the terminal's contents are unknown: the next frame sends all
 

@@ -40,7 +40,8 @@ std::string ReadFrom(int fd, bool from_start) {
 
 }  // namespace
 
-CapturedRun RunCaptured(const std::vector<std::string>& arguments, const CapturedRunOptions& options) {
+CapturedRun RunCaptured(const std::vector<std::string>& arguments,
+                        const CapturedRunOptions& options) {
   CapturedRun run;
   int master = -1, out = -1;
   if (options.stdout_on_foreign_terminal) {

@@ -21,6 +21,7 @@ struct CapturedRunOptions {
 };
 
 // arguments[0] is the program's path.
-CapturedRun RunCaptured(const std::vector<std::string>& arguments, const CapturedRunOptions& options = {});
+CapturedRun RunCaptured(const std::vector<std::string>& arguments,
+                        const CapturedRunOptions& options = {});
 
 }  // namespace e2e

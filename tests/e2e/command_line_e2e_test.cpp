@@ -42,26 +42,34 @@ std::string ByteRange(int first, int last) {
 }
 
 TEST(CommandLine, DocumentIntoAPipeIsItsTextWithEveryByteAGlyph) {
-  const std::string controls = "\x01\x02\x07\x08\x0A\x0B\x0C\x0E\x12\x13\x14\x15\x16\x17\x18\x19\x1A\x1B\x1C\x1D\x1E\x1F";
-  const std::string raw = "#Every byte \x06" "kind\r"s +
-                          "A\tB\r" +
-                          "\x06" "bold\x05 \x03under\x04 \x10italic\x11\r" +
-                          "\x06" "1\x05\x0F" "3  a pick, \x0F" "12345 a long target\r" +
-                          controls + "|" + '\0' + "|\x7F\r" +
-                          "\x1B[31mred\x1B[0m \x1B]0;title\x07\r" +
-                          "\r" +
-                          ByteRange(0x20, 0x5F) + "\r" + ByteRange(0x60, 0x7E) + "\r" + ByteRange(0x80, 0xBF) + "\r" + ByteRange(0xC0, 0xFF) + "\r";
+  const std::string controls =
+      "\x01\x02\x07\x08\x0A\x0B\x0C\x0E\x12\x13\x14\x15\x16\x17\x18\x19\x1A\x1B\x1C\x1D\x1E\x1F";
+  const std::string raw =
+      "#Every byte \x06"
+      "kind\r"s +
+      "A\tB\r" +
+      "\x06"
+      "bold\x05 \x03under\x04 \x10italic\x11\r" +
+      "\x06"
+      "1\x05\x0F"
+      "3  a pick, \x0F"
+      "12345 a long target\r" +
+      controls + "|" + '\0' + "|\x7F\r" + "\x1B[31mred\x1B[0m \x1B]0;title\x07\r" + "\r" +
+      ByteRange(0x20, 0x5F) + "\r" + ByteRange(0x60, 0x7E) + "\r" + ByteRange(0x80, 0xBF) + "\r" +
+      ByteRange(0xC0, 0xFF) + "\r";
   const DocumentCopy copy(raw);
   ASSERT_TRUE(copy.ok());
-  const std::string expected = "Every byte ♠kind\n"
-                               "A\tB\n"
-                               "bold under italic\n"
-                               "1  a pick,  a long target\n"
-                               "☺☻•◘◙♂♀♫↕‼¶§▬↨↑↓→←∟↔▲▼| |⌂\n"
-                               "←[31mred←[0m ←]0;title•\n"
-                               "\n" +
-                               SystemCp437ToUtf8(ByteRange(0x20, 0x5F)) + "\n" + SystemCp437ToUtf8(ByteRange(0x60, 0x7E)) + "\n" + SystemCp437ToUtf8(ByteRange(0x80, 0xBF)) +
-                               "\n" + SystemCp437ToUtf8(ByteRange(0xC0, 0xFF)) + "\n";
+  const std::string expected =
+      "Every byte ♠kind\n"
+      "A\tB\n"
+      "bold under italic\n"
+      "1  a pick,  a long target\n"
+      "☺☻•◘◙♂♀♫↕‼¶§▬↨↑↓→←∟↔▲▼| |⌂\n"
+      "←[31mred←[0m ←]0;title•\n"
+      "\n" +
+      SystemCp437ToUtf8(ByteRange(0x20, 0x5F)) + "\n" + SystemCp437ToUtf8(ByteRange(0x60, 0x7E)) +
+      "\n" + SystemCp437ToUtf8(ByteRange(0x80, 0xBF)) + "\n" +
+      SystemCp437ToUtf8(ByteRange(0xC0, 0xFF)) + "\n";
   const CapturedRun run = RunCaptured({copy.program()});
   EXPECT_EQ(run.exit_code, 0);
   EXPECT_EQ(run.out, expected);
@@ -76,7 +84,8 @@ TEST(CommandLine, DocumentIntoAPipeIsItsTextWithEveryByteAGlyph) {
 TEST(CommandLine, BuiltInGuideAsTextHasNoControlBytes) {
   const CapturedRun run = RunCaptured({NOLVEX_BINARY});
   ASSERT_EQ(run.exit_code, 0);
-  EXPECT_EQ(run.out.substr(0, run.out.find('\n')), "Nolvex ─ the guide to this program and to documents of your own");
+  EXPECT_EQ(run.out.substr(0, run.out.find('\n')),
+            "Nolvex ─ the guide to this program and to documents of your own");
   EXPECT_GT(std::count(run.out.begin(), run.out.end(), '\n'), 100);
   for (const char byte : run.out) {
     const auto value = static_cast<unsigned char>(byte);
@@ -90,11 +99,16 @@ TEST(CommandLine, TextThatCannotBeWrittenIsAnErrorOnOneLine) {
   };
   for (const Case& c : std::vector<Case>{
            {NOLVEX_BINARY, "nolvex: cannot write the document: No space left on device\n"},
-           {NOLVEX_BINARY " --help", "nolvex: cannot write the standard output: No space left on device\n"},
-           {NOLVEX_BINARY " --version", "nolvex: cannot write the standard output: No space left on device\n"},
-           {NOLVEX_BINARY " xyz", "nolvex: cannot write the standard output: No space left on device\n"},
-           {NOLVEX_EMBED_BINARY " --help", "nolvex-embed: cannot write the standard output: No space left on device\n"},
-           {NOLVEX_EMBED_BINARY " --version", "nolvex-embed: cannot write the standard output: No space left on device\n"},
+           {NOLVEX_BINARY " --help",
+            "nolvex: cannot write the standard output: No space left on device\n"},
+           {NOLVEX_BINARY " --version",
+            "nolvex: cannot write the standard output: No space left on device\n"},
+           {NOLVEX_BINARY " xyz",
+            "nolvex: cannot write the standard output: No space left on device\n"},
+           {NOLVEX_EMBED_BINARY " --help",
+            "nolvex-embed: cannot write the standard output: No space left on device\n"},
+           {NOLVEX_EMBED_BINARY " --version",
+            "nolvex-embed: cannot write the standard output: No space left on device\n"},
        }) {
     const CapturedRun run = RunCaptured({"/bin/sh", "-c", c.command + " > /dev/full"});
     EXPECT_EQ(run.exit_code, 1) << c.command;
@@ -104,7 +118,8 @@ TEST(CommandLine, TextThatCannotBeWrittenIsAnErrorOnOneLine) {
   char folder[] = "/tmp/nolvex-text-XXXXXX";
   ASSERT_NE(mkdtemp(folder), nullptr);
   const std::string file = std::string(folder) + "/guide.txt";
-  const CapturedRun limited = RunCaptured({"/bin/sh", "-c", "ulimit -f 1; " NOLVEX_BINARY " > " + file});
+  const CapturedRun limited =
+      RunCaptured({"/bin/sh", "-c", "ulimit -f 1; " NOLVEX_BINARY " > " + file});
   EXPECT_EQ(limited.exit_code, 1);
   EXPECT_EQ(limited.err, "nolvex: cannot write the document: File too large\n");
   std::remove(file.c_str());
@@ -118,7 +133,8 @@ TEST(CommandLine, HelpAndVersionComeBeforeTheColourParameter) {
   const CapturedRun help = RunCaptured({NOLVEX_BINARY, "--help"});
   EXPECT_EQ(help.exit_code, 0);
   EXPECT_EQ(help.out.rfind("usage: nolvex [SCHEME]\n", 0), 0u) << help.out;
-  for (const char* topic : {"Esc", "NOLVEX_PRINTER", "NOLVEX_MOUSE", "Mouse", "NO_COLOR", "Exit status", "/dev/tty"}) {
+  for (const char* topic :
+       {"Esc", "NOLVEX_PRINTER", "NOLVEX_MOUSE", "Mouse", "NO_COLOR", "Exit status", "/dev/tty"}) {
     EXPECT_NE(help.out.find(topic), std::string::npos) << topic;
   }
   EXPECT_EQ(help.err, "");
@@ -156,7 +172,8 @@ TEST(CommandLine, KeysComeFromTheTerminalWhenStandardInputIsRedirected) {
     ASSERT_TRUE(session.WaitForText("Reading and keys")) << redirection;
     const std::string first_page_row = session.RowText(2);
     session.Send(kKeyPgDn);
-    ASSERT_TRUE(session.WaitUntil([&] { return session.RowText(2) != first_page_row; })) << redirection;
+    ASSERT_TRUE(session.WaitUntil([&] { return session.RowText(2) != first_page_row; }))
+        << redirection;
     session.Send(kKeyEsc);
     EXPECT_EQ(session.WaitForExit(), 0) << redirection;
     EXPECT_TRUE(SameModes(session.ModesBefore(), session.ModesNow())) << redirection;
@@ -169,7 +186,8 @@ TEST(CommandLine, AnOutputTerminalThatCannotBeWrittenIsAnError) {
   options.program = "/bin/sh";
   options.args = {"-c", "exec \"$0\" 1</dev/tty", NOLVEX_BINARY};
   PtySession session(options);
-  EXPECT_TRUE(session.WaitForText("nolvex: cannot write the document: Bad file descriptor")) << session.RawOutput();
+  EXPECT_TRUE(session.WaitForText("nolvex: cannot write the document: Bad file descriptor"))
+      << session.RawOutput();
   EXPECT_EQ(session.WaitForExit(), 1);
 }
 

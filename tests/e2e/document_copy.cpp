@@ -38,13 +38,15 @@ bool RunToSuccess(std::vector<std::string> arguments) {
 
 DocumentCopy::DocumentCopy(std::string_view raw_text) {
   const char* tmp = std::getenv("TMPDIR");
-  std::string pattern = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/nolvex-e2e-XXXXXX";
+  std::string pattern =
+      std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/nolvex-e2e-XXXXXX";
   if (mkdtemp(pattern.data()) == nullptr) return;
   folder_ = pattern;
   source_ = folder_ + "/document.raw";
   program_ = folder_ + "/viewer";
   if (!WriteFile(source_, raw_text)) return;
-  ok_ = RunToSuccess({NOLVEX_EMBED_BINARY, "--raw", "--program", NOLVEX_BINARY, source_, "-o", program_});
+  ok_ = RunToSuccess(
+      {NOLVEX_EMBED_BINARY, "--raw", "--program", NOLVEX_BINARY, source_, "-o", program_});
 }
 
 DocumentCopy::~DocumentCopy() {

@@ -16,7 +16,8 @@ bool PatchColourDefaults(const std::string& program_path, DocumentColours colour
     program.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
   const std::size_t marker = program.find(kMarker);
-  if (marker == std::string::npos || program.find(kMarker, marker + 1) != std::string::npos) return false;
+  if (marker == std::string::npos || program.find(kMarker, marker + 1) != std::string::npos)
+    return false;
   const std::size_t colours_at = marker + kMarker.size() + kTextArea;
   if (colours_at + 3 > program.size()) return false;
   program[colours_at] = static_cast<char>(colours.status);

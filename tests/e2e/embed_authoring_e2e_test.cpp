@@ -26,19 +26,22 @@ std::vector<std::string> LinesOf(const std::string& text) {
 
 TEST_F(EmbedE2e, EveryErrorOfASourceInLineOrder) {
   WriteFile(Path("bad.nvx"),
-            "#kind: q\n" + std::string(84, 'w') + "\ntext {q} here\na ‐ b\nfine\ngo 1{->#nowhere} and 2{->#menu}2\n");
+            "#kind: q\n" + std::string(84, 'w') +
+                "\ntext {q} here\na ‐ b\nfine\ngo 1{->#nowhere} and 2{->#menu}2\n");
   const ToolRun run = Embed({"--program", NOLVEX_BINARY, Path("bad.nvx"), "-o", Path("copy")});
   EXPECT_EQ(run.exit_code, 1);
   const std::string at = Path("bad.nvx") + ":";
   EXPECT_EQ(LinesOf(run.err),
             (std::vector<std::string>{
-                at + "1:8: error: unknown title kind 'q': use # (no printing), p (printer) or f (printer or file)",
+                at + "1:8: error: unknown title kind 'q': use # (no printing), p (printer) or f "
+                     "(printer or file)",
                 at + "2:81: error: line 2 is 84 columns wide, 4 over the 80 a row holds",
                 at + "3:6: error: unknown brace form {q} (write {{ for a brace)",
                 at + "4:3: error: '‐' (U+2010) has no code page 437 form; --fold makes it '-'",
                 at + "6:5: error: no anchor #nowhere in the document",
                 at + "6:23: error: no anchor #menu in the document",
-                at + "6:32: error: a digit right after a pick target would be read as part of the target; put a character "
+                at + "6:32: error: a digit right after a pick target would be read as part of the "
+                     "target; put a character "
                      "or {/b} between",
             }));
   EXPECT_EQ(FilesInDir(), std::vector<std::string>{"bad.nvx"});
@@ -75,16 +78,21 @@ TEST_F(EmbedE2e, FoldTurnsTypographyIntoCodePage437AndSaysSoOnce) {
   EXPECT_EQ(refused.exit_code, 1);
   EXPECT_EQ(LinesOf(refused.err).size(), 8u) << refused.err;
 
-  const ToolRun folded = Embed({"--fold", "--program", NOLVEX_BINARY, Path("typo.nvx"), "-o", Path("copy")});
+  const ToolRun folded =
+      Embed({"--fold", "--program", NOLVEX_BINARY, Path("typo.nvx"), "-o", Path("copy")});
   ASSERT_EQ(folded.exit_code, 0) << folded.err;
-  EXPECT_EQ(folded.err, Path("typo.nvx") +
-                            ":1:11: warning: 8 characters folded to the nearest code page 437 form; the first, here: "
-                            "'“' (U+201C) became '\"'\n");
-  EXPECT_EQ(Embed({"--extract", Path("copy"), "--raw"}).out, "#A \"quoted\" title\rIt's a dash - and - more... x\xFFy TM\r");
+  EXPECT_EQ(
+      folded.err,
+      Path("typo.nvx") +
+          ":1:11: warning: 8 characters folded to the nearest code page 437 form; the first, here: "
+          "'“' (U+201C) became '\"'\n");
+  EXPECT_EQ(Embed({"--extract", Path("copy"), "--raw"}).out,
+            "#A \"quoted\" title\rIt's a dash - and - more... x\xFFy TM\r");
   // The author's own characters come back, and a character with no fold is still an error.
   EXPECT_EQ(Embed({"--extract", Path("copy")}).out, ReadFile(Path("typo.nvx")));
   WriteFile(Path("euro.nvx"), "5 €\n");
-  const ToolRun euro = Embed({"--fold", "--program", NOLVEX_BINARY, Path("euro.nvx"), "-o", Path("copy")});
+  const ToolRun euro =
+      Embed({"--fold", "--program", NOLVEX_BINARY, Path("euro.nvx"), "-o", Path("copy")});
   EXPECT_EQ(euro.exit_code, 1);
   EXPECT_EQ(euro.err, Path("euro.nvx") + ":1:3: error: '€' (U+20AC) has no code page 437 form\n");
 }
@@ -104,7 +112,8 @@ TEST_F(EmbedE2e, StandardInputAndOutputRoundTrip) {
 }
 
 TEST_F(EmbedE2e, ExtractTextIsTheDocumentAsItsReaderSeesIt) {
-  WriteFile(Path("doc.nvx"), "#title: Text ☺ {x01}\n#kind: f\n{b}Menu{/b}\n\t1{->3}  {u}First{/u} ─ é\n{x0E} ☻\n");
+  WriteFile(Path("doc.nvx"),
+            "#title: Text ☺ {x01}\n#kind: f\n{b}Menu{/b}\n\t1{->3}  {u}First{/u} ─ é\n{x0E} ☻\n");
   MakeCopy(Path("doc.nvx"), Path("copy"));
   const ToolRun text = Embed({"--extract", Path("copy"), "--text"});
   ASSERT_EQ(text.exit_code, 0) << text.err;
@@ -127,7 +136,8 @@ TEST_F(EmbedE2e, ExtractTextIsTheDocumentAsItsReaderSeesIt) {
 TEST_F(EmbedE2e, ViewRunsATemporaryCopyAndEndsWithItsStatus) {
   WriteFile(Path("doc.nvx"), "#title: Preview\nA document seen before it is made.\n");
   ::mkdir(Path("tmp").c_str(), 0700);
-  for (const auto& [key, status] : std::vector<std::pair<std::string, int>>{{std::string(kKeyEsc), 0}, {"\x03", 255}}) {
+  for (const auto& [key, status] :
+       std::vector<std::pair<std::string, int>>{{std::string(kKeyEsc), 0}, {"\x03", 255}}) {
     SessionOptions options;
     options.program = NOLVEX_EMBED_BINARY;
     options.args = {"--view", Path("doc.nvx"), "--program", NOLVEX_BINARY};
@@ -155,7 +165,8 @@ TEST_F(EmbedE2e, CtrlZInTheViewStopsTheJobAndFgResumesIt) {
   session.Send(kKeyCtrlZ);
   ASSERT_TRUE(session.WaitForStop()) << "the job did not stop";
   session.Signal(SIGCONT);
-  ASSERT_TRUE(session.WaitUntil([&] { return session.AltScreen() && session.RowText(2).starts_with("First line"); }));
+  ASSERT_TRUE(session.WaitUntil(
+      [&] { return session.AltScreen() && session.RowText(2).starts_with("First line"); }));
   session.Send(kKeyEsc);
   EXPECT_EQ(session.WaitForExit(), 0);
 }
@@ -189,9 +200,11 @@ TEST_F(EmbedE2e, TheReadmesManualPageCommandMakesACopyOfEitherPage) {
     replace("build/nolvex-embed", NOLVEX_EMBED_BINARY " --program " NOLVEX_BINARY);
     replace("ls-manual", Path("ls-manual"));
     for (const char* lang : {"LANG=C.UTF-8", "LANG=C"}) {
-      const CapturedRun made = RunCaptured({"/bin/sh", "-c", command}, {.env = {lang, "COLUMNS=200"}});
+      const CapturedRun made =
+          RunCaptured({"/bin/sh", "-c", command}, {.env = {lang, "COLUMNS=200"}});
       EXPECT_EQ(made.exit_code, 0) << page << ", " << lang << ": " << command << "\n" << made.err;
-      EXPECT_NE(RunCaptured({Path("ls-manual")}).out.find(heading), std::string::npos) << page << ", " << lang;
+      EXPECT_NE(RunCaptured({Path("ls-manual")}).out.find(heading), std::string::npos)
+          << page << ", " << lang;
     }
   }
 }

@@ -20,7 +20,9 @@ const std::string kMarker("\x05ZZZZZ", 6);
 
 std::size_t CountMarkers(const std::string& bytes) {
   std::size_t count = 0;
-  for (std::size_t at = bytes.find(kMarker); at != std::string::npos; at = bytes.find(kMarker, at + 1)) ++count;
+  for (std::size_t at = bytes.find(kMarker); at != std::string::npos;
+       at = bytes.find(kMarker, at + 1))
+    ++count;
   return count;
 }
 
@@ -31,9 +33,10 @@ const char* const kAnchoredSource =
 
 TEST_F(EmbedE2e, SourceToCopyToExtractGivesTheSameSource) {
   // Sources that end without a final LF, after a header line or a document line, too.
-  for (const std::string& source : {ReadFile(std::string(NOLVEX_SOURCE_DIR) + "/document/guide.nvx"),
-                                   std::string(kAnchoredSource), std::string("#title: Only a header line"),
-                                   std::string("#title: T\n#kind: p"), std::string("#kind: f\nA last line")}) {
+  for (const std::string& source :
+       {ReadFile(std::string(NOLVEX_SOURCE_DIR) + "/document/guide.nvx"),
+        std::string(kAnchoredSource), std::string("#title: Only a header line"),
+        std::string("#title: T\n#kind: p"), std::string("#kind: f\nA last line")}) {
     WriteFile(Path("doc.nvx"), source);
     MakeCopy(Path("doc.nvx"), Path("copy"));
     const ToolRun stdout_run = Embed({"--extract", Path("copy")});
@@ -51,20 +54,26 @@ TEST_F(EmbedE2e, ColourOptionsReachTheBlockAndTheExtractedSource) {
   const std::size_t block = copy.find(kMarker) - 2;
   EXPECT_EQ(copy.substr(block + 30008, 3), "\x4E\x70\x0E");
   const std::string extracted = Embed({"--extract", Path("copy")}).out;
-  EXPECT_EQ(extracted, std::string("#title: A copy of my own\n#kind: p\n#status: 4E\n#highlight: 0E\n") +
-                           (kAnchoredSource + std::string(kAnchoredSource).find("{#menu}")));
+  EXPECT_EQ(extracted,
+            std::string("#title: A copy of my own\n#kind: p\n#status: 4E\n#highlight: 0E\n") +
+                (kAnchoredSource + std::string(kAnchoredSource).find("{#menu}")));
 }
 
 TEST_F(EmbedE2e, RawBytesToCopyAndBack) {
-  const std::string raw = std::string("fRaw title\r\x06" "Bold\x05 and a pick 1\x0F" "3\r\xDA\xC4\xBF\x01\x1B[31m\r\x0F\r{x}\r");
+  const std::string raw = std::string(
+      "fRaw title\r\x06"
+      "Bold\x05 and a pick 1\x0F"
+      "3\r\xDA\xC4\xBF\x01\x1B[31m\r\x0F\r{x}\r");
   WriteFile(Path("doc.raw"), raw);
   MakeCopy(Path("doc.raw"), Path("copy"), {"--raw", "--normal", "07"});
   const std::string copy = ReadFile(Path("copy"));
   ASSERT_EQ(CountMarkers(copy), 1u);
   const std::size_t block = copy.find(kMarker) - 2;
-  EXPECT_EQ(static_cast<uint8_t>(copy[block]) | static_cast<uint8_t>(copy[block + 1]) << 8, int(raw.size()) + 1);
+  EXPECT_EQ(static_cast<uint8_t>(copy[block]) | static_cast<uint8_t>(copy[block + 1]) << 8,
+            int(raw.size()) + 1);
   EXPECT_EQ(copy.substr(block + 8, raw.size()), raw);
-  EXPECT_EQ(copy.substr(block + 8 + raw.size(), 30000 - raw.size()), std::string(30000 - raw.size(), ' '));
+  EXPECT_EQ(copy.substr(block + 8 + raw.size(), 30000 - raw.size()),
+            std::string(30000 - raw.size(), ' '));
   EXPECT_EQ(copy.substr(block + 30008, 3), "\x1F\x07\x71");
 
   ASSERT_EQ(Embed({"--extract", Path("copy"), "--raw", "-o", Path("back.raw")}).exit_code, 0);
@@ -72,7 +81,9 @@ TEST_F(EmbedE2e, RawBytesToCopyAndBack) {
   // The source written for a raw document makes the same document again.
   const ToolRun source = Embed({"--extract", Path("copy")});
   ASSERT_EQ(source.exit_code, 0) << source.err;
-  EXPECT_EQ(source.out, "#title: Raw title\n#kind: f\n#normal: 07\n{b}Bold{/b} and a pick 1{->3}\n┌─┐☺←[31m\n{x0F}\n{{x}\n");
+  EXPECT_EQ(source.out,
+            "#title: Raw title\n#kind: f\n#normal: 07\n{b}Bold{/b} and a pick "
+            "1{->3}\n┌─┐☺←[31m\n{x0F}\n{{x}\n");
   WriteFile(Path("again.nvx"), source.out);
   MakeCopy(Path("again.nvx"), Path("again"));
   const std::string again = ReadFile(Path("again"));
@@ -122,14 +133,21 @@ TEST_F(EmbedE2e, RefusalsLeaveTheOutputUntouched) {
     std::vector<std::string> arguments;
     std::string says;
   } cases[] = {
-      {{"--program", NOLVEX_BINARY, Path("wide.nvx"), "-o", Path("out")}, Path("wide.nvx") + ":2:81: error: "},
-      {{"--program", NOLVEX_BINARY, Path("kind.nvx"), "-o", Path("out")}, ":1:8: error: unknown title kind 'q'"},
-      {{"--raw", "--program", NOLVEX_BINARY, Path("wide.raw"), "-o", Path("out")}, ":2:81: error: "},
-      {{"--program", Path("nomarker"), Path("good.nvx"), "-o", Path("out")}, "not a Nolvex program: it holds no document block"},
-      {{"--program", Path("twomarkers"), Path("good.nvx"), "-o", Path("out")}, "more than one document block"},
+      {{"--program", NOLVEX_BINARY, Path("wide.nvx"), "-o", Path("out")},
+       Path("wide.nvx") + ":2:81: error: "},
+      {{"--program", NOLVEX_BINARY, Path("kind.nvx"), "-o", Path("out")},
+       ":1:8: error: unknown title kind 'q'"},
+      {{"--raw", "--program", NOLVEX_BINARY, Path("wide.raw"), "-o", Path("out")},
+       ":2:81: error: "},
+      {{"--program", Path("nomarker"), Path("good.nvx"), "-o", Path("out")},
+       "not a Nolvex program: it holds no document block"},
+      {{"--program", Path("twomarkers"), Path("good.nvx"), "-o", Path("out")},
+       "more than one document block"},
       {{"--program", Path("missing"), Path("good.nvx"), "-o", Path("out")}, "cannot read"},
-      {{"--program", NOLVEX_BINARY, Path("good.nvx"), "-o", Path("good.nvx")}, "is the document itself"},
-      {{"--extract", Path("nomarker"), "-o", Path("out")}, "not a Nolvex program: it holds no document block"},
+      {{"--program", NOLVEX_BINARY, Path("good.nvx"), "-o", Path("good.nvx")},
+       "is the document itself"},
+      {{"--extract", Path("nomarker"), "-o", Path("out")},
+       "not a Nolvex program: it holds no document block"},
   };
   for (const auto& c : cases) {
     WriteFile(Path("out"), "precious");
@@ -148,10 +166,17 @@ TEST_F(EmbedE2e, CommandLine) {
   const ToolRun help = Embed({"--help"});
   EXPECT_EQ(help.exit_code, 0);
   EXPECT_NE(help.out.find("usage: nolvex-embed"), std::string::npos);
-  for (const std::vector<std::string>& wrong : std::vector<std::vector<std::string>>{
-           {}, {"doc.nvx"}, {"--program", NOLVEX_BINARY, "doc.nvx"}, {"--status", "1", "--program", "p", "d", "-o", "o"},
-           {"--frobnicate"}, {"doc.nvx", "-o", "-"}, {"--text", "doc.nvx", "-o", "x"}, {"--extract", "c", "--raw", "--text"},
-           {"--view", "doc.nvx", "-o", "x"}, {"--extract", "c", "--fold"}}) {
+  for (const std::vector<std::string>& wrong :
+       std::vector<std::vector<std::string>>{{},
+                                             {"doc.nvx"},
+                                             {"--program", NOLVEX_BINARY, "doc.nvx"},
+                                             {"--status", "1", "--program", "p", "d", "-o", "o"},
+                                             {"--frobnicate"},
+                                             {"doc.nvx", "-o", "-"},
+                                             {"--text", "doc.nvx", "-o", "x"},
+                                             {"--extract", "c", "--raw", "--text"},
+                                             {"--view", "doc.nvx", "-o", "x"},
+                                             {"--extract", "c", "--fold"}}) {
     const ToolRun run = Embed(wrong);
     EXPECT_EQ(run.exit_code, 2) << run.err;
     EXPECT_NE(run.err.find("nolvex-embed: "), std::string::npos);
@@ -165,12 +190,15 @@ TEST_F(EmbedE2e, ViewAndExtractTakeTheirFileBeforeOrAfterOptions) {
   const std::string text = "Quotes\nA \"quoted\" line.\n";
   for (const std::vector<std::string>& view :
        {std::vector<std::string>{"--view", Path("doc.nvx"), "--fold", "--program", NOLVEX_BINARY},
-        std::vector<std::string>{"--view", "--fold", "--program", NOLVEX_BINARY, Path("doc.nvx")}}) {
+        std::vector<std::string>{"--view", "--fold", "--program", NOLVEX_BINARY,
+                                 Path("doc.nvx")}}) {
     const ToolRun run = Embed(view);  // output into a file: the copy writes its text
     EXPECT_EQ(run.exit_code, 0) << run.err;
     EXPECT_EQ(run.out, text);
   }
-  ASSERT_EQ(Embed({"--fold", "--program", NOLVEX_BINARY, Path("doc.nvx"), "-o", Path("copy")}).exit_code, 0);
+  ASSERT_EQ(
+      Embed({"--fold", "--program", NOLVEX_BINARY, Path("doc.nvx"), "-o", Path("copy")}).exit_code,
+      0);
   for (const std::vector<std::string>& extract :
        {std::vector<std::string>{"--extract", Path("copy"), "--text"},
         std::vector<std::string>{"--extract", "--text", Path("copy")}}) {
@@ -180,7 +208,9 @@ TEST_F(EmbedE2e, ViewAndExtractTakeTheirFileBeforeOrAfterOptions) {
   }
   const ToolRun two = Embed({"--extract", "--text", Path("copy"), Path("doc.nvx")});
   EXPECT_EQ(two.exit_code, 2);
-  EXPECT_NE(two.err.find("--extract takes one copy; unexpected " + Path("doc.nvx")), std::string::npos) << two.err;
+  EXPECT_NE(two.err.find("--extract takes one copy; unexpected " + Path("doc.nvx")),
+            std::string::npos)
+      << two.err;
 }
 
 TEST_F(EmbedE2e, CopyShowsItsDocumentInATerminal) {
@@ -196,13 +226,16 @@ TEST_F(EmbedE2e, CopyShowsItsDocumentInATerminal) {
   EXPECT_EQ(session.Cell(1, 2).foreground, 1);  // bold: the highlight attribute, blue on grey
   EXPECT_EQ(session.RowText(3).substr(0, 30), "        1  The first part     ");
   session.Send("2");  // the pick resolved from its anchor
-  ASSERT_TRUE(session.WaitUntil([&] { return session.RowText(2).starts_with("Two: underlined {braces}"); }));
+  ASSERT_TRUE(session.WaitUntil(
+      [&] { return session.RowText(2).starts_with("Two: underlined {braces}"); }));
   session.Send(kKeyEsc);
   EXPECT_EQ(session.WaitForExit(), 0);
 }
 
 TEST_F(EmbedE2e, RawCopyShowsItsBytesInATerminal) {
-  WriteFile(Path("doc.raw"), "pRaw \x01 title\r\x1B[31mred?\x06" "bold\x05\r\x82\xC4\xC4\r");
+  WriteFile(Path("doc.raw"),
+            "pRaw \x01 title\r\x1B[31mred?\x06"
+            "bold\x05\r\x82\xC4\xC4\r");
   MakeCopy(Path("doc.raw"), Path("copy"), {"--raw"});
   SessionOptions options;
   options.program = Path("copy");

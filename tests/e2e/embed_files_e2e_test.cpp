@@ -26,7 +26,9 @@ class EmbedFiles : public EmbedE2e {
     WriteFile(Path("doc.nvx"), kSource);
     MakeCopy(Path("doc.nvx"), Path("copy"));
   }
-  ToolRun Extract(const std::string& output) const { return Embed({"--extract", Path("copy"), "-o", output}); }
+  ToolRun Extract(const std::string& output) const {
+    return Embed({"--extract", Path("copy"), "-o", output});
+  }
   ToolRun Copy(const std::string& output) const {
     return Embed({"--program", NOLVEX_BINARY, Path("doc.nvx"), "-o", output});
   }
@@ -43,7 +45,9 @@ TEST_F(EmbedFiles, ALinkToADeviceIsWrittenThroughByExtractAndRefusedForACopy) {
   EXPECT_EQ(extract.exit_code, 0) << extract.err;
   const ToolRun copy = Copy(Path("null"));
   EXPECT_EQ(copy.exit_code, 1);
-  EXPECT_NE(copy.err.find("it is a character device; the output must be a regular file"), std::string::npos) << copy.err;
+  EXPECT_NE(copy.err.find("it is a character device; the output must be a regular file"),
+            std::string::npos)
+      << copy.err;
   EXPECT_TRUE(S_ISLNK(ModeOf("null")));
   struct stat device {};
   ASSERT_EQ(::stat("/dev/null", &device), 0);
@@ -85,11 +89,13 @@ TEST_F(EmbedFiles, DevStdoutIsTheStandardOutputEvenWhenItIsAFile) {
   for (const char* stream : {"/dev/stdout", "/dev/stderr"}) {
     WriteFile(Path(".out"), "kept\n");
     WriteFile(Path(".err"), "logged\n");
-    const ToolRun copy = Embed({"--program", NOLVEX_BINARY, Path("doc.nvx"), "-o", stream}, appending);
+    const ToolRun copy =
+        Embed({"--program", NOLVEX_BINARY, Path("doc.nvx"), "-o", stream}, appending);
     EXPECT_EQ(copy.exit_code, 1) << stream;
     EXPECT_EQ(copy.out, "kept\n") << stream;
     EXPECT_TRUE(copy.err.starts_with("logged\n")) << stream << ": " << copy.err;
-    EXPECT_NE(copy.err.find("which the copy would replace"), std::string::npos) << stream << ": " << copy.err;
+    EXPECT_NE(copy.err.find("which the copy would replace"), std::string::npos)
+        << stream << ": " << copy.err;
   }
 }
 
@@ -109,14 +115,17 @@ TEST_F(EmbedFiles, ALinkToAFileIsFollowedAndKept) {
   ASSERT_EQ(::symlink("elsewhere/missing", Path("dangling").c_str()), 0);
   const ToolRun dangling = Extract(Path("dangling"));
   EXPECT_EQ(dangling.exit_code, 1);
-  EXPECT_NE(dangling.err.find("a symbolic link to a file that does not exist"), std::string::npos) << dangling.err;
+  EXPECT_NE(dangling.err.find("a symbolic link to a file that does not exist"), std::string::npos)
+      << dangling.err;
   EXPECT_TRUE(S_ISLNK(ModeOf("dangling")));
 }
 
 TEST_F(EmbedFiles, NewFilesHonourTheUmaskAndReplacedFilesKeepTheirMode) {
   const RunSettings private_umask{std::nullopt, 077, std::nullopt};
   ASSERT_EQ(Embed({"--extract", Path("copy"), "-o", Path("new.nvx")}, private_umask).exit_code, 0);
-  ASSERT_EQ(Embed({"--program", NOLVEX_BINARY, Path("doc.nvx"), "-o", Path("new")}, private_umask).exit_code, 0);
+  ASSERT_EQ(Embed({"--program", NOLVEX_BINARY, Path("doc.nvx"), "-o", Path("new")}, private_umask)
+                .exit_code,
+            0);
   EXPECT_EQ(ModeOf("new.nvx") & 07777, 0600u);
   EXPECT_EQ(ModeOf("new") & 07777, 0700u);
 
@@ -143,10 +152,13 @@ TEST_F(EmbedFiles, InputsThatAreNotRegularFilesAreRefusedWithoutWaiting) {
     std::vector<std::string> arguments;
     std::string says;
   } cases[] = {
-      {{"--program", NOLVEX_BINARY, Path("fifo"), "-o", Path("out")}, "cannot read " + Path("fifo") + ": it is a FIFO"},
-      {{"--program", Path("fifo"), Path("doc.nvx"), "-o", Path("out")}, "cannot read " + Path("fifo") + ": it is a FIFO"},
+      {{"--program", NOLVEX_BINARY, Path("fifo"), "-o", Path("out")},
+       "cannot read " + Path("fifo") + ": it is a FIFO"},
+      {{"--program", Path("fifo"), Path("doc.nvx"), "-o", Path("out")},
+       "cannot read " + Path("fifo") + ": it is a FIFO"},
       {{"--extract", Path("fifo")}, "cannot read " + Path("fifo") + ": it is a FIFO"},
-      {{"--extract", "/dev/zero"}, "cannot read /dev/zero: it is a character device, not a regular file"},
+      {{"--extract", "/dev/zero"},
+       "cannot read /dev/zero: it is a character device, not a regular file"},
       {{"--program", NOLVEX_BINARY, dir_, "-o", Path("out")}, "it is a directory"},
   };
   for (const auto& c : cases) {
@@ -166,9 +178,13 @@ TEST_F(EmbedFiles, AHugeSourceIsRefusedAfterItsFirstMegabyte) {
   ASSERT_EQ(::truncate(Path("huge.nvx").c_str(), 1L << 30), 0);
   const ToolRun run = Embed({"--program", NOLVEX_BINARY, Path("huge.nvx"), "-o", Path("out")});
   EXPECT_EQ(run.exit_code, 1);
-  EXPECT_NE(run.err.find(Path("huge.nvx") + ":715:12: error: the document is at least 1048572 bytes, 1018573 over"),
-            std::string::npos) << run.err;
-  EXPECT_NE(run.err.find(":6999:1: error: the document has at least 24966 lines"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find(Path("huge.nvx") +
+                         ":715:12: error: the document is at least 1048572 bytes, 1018573 over"),
+            std::string::npos)
+      << run.err;
+  EXPECT_NE(run.err.find(":6999:1: error: the document has at least 24966 lines"),
+            std::string::npos)
+      << run.err;
   EXPECT_NE(run.err.find("huge.nvx is larger than 1 MiB"), std::string::npos) << run.err;
   EXPECT_LT(run.max_rss_kb, 64 * 1024);
   EXPECT_EQ(FilesInDir(), (std::vector<std::string>{"copy", "doc.nvx", "huge.nvx"}));
@@ -179,7 +195,8 @@ TEST_F(EmbedFiles, AFileSizeLimitIsSaidAndLeavesNoTemporary) {
   const ToolRun run = Embed({"--program", NOLVEX_BINARY, Path("doc.nvx"), "-o", Path("out")},
                             RunSettings{std::nullopt, std::nullopt, 64 * 1024});
   EXPECT_EQ(run.exit_code, 1);
-  EXPECT_NE(run.err.find("cannot write " + Path("out") + ": File too large"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("cannot write " + Path("out") + ": File too large"), std::string::npos)
+      << run.err;
   EXPECT_EQ(ReadFile(Path("out")), "precious");
   EXPECT_EQ(FilesInDir(), (std::vector<std::string>{"copy", "doc.nvx", "out"}));
 }

@@ -4,11 +4,11 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <grp.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <grp.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -28,7 +28,8 @@ void EmbedE2e::TearDown() {
   EXPECT_EQ(std::system(remove.c_str()), 0);
 }
 
-ToolRun EmbedE2e::Embed(const std::vector<std::string>& arguments, const RunSettings& settings) const {
+ToolRun EmbedE2e::Embed(const std::vector<std::string>& arguments,
+                        const RunSettings& settings) const {
   std::vector<std::string> all{settings.tool};
   all.insert(all.end(), arguments.begin(), arguments.end());
   std::vector<char*> argv;
@@ -39,8 +40,10 @@ ToolRun EmbedE2e::Embed(const std::vector<std::string>& arguments, const RunSett
   const std::string out_path = Path(".out"), err_path = Path(".err");
   const pid_t pid = ::fork();
   if (pid == 0) {
-    const int out = ::open(out_path.c_str(), O_WRONLY | O_CREAT | (settings.append_output ? O_APPEND : O_TRUNC), 0600);
-    const int err = ::open(err_path.c_str(), O_WRONLY | O_CREAT | (settings.append_output ? O_APPEND : O_TRUNC), 0600);
+    const int out = ::open(
+        out_path.c_str(), O_WRONLY | O_CREAT | (settings.append_output ? O_APPEND : O_TRUNC), 0600);
+    const int err = ::open(
+        err_path.c_str(), O_WRONLY | O_CREAT | (settings.append_output ? O_APPEND : O_TRUNC), 0600);
     ::dup2(out, 1);
     ::dup2(err, 2);
     if (settings.input) ::dup2(input[0], 0);
@@ -50,7 +53,8 @@ ToolRun EmbedE2e::Embed(const std::vector<std::string>& arguments, const RunSett
       ::_exit(126);
     }
     if (settings.file_size_limit) {
-      const rlimit limit{static_cast<rlim_t>(*settings.file_size_limit), static_cast<rlim_t>(*settings.file_size_limit)};
+      const rlimit limit{static_cast<rlim_t>(*settings.file_size_limit),
+                         static_cast<rlim_t>(*settings.file_size_limit)};
       ::setrlimit(RLIMIT_FSIZE, &limit);
     }
     ::execv(argv[0], argv.data());
@@ -73,7 +77,7 @@ ToolRun EmbedE2e::Embed(const std::vector<std::string>& arguments, const RunSett
   }
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   int status = 0;
-  rusage usage {};
+  rusage usage{};
   while (::wait4(pid, &status, WNOHANG, &usage) == 0) {
     if (std::chrono::steady_clock::now() > deadline) {
       ::kill(pid, SIGKILL);
@@ -84,15 +88,16 @@ ToolRun EmbedE2e::Embed(const std::vector<std::string>& arguments, const RunSett
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   if (feeder.joinable()) feeder.join();
-  if (status != -1) run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  if (status != -1)
+    run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   run.max_rss_kb = usage.ru_maxrss;
   run.out = ReadFile(out_path);
   run.err = ReadFile(err_path);
   return run;
 }
 
-void EmbedE2e::MakeCopy(const std::string& source, const std::string& output, std::vector<std::string> options,
-                        const std::string& program) const {
+void EmbedE2e::MakeCopy(const std::string& source, const std::string& output,
+                        std::vector<std::string> options, const std::string& program) const {
   options.insert(options.end(), {"--program", program, source, "-o", output});
   const ToolRun run = Embed(options);
   ASSERT_EQ(run.exit_code, 0) << run.err;

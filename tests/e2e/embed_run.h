@@ -40,7 +40,8 @@ class EmbedE2e : public ::testing::Test {
   ToolRun Embed(const std::vector<std::string>& arguments, const RunSettings& settings = {}) const;
 
   // Makes a copy of the built viewer; fails the test when the tool refuses.
-  void MakeCopy(const std::string& source, const std::string& output, std::vector<std::string> options = {},
+  void MakeCopy(const std::string& source, const std::string& output,
+                std::vector<std::string> options = {},
                 const std::string& program = NOLVEX_BINARY) const;
 
   // The names in the folder (the scratch folder itself by default), hidden ones left out.

@@ -68,9 +68,8 @@ TEST(FindHelpE2e, EditorKeysAsATerminalSendsThem) {
   ASSERT_TRUE(session.WaitUntil([&] { return session.ScreenContains("Find: cat "); }));
   EXPECT_TRUE(session.CursorVisible());
   session.Send("\r");
-  ASSERT_TRUE(session.WaitUntil([&] {
-    return IsHighlight(session.Cell(20, 3)) && !session.ScreenContains("Find: ");
-  }));
+  ASSERT_TRUE(session.WaitUntil(
+      [&] { return IsHighlight(session.Cell(20, 3)) && !session.ScreenContains("Find: "); }));
   EXPECT_EQ(session.Cell(22, 3).glyph, U't');
   EXPECT_FALSE(session.CursorVisible());
   session.Send(kKeyEsc);

@@ -23,9 +23,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::set<std::string> kInstalledFiles = {
-    "bin/nolvex", "bin/nolvex-embed", "share/man/man1/nolvex.1", "share/man/man1/nolvex-embed.1",
-    "share/doc/nolvex/README.md", "share/doc/nolvex/LICENSE"};
+const std::set<std::string> kInstalledFiles = {"bin/nolvex",
+                                               "bin/nolvex-embed",
+                                               "share/man/man1/nolvex.1",
+                                               "share/man/man1/nolvex-embed.1",
+                                               "share/doc/nolvex/README.md",
+                                               "share/doc/nolvex/LICENSE"};
 
 // A stripped program has no symbol table section left.
 bool HasSymbolTable(const std::string& elf) {
@@ -57,7 +60,8 @@ class Install : public ::testing::Test {
     ASSERT_NE(mkdtemp(pattern), nullptr);
     dir_ = pattern;
     prefix_ = dir_ / "prefix";
-    const CapturedRun install = RunCaptured({NOLVEX_CMAKE, "--install", NOLVEX_BUILD_DIR, "--prefix", prefix_.string()});
+    const CapturedRun install =
+        RunCaptured({NOLVEX_CMAKE, "--install", NOLVEX_BUILD_DIR, "--prefix", prefix_.string()});
     ASSERT_EQ(install.exit_code, 0) << install.out << install.err;
   }
   void TearDown() override { fs::remove_all(dir_); }
@@ -75,7 +79,8 @@ TEST_F(Install, PutsBothProgramsStrippedTheirPagesAndTheReadme) {
     EXPECT_EQ(version.exit_code, 0);
     EXPECT_EQ(version.out, std::string(program) + " " NOLVEX_VERSION "\n");
   }
-  EXPECT_EQ(ReadFile(prefix_ / "share/doc/nolvex/README.md"), ReadFile(NOLVEX_SOURCE_DIR "/README.md"));
+  EXPECT_EQ(ReadFile(prefix_ / "share/doc/nolvex/README.md"),
+            ReadFile(NOLVEX_SOURCE_DIR "/README.md"));
 
   const CapturedRun text = RunCaptured({Bin("nolvex")});
   EXPECT_EQ(text.exit_code, 0);
@@ -92,11 +97,13 @@ TEST_F(Install, ManualPagesRenderWithoutWarningsAndCarryTheVersion) {
   for (const char* page : {"nolvex.1", "nolvex-embed.1"}) {
     const fs::path path = prefix_ / "share/man/man1" / page;
     const std::string source = ReadFile(path);
-    EXPECT_NE(source.substr(0, source.find('\n')).find("\"Nolvex " NOLVEX_VERSION "\""), std::string::npos)
+    EXPECT_NE(source.substr(0, source.find('\n')).find("\"Nolvex " NOLVEX_VERSION "\""),
+              std::string::npos)
         << page << ": " << source.substr(0, source.find('\n'));
     CapturedRunOptions options;
     options.env = {"MANWIDTH=80", "MAN_KEEP_FORMATTING=", "LANG=C.UTF-8"};
-    const CapturedRun man = RunCaptured({"/usr/bin/man", "--warnings", "-l", path.string()}, options);
+    const CapturedRun man =
+        RunCaptured({"/usr/bin/man", "--warnings", "-l", path.string()}, options);
     EXPECT_EQ(man.exit_code, 0) << page;
     EXPECT_EQ(man.err, "") << page;
     EXPECT_NE(man.out.find("SYNOPSIS"), std::string::npos) << page;
@@ -129,7 +136,8 @@ TEST_F(Install, TheToolFindsTheViewerBesideItselfElseOnPath) {
   EXPECT_EQ(RunCaptured({copy}).out, "A note\nIt works.\n");
 
   // --program still decides.
-  const CapturedRun named = RunCaptured({Bin("nolvex-embed"), "--program", "/nonexistent/viewer", source, "-o", copy});
+  const CapturedRun named =
+      RunCaptured({Bin("nolvex-embed"), "--program", "/nonexistent/viewer", source, "-o", copy});
   EXPECT_EQ(named.exit_code, 1);
   EXPECT_NE(named.err.find("/nonexistent/viewer"), std::string::npos) << named.err;
 }
@@ -147,8 +155,10 @@ TEST_F(Install, TheGuidesExampleWorksWithTheInstalledPair) {
   }
   ASSERT_FALSE(command.empty()) << "the guide shows no nolvex-embed command in a box";
   std::ofstream(dir_ / "manual.nvx") << "#title: My manual\nMy own text.\n";
-  const CapturedRunOptions on_path{.env = {"PATH=" + (prefix_ / "bin").string() + ":/usr/bin:/bin"}};
-  const CapturedRun made = RunCaptured({"/bin/sh", "-c", "cd " + dir_.string() + " && " + command}, on_path);
+  const CapturedRunOptions on_path{
+      .env = {"PATH=" + (prefix_ / "bin").string() + ":/usr/bin:/bin"}};
+  const CapturedRun made =
+      RunCaptured({"/bin/sh", "-c", "cd " + dir_.string() + " && " + command}, on_path);
   ASSERT_EQ(made.exit_code, 0) << command << "\n" << made.err;
   EXPECT_EQ(RunCaptured({(dir_ / "manual").string()}).out, "My manual\nMy own text.\n");
 }
@@ -156,15 +166,19 @@ TEST_F(Install, TheGuidesExampleWorksWithTheInstalledPair) {
 TEST_F(Install, TheDebianPackageHoldsTheSameFiles) {
   const fs::path packages = dir_ / "packages";
   fs::create_directory(packages);
-  const CapturedRun cpack = RunCaptured({NOLVEX_CPACK, "-G", "DEB", "--config", NOLVEX_BUILD_DIR "/CPackConfig.cmake", "-B", packages.string()});
+  const CapturedRun cpack =
+      RunCaptured({NOLVEX_CPACK, "-G", "DEB", "--config", NOLVEX_BUILD_DIR "/CPackConfig.cmake",
+                   "-B", packages.string()});
   ASSERT_EQ(cpack.exit_code, 0) << cpack.out << cpack.err;
   const fs::path deb = packages / ("nolvex_" NOLVEX_VERSION "_amd64.deb");
   ASSERT_TRUE(fs::exists(deb)) << cpack.out;
-  const CapturedRun unpack = RunCaptured({"/usr/bin/dpkg-deb", "-x", deb.string(), (dir_ / "unpacked").string()});
+  const CapturedRun unpack =
+      RunCaptured({"/usr/bin/dpkg-deb", "-x", deb.string(), (dir_ / "unpacked").string()});
   ASSERT_EQ(unpack.exit_code, 0) << unpack.err;
   EXPECT_EQ(FilesUnder(dir_ / "unpacked/usr"), kInstalledFiles);
   EXPECT_FALSE(HasSymbolTable(ReadFile(dir_ / "unpacked/usr/bin/nolvex")));
-  const CapturedRun control = RunCaptured({"/usr/bin/dpkg-deb", "-f", deb.string(), "Package", "Version"});
+  const CapturedRun control =
+      RunCaptured({"/usr/bin/dpkg-deb", "-f", deb.string(), "Package", "Version"});
   EXPECT_EQ(control.out, "Package: nolvex\nVersion: " NOLVEX_VERSION "\n");
 }
 

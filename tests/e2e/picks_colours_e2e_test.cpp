@@ -13,11 +13,22 @@ namespace {
 std::string MenuDocument() {
   std::string text = "pPicks\r";
   text += "Main menu\r";
-  text += "First \x03" "1\x04\x0f" "30\r";
-  text += "Second 2\x0f" "50\r";
-  text += "Third 3\x0f" "70\r";
-  text += "Broken 5\x0f" "0\r";
-  text += "Plain \x03" "Bold\x04 text\r";
+  text +=
+      "First \x03"
+      "1\x04\x0f"
+      "30\r";
+  text +=
+      "Second 2\x0f"
+      "50\r";
+  text +=
+      "Third 3\x0f"
+      "70\r";
+  text +=
+      "Broken 5\x0f"
+      "0\r";
+  text +=
+      "Plain \x03"
+      "Bold\x04 text\r";
   for (int line = 7; line <= 130; ++line) text += "Line " + std::to_string(line) + '\r';
   return text;
 }
@@ -79,16 +90,22 @@ TEST(MenuPicksE2e, AltDigitsAndDigitKeysJump) {
   PtySession session(Viewer(copy));
   ASSERT_TRUE(session.WaitForText("Main menu"));
 
-  session.Send("\x1b" "3");  // Alt-3 as terminals send it
+  session.Send(
+      "\x1b"
+      "3");  // Alt-3 as terminals send it
   ASSERT_TRUE(session.WaitUntil([&] { return session.RowText(2).rfind("Line 70", 0) == 0; }));
 
-  session.Send("\x1b" "0");  // Alt-0: back to the main menu's page
+  session.Send(
+      "\x1b"
+      "0");  // Alt-0: back to the main menu's page
   ASSERT_TRUE(session.WaitUntil([&] { return session.RowText(2).rfind("Main menu", 0) == 0; }));
 
   session.Send("2");
   ASSERT_TRUE(session.WaitUntil([&] { return session.RowText(2).rfind("Line 50", 0) == 0; }));
 
-  session.Send("\x1b" "1");
+  session.Send(
+      "\x1b"
+      "1");
   ASSERT_TRUE(session.WaitUntil([&] { return session.RowText(2).rfind("Line 30", 0) == 0; }));
   EXPECT_EQ(session.Bells(), 0);
 

@@ -39,7 +39,9 @@ std::pair<std::string, std::string> ShowBoxes(SessionOptions options) {
   return rows;
 }
 
-bool StartsWith(const std::string& text, std::string_view prefix) { return text.rfind(prefix, 0) == 0; }
+bool StartsWith(const std::string& text, std::string_view prefix) {
+  return text.rfind(prefix, 0) == 0;
+}
 
 TEST(PortableCopy, TheViewerIsOneStaticallyLinkedFile) {
 #if !NOLVEX_STATIC_VIEWER
@@ -54,8 +56,10 @@ TEST(PortableCopy, TheViewerIsOneStaticallyLinkedFile) {
   for (int i = 0; i < header.e_phnum; ++i) {
     Elf64_Phdr segment;
     std::memcpy(&segment, bytes.data() + header.e_phoff + i * header.e_phentsize, sizeof segment);
-    EXPECT_NE(segment.p_type, static_cast<Elf64_Word>(PT_INTERP)) << "the viewer asks for a dynamic loader";
-    EXPECT_NE(segment.p_type, static_cast<Elf64_Word>(PT_DYNAMIC)) << "the viewer needs shared libraries";
+    EXPECT_NE(segment.p_type, static_cast<Elf64_Word>(PT_INTERP))
+        << "the viewer asks for a dynamic loader";
+    EXPECT_NE(segment.p_type, static_cast<Elf64_Word>(PT_DYNAMIC))
+        << "the viewer needs shared libraries";
   }
 }
 

@@ -27,9 +27,12 @@ namespace fs = std::filesystem;
 
 // A document allowing the printer and a file: a style pair, a TAB and a menu pick.
 constexpr std::string_view kDocument =
-    "fPrint test\rLine one\r\x06" "Bold\x05 and\tTab\r\x0f" "2See here\r";
+    "fPrint test\rLine one\r\x06"
+    "Bold\x05 and\tTab\r\x0f"
+    "2See here\r";
 constexpr std::string_view kExportWithStyles =
-    "Line one\r\n\x06" "Bold\x05 and        Tab\r\nSee here\r\n";
+    "Line one\r\n\x06"
+    "Bold\x05 and        Tab\r\nSee here\r\n";
 
 std::string LineEnds(int count) {
   std::string text;
@@ -40,8 +43,14 @@ std::string LineEnds(int count) {
 // The whole document on a 66-line page with the Epson codes: the page length, the page
 // number at the top, the bold pair as ESC E / ESC F, and the page filled with line ends.
 std::string WholeDocumentEscP() {
-  return std::string("\x1b" "C\x42") + std::string(72, ' ') + "1." + LineEnds(6) +
-         "Line one\r\n\x1b" "EBold\x1b" "F and        Tab\r\n" + "See here\r\n" + LineEnds(57);
+  return std::string(
+             "\x1b"
+             "C\x42") +
+         std::string(72, ' ') + "1." + LineEnds(6) +
+         "Line one\r\n\x1b"
+         "EBold\x1b"
+         "F and        Tab\r\n" +
+         "See here\r\n" + LineEnds(57);
 }
 
 std::optional<std::string> ReadFile(const fs::path& path) {
@@ -93,7 +102,8 @@ struct LongDocument {
 class StuckFifo {
  public:
   explicit StuckFifo(const fs::path& path) {
-    if (mkfifo(path.c_str(), 0600) == 0) fd_ = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (mkfifo(path.c_str(), 0600) == 0)
+      fd_ = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd_ >= 0) fcntl(fd_, F_SETPIPE_SZ, 4096);
   }
   ~StuckFifo() {
@@ -104,7 +114,8 @@ class StuckFifo {
   std::string Drain() {
     std::string bytes;
     char buffer[4096];
-    for (ssize_t n; (n = read(fd_, buffer, sizeof buffer)) > 0;) bytes.append(buffer, static_cast<std::size_t>(n));
+    for (ssize_t n; (n = read(fd_, buffer, sizeof buffer)) > 0;)
+      bytes.append(buffer, static_cast<std::size_t>(n));
     return bytes;
   }
 
@@ -264,7 +275,8 @@ TEST_F(PrintE2e, PrinterThatCannotBeOpenedForWritingIsNotReady) {
   fs::create_directory(dir_ / "folder");
   // A device that is not there is missing, also for root, who could make a file in /dev.
   const fs::path missing_device = "/dev/nolvex-absent-" + dir_.filename().string();
-  for (const fs::path& printer : {dir_ / "no-such-dir" / "printer", dir_ / "folder", missing_device}) {
+  for (const fs::path& printer :
+       {dir_ / "no-such-dir" / "printer", dir_ / "folder", missing_device}) {
     SCOPED_TRACE(printer);
     PtySession session(Viewer(printer.string()));
     ASSERT_TRUE(session.WaitForText("<P>rint"));
@@ -302,7 +314,9 @@ TEST_F(PrintE2e, OwnTerminalIsNeitherPrinterNorFile) {
       PrintWholeDocument(session, "Y");
     }
     QuitNormally(session);
-    EXPECT_EQ(session.RawOutput().find("\x1b" "C\x42"), std::string::npos);
+    EXPECT_EQ(session.RawOutput().find("\x1b"
+                                       "C\x42"),
+              std::string::npos);
     EXPECT_EQ(session.RawOutput().find(kExportWithStyles.substr(0, 14)), std::string::npos);
   }
 }
@@ -335,13 +349,16 @@ TEST_F(PrintE2e, EscCancelsAJobWhoseOutputIsStuck) {
     }
     session.Send(std::string(100, 'x'));
     session.Send(kKeyEsc);
-    EXPECT_TRUE(session.WaitUntil([&] { return KeyLoopRow(session, "  23"); })) << session.RowText(25);
+    EXPECT_TRUE(session.WaitUntil([&] { return KeyLoopRow(session, "  23"); }))
+        << session.RowText(25);
     session.Send(kKeyDown);  // the program goes on
-    EXPECT_TRUE(session.WaitUntil([&] { return KeyLoopRow(session, "  24"); })) << session.RowText(25);
+    EXPECT_TRUE(session.WaitUntil([&] { return KeyLoopRow(session, "  24"); }))
+        << session.RowText(25);
     EXPECT_EQ(session.RawOutput().find("Out of disk space"), std::string::npos);
     QuitNormally(session);
     const std::string delivered = fifo.Drain();
-    const std::string whole = route == Route::kFile ? document.Export() : document.PrinterStream(13);
+    const std::string whole =
+        route == Route::kFile ? document.Export() : document.PrinterStream(13);
     EXPECT_GT(delivered.size(), 0u);
     EXPECT_LT(delivered.size(), whole.size());
     EXPECT_EQ(delivered, whole.substr(0, delivered.size()));
@@ -358,7 +375,8 @@ TEST_F(PrintE2e, SpoolerThatKeepsRunningIsNotWaitedFor) {
   Answer(session, "<P>rinter or <F>ile ?", "P");
   Answer(session, "<S>creen only or <W>hole manuscript ?", "S");
   Answer(session, "Send standard Epson printer codes ? (Y/N)", "N");
-  EXPECT_TRUE(session.WaitUntil([&] { return KeyLoopRow(session, "  23"); })) << session.RowText(25);
+  EXPECT_TRUE(session.WaitUntil([&] { return KeyLoopRow(session, "  23"); }))
+      << session.RowText(25);
   EXPECT_NE(Children(session.Pid()), "");  // the spooler still runs
   WriteFile(go, "");
   EXPECT_TRUE(session.WaitUntil([&] { return Children(session.Pid()).empty(); }));
@@ -374,7 +392,8 @@ class DefaultSpoolerE2e : public PrintE2e {
     const std::string unavailable = PrivateScheduler::Unavailable();
     if (!unavailable.empty()) GTEST_SKIP() << "No private print scheduler: " << unavailable;
     // With the scheduler stopped, the program's next choice would be this device.
-    if (access("/dev/lp0", F_OK) == 0) GTEST_SKIP() << "No private print scheduler: /dev/lp0 exists here";
+    if (access("/dev/lp0", F_OK) == 0)
+      GTEST_SKIP() << "No private print scheduler: /dev/lp0 exists here";
     ASSERT_TRUE(scheduler_.Start()) << scheduler_.Log();
   }
   void TearDown() override {
@@ -399,7 +418,8 @@ TEST_F(DefaultSpoolerE2e, JobReachesTheQueueExactlyAndAStoppedSchedulerIsNotRead
   PtySession session(DefaultViewer());
   ASSERT_NO_FATAL_FAILURE(PrintWholeDocument(session, "Y"));
   EXPECT_TRUE(session.WaitUntil([&] { return ReadFile(captured) == expected; }, kSpoolDeadlineMs))
-      << testing::PrintToString(ReadFile(captured)) << "\n" << scheduler_.Log();
+      << testing::PrintToString(ReadFile(captured)) << "\n"
+      << scheduler_.Log();
   ASSERT_TRUE(session.WaitUntil([&] { return StatusLineBack(session); }));
 
   scheduler_.Stop();
@@ -415,7 +435,8 @@ TEST_F(DefaultSpoolerE2e, JobReachesTheQueueExactlyAndAStoppedSchedulerIsNotRead
 // is not ready, rather than a job that seems to print and never reaches a queue.
 TEST_F(DefaultSpoolerE2e, SchedulerWithoutADefaultDestinationIsNotReady) {
   SessionOptions options = DefaultViewer();
-  std::erase_if(options.env, [](const std::string& setting) { return setting.starts_with("LPDEST="); });
+  std::erase_if(options.env,
+                [](const std::string& setting) { return setting.starts_with("LPDEST="); });
   PtySession session(options);
   ASSERT_TRUE(session.WaitForText("<P>rint"));
   session.Send("P");

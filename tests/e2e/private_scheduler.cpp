@@ -97,8 +97,8 @@ std::vector<char*> Pointers(std::vector<std::string>& strings) {
 
 // Starts a program as the leader of a new process group, its input /dev/null and its output
 // (both streams) on output_fd. The environment is exactly the one given.
-pid_t StartChild(std::vector<std::string> arguments, std::vector<std::string> environment, int output_fd,
-                 bool end_with_parent) {
+pid_t StartChild(std::vector<std::string> arguments, std::vector<std::string> environment,
+                 int output_fd, bool end_with_parent) {
   const std::vector<char*> argv = Pointers(arguments);
   const std::vector<char*> envp = Pointers(environment);
   const pid_t parent = getpid();
@@ -121,13 +121,15 @@ pid_t StartChild(std::vector<std::string> arguments, std::vector<std::string> en
 bool HasExited(pid_t pid) {
   siginfo_t info{};
   // WNOWAIT leaves it a zombie: its group id cannot be reused before the sweep below.
-  return waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid;
+  return waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+         info.si_pid == pid;
 }
 
 // Waits until the process has exited or the deadline passes, then kills what is left of its
 // group and reaps it. The exit code, or empty when it had to be killed.
 std::optional<int> EndBy(pid_t pid, Clock::time_point deadline) {
-  while (!HasExited(pid) && Clock::now() < deadline) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  while (!HasExited(pid) && Clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
   kill(-pid, SIGKILL);
   int status = 0;
   while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
@@ -140,9 +142,11 @@ std::optional<int> EndBy(pid_t pid, Clock::time_point deadline) {
 
 std::string PrivateScheduler::Unavailable() {
   if (geteuid() != 0) return "not root: the scheduler runs only as root";
-  const std::pair<const char*, const char*> needed[] = {
-      {kCupsd, "cups-daemon"}, {kSystemDaemonFolder, "cups-daemon"}, {kLpadmin, "cups-client"},
-      {kLpstat, "cups-client"}, {kLp, "cups-client"}};
+  const std::pair<const char*, const char*> needed[] = {{kCupsd, "cups-daemon"},
+                                                        {kSystemDaemonFolder, "cups-daemon"},
+                                                        {kLpadmin, "cups-client"},
+                                                        {kLpstat, "cups-client"},
+                                                        {kLp, "cups-client"}};
   for (const auto& [path, package] : needed) {
     if (access(path, X_OK) != 0) {
       return std::string("no ") + path + ": the package " + package +
@@ -176,12 +180,13 @@ bool PrivateScheduler::Prepare() {
   }
   // The scheduler runs a backend only when root owns it and no one else may write it or its
   // folder; mode 0700 makes it run as root, so that it may write into this root-only folder.
-  const bool ready = !error && chmod((folder_ + "/bin").c_str(), 0755) == 0 &&
-                     chmod((folder_ + "/bin/backend").c_str(), 0755) == 0 &&
-                     symlink(kSystemDaemonFolder, (folder_ + "/bin/daemon").c_str()) == 0 &&
-                     WriteFile(folder_ + "/bin/backend/" + kQueue, InFolder(kCaptureBackend, folder_), 0700) &&
-                     WriteFile(folder_ + "/etc/cupsd.conf", InFolder(kSchedulerSettings, folder_), 0600) &&
-                     WriteFile(folder_ + "/etc/cups-files.conf", InFolder(kSchedulerFiles, folder_), 0600);
+  const bool ready =
+      !error && chmod((folder_ + "/bin").c_str(), 0755) == 0 &&
+      chmod((folder_ + "/bin/backend").c_str(), 0755) == 0 &&
+      symlink(kSystemDaemonFolder, (folder_ + "/bin/daemon").c_str()) == 0 &&
+      WriteFile(folder_ + "/bin/backend/" + kQueue, InFolder(kCaptureBackend, folder_), 0700) &&
+      WriteFile(folder_ + "/etc/cupsd.conf", InFolder(kSchedulerSettings, folder_), 0600) &&
+      WriteFile(folder_ + "/etc/cups-files.conf", InFolder(kSchedulerFiles, folder_), 0600);
   if (!ready) tool_output_ += "could not lay out " + folder_ + "\n";
   return ready;
 }
@@ -191,8 +196,9 @@ bool PrivateScheduler::Start() {
   const std::string output = folder_ + "/log/cupsd.out";
   const int output_fd = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   if (output_fd < 0) return false;
-  pid_ = StartChild({kCupsd, "-f", "-c", folder_ + "/etc/cupsd.conf", "-s", folder_ + "/etc/cups-files.conf"},
-                    {"PATH=/usr/sbin:/usr/bin:/sbin:/bin", "LC_ALL=C"}, output_fd, true);
+  pid_ = StartChild(
+      {kCupsd, "-f", "-c", folder_ + "/etc/cupsd.conf", "-s", folder_ + "/etc/cups-files.conf"},
+      {"PATH=/usr/sbin:/usr/bin:/sbin:/bin", "LC_ALL=C"}, output_fd, true);
   close(output_fd);
   if (pid_ < 0 || !WaitUntilRunning()) return false;
   return RunTool({kLpadmin, "-p", kQueue, "-E", "-v", std::string(kQueue) + ":/"});
@@ -212,7 +218,8 @@ bool PrivateScheduler::WaitUntilRunning() {
   return false;
 }
 
-std::string PrivateScheduler::RunClient(std::vector<std::string> arguments, std::optional<int>* exit_code) {
+std::string PrivateScheduler::RunClient(std::vector<std::string> arguments,
+                                        std::optional<int>* exit_code) {
   std::vector<std::string> environment = ClientEnvironment();
   environment.emplace_back("LC_ALL=C");  // answers in English, as they are read here
   const std::string output_path = folder_ + "/log/tool.out";
@@ -243,7 +250,8 @@ void PrivateScheduler::Stop() {
 }
 
 std::vector<std::string> PrivateScheduler::ClientEnvironment() const {
-  return {"CUPS_SERVER=" + folder_ + "/cups.sock", "LPDEST=" + std::string(kQueue), "HOME=" + folder_ + "/home"};
+  return {"CUPS_SERVER=" + folder_ + "/cups.sock", "LPDEST=" + std::string(kQueue),
+          "HOME=" + folder_ + "/home"};
 }
 
 std::string PrivateScheduler::Log() const {

@@ -39,7 +39,8 @@ class PrivateScheduler {
   bool Prepare();
   // Runs a client tool against this scheduler to its end, or kills it at the deadline, and
   // gives its output.
-  std::string RunClient(std::vector<std::string> arguments, std::optional<int>* exit_code = nullptr);
+  std::string RunClient(std::vector<std::string> arguments,
+                        std::optional<int>* exit_code = nullptr);
   bool RunTool(std::vector<std::string> arguments);  // false, and logged, when it fails
   bool WaitUntilRunning();
 

@@ -32,11 +32,13 @@ long NowMs() {
 
 // A terminal colour back to the PC's numbering: ANSI 0-15 are PC 0,4,2,6,1,5,3,7 and +8.
 int PcColour(const VTermScreen* screen, VTermColor colour, bool foreground) {
-  if (foreground ? VTERM_COLOR_IS_DEFAULT_FG(&colour) : VTERM_COLOR_IS_DEFAULT_BG(&colour)) return -1;
+  if (foreground ? VTERM_COLOR_IS_DEFAULT_FG(&colour) : VTERM_COLOR_IS_DEFAULT_BG(&colour))
+    return -1;
   static constexpr int kPcFromAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
   if (VTERM_COLOR_IS_INDEXED(&colour)) {
     const int index = colour.indexed.idx;
-    return index < 16 ? kPcFromAnsi[index & 7] + (index & 8) : 100 + index;  // 100+: not a PC colour
+    return index < 16 ? kPcFromAnsi[index & 7] + (index & 8)
+                      : 100 + index;  // 100+: not a PC colour
   }
   for (int index = 0; index < 16; ++index) {
     VTermColor candidate;
@@ -101,17 +103,20 @@ int OnBell(void* user) {
 
 }  // namespace
 
-PtySession::PtySession(const SessionOptions& options) : rows_(options.rows), columns_(options.columns) {
+PtySession::PtySession(const SessionOptions& options)
+    : rows_(options.rows), columns_(options.columns) {
   winsize size{};
   size.ws_row = static_cast<unsigned short>(options.rows);
   size.ws_col = static_cast<unsigned short>(options.columns);
-  if (openpty(&master_, &slave_, nullptr, nullptr, &size) != 0) throw std::runtime_error("openpty failed");
+  if (openpty(&master_, &slave_, nullptr, nullptr, &size) != 0)
+    throw std::runtime_error("openpty failed");
   fcntl(master_, F_SETFD, FD_CLOEXEC);
   fcntl(slave_, F_SETFD, FD_CLOEXEC);
   tcgetattr(slave_, &modes_before_);
 
-  std::vector<std::string> env = {"PATH=/usr/local/bin:/usr/bin:/bin", "HOME=/tmp", "TERM=" + options.term,
-                                  "LANG=" + options.lang, "LC_ALL=" + options.lang};
+  std::vector<std::string> env = {"PATH=/usr/local/bin:/usr/bin:/bin", "HOME=/tmp",
+                                  "TERM=" + options.term, "LANG=" + options.lang,
+                                  "LC_ALL=" + options.lang};
   for (const std::string& extra : options.env) {
     const std::string name = extra.substr(0, extra.find('=') + 1);
     std::erase_if(env, [&](const std::string& entry) { return entry.rfind(name, 0) == 0; });
@@ -135,7 +140,8 @@ PtySession::PtySession(const SessionOptions& options) : rows_(options.rows), col
     if (!options.stdin_path.empty()) dup2(open(options.stdin_path.c_str(), O_RDONLY), 0);
     dup2(slave_, 1);
     dup2(slave_, 2);
-    for (int signal_number = 1; signal_number < NSIG; ++signal_number) signal(signal_number, SIG_DFL);
+    for (int signal_number = 1; signal_number < NSIG; ++signal_number)
+      signal(signal_number, SIG_DFL);
     const rlimit no_core{0, 0};  // the signal tests must not leave core files behind
     setrlimit(RLIMIT_CORE, &no_core);
     if (options.job_control) RunAsJob(slave_, argv.data(), envp.data(), options.in_background);
@@ -264,7 +270,8 @@ void PtySession::Settle(int quiet_ms, int deadline_ms) {
 
 std::string PtySession::RowText(int row) const {
   std::string text;
-  for (int column = 1; column <= columns_; ++column) platform::AppendUtf8(text, Cell(column, row).glyph);
+  for (int column = 1; column <= columns_; ++column)
+    platform::AppendUtf8(text, Cell(column, row).glyph);
   return text;
 }
 
@@ -302,8 +309,8 @@ termios PtySession::ModesNow() const {
 }
 
 std::string SgrMouse(int button, int column, int row, bool release) {
-  return "\x1b[<" + std::to_string(button) + ";" + std::to_string(column) + ";" + std::to_string(row) +
-         (release ? "m" : "M");
+  return "\x1b[<" + std::to_string(button) + ";" + std::to_string(column) + ";" +
+         std::to_string(row) + (release ? "m" : "M");
 }
 
 bool RowStartsWith(const PtySession& session, int row, std::string_view text) {
@@ -315,8 +322,8 @@ bool RowHas(const PtySession& session, int row, std::string_view text) {
 }
 
 bool SameModes(const termios& a, const termios& b) {
-  return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag && a.c_lflag == b.c_lflag &&
-         std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
+  return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
+         a.c_lflag == b.c_lflag && std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
 }
 
 }  // namespace e2e

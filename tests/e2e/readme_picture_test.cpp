@@ -23,13 +23,15 @@ TEST(ReadmePicture, ShowsTheProgramsFirstScreen) {
   session.Send(kKeyEsc);
   EXPECT_EQ(session.WaitForExit(), 0);
 
-  if (const char* update = std::getenv("NOLVEX_UPDATE_PICTURE"); update && std::string(update) == "1") {
+  if (const char* update = std::getenv("NOLVEX_UPDATE_PICTURE");
+      update && std::string(update) == "1") {
     std::ofstream(kPicturePath, std::ios::binary) << picture;
   }
   std::ifstream in(kPicturePath, std::ios::binary);
   std::ostringstream committed;
   committed << in.rdbuf();
-  EXPECT_TRUE(committed.str() == picture) << kPicturePath << " is not the program's first screen; run scripts/update-picture.sh";
+  EXPECT_TRUE(committed.str() == picture)
+      << kPicturePath << " is not the program's first screen; run scripts/update-picture.sh";
 }
 
 }  // namespace

@@ -24,8 +24,10 @@ std::string Document() {
   for (int line = 1; line <= 120; ++line) {
     char row[32];
     std::snprintf(row, sizeof row,
-                  line == 3   ? "Menu: 5\x0f" "100 Far down\r"
-                  : line == 4 ? "Also: 7\x0f" "50\r"
+                  line == 3   ? "Menu: 5\x0f"
+                                "100 Far down\r"
+                  : line == 4 ? "Also: 7\x0f"
+                                "50\r"
                               : "Line %03d\r",
                   line);
     text += row;
@@ -37,7 +39,8 @@ struct Program {
   DocumentCopy copy{Document()};
   PtySession session;
   explicit Program(SessionOptions options = {}) : session(WithProgram(options, copy)) {
-    EXPECT_TRUE(session.WaitUntil([&] { return session.AltScreen() && RowHas(session, 25, "Esc: quit"); }));
+    EXPECT_TRUE(
+        session.WaitUntil([&] { return session.AltScreen() && RowHas(session, 25, "Esc: quit"); }));
     session.Settle();
   }
   static SessionOptions WithProgram(SessionOptions options, const DocumentCopy& copy) {
@@ -127,7 +130,9 @@ TEST(ResizeE2e, AResizeIsOneFrameInTheNewLayout) {
     session.Settle();
     const std::string sent = session.RawOutput().substr(before);
     std::size_t status_lines = 0;
-    for (auto at = sent.find("Esc: quit"); at != std::string::npos; at = sent.find("Esc: quit", at + 1)) ++status_lines;
+    for (auto at = sent.find("Esc: quit"); at != std::string::npos;
+         at = sent.find("Esc: quit", at + 1))
+      ++status_lines;
     EXPECT_EQ(status_lines, 1u) << rows << " rows";
   }
   session.Send(kKeyEsc);
@@ -150,7 +155,8 @@ TEST(ResizeE2e, NoticeOnANarrowTerminalWrapsItsWords) {
   };
   for (const auto& c : cases) {
     session.Resize(c.rows, c.columns);
-    ASSERT_TRUE(session.WaitUntil([&] { return RowStartsWith(session, 1, c.lines[0]); })) << c.columns;
+    ASSERT_TRUE(session.WaitUntil([&] { return RowStartsWith(session, 1, c.lines[0]); }))
+        << c.columns;
     session.Settle();
     for (std::size_t i = 0; i < c.lines.size(); ++i) {
       std::string row = session.RowText(static_cast<int>(i) + 1);

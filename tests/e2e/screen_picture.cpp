@@ -18,14 +18,23 @@ constexpr std::array<const char*, 16> kVgaColours = {
     "#555555", "#5555FF", "#55FF55", "#55FFFF", "#FF5555", "#FF55FF", "#FFFF55", "#FFFFFF"};
 
 // The terminal's own colours (-1) as the PC's light grey on black.
-const char* Colour(int pc_colour, int if_default) { return kVgaColours[pc_colour < 0 ? if_default : pc_colour & 15]; }
+const char* Colour(int pc_colour, int if_default) {
+  return kVgaColours[pc_colour < 0 ? if_default : pc_colour & 15];
+}
 
 void AppendEscaped(std::string& out, char32_t glyph) {
   switch (glyph) {
-    case U'&': out += "&amp;"; return;
-    case U'<': out += "&lt;"; return;
-    case U'>': out += "&gt;"; return;
-    default: break;
+    case U'&':
+      out += "&amp;";
+      return;
+    case U'<':
+      out += "&lt;";
+      return;
+    case U'>':
+      out += "&gt;";
+      return;
+    default:
+      break;
   }
   platform::AppendUtf8(out, glyph);
 }
@@ -34,18 +43,19 @@ void AppendEscaped(std::string& out, char32_t glyph) {
 
 std::string ScreenPicture(const PtySession& session, int columns) {
   const int rows = session.Rows();
-  std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(columns * kCellWidth) +
-                    "\" height=\"" + std::to_string(rows * kCellHeight) + "\" font-family=\"DejaVu Sans Mono, monospace\"" +
-                    " font-size=\"15\">\n";
+  std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" +
+                    std::to_string(columns * kCellWidth) + "\" height=\"" +
+                    std::to_string(rows * kCellHeight) +
+                    "\" font-family=\"DejaVu Sans Mono, monospace\"" + " font-size=\"15\">\n";
   for (int row = 1; row <= rows; ++row) {
     const std::string y = std::to_string((row - 1) * kCellHeight);
     for (int column = 1; column <= columns;) {
       const char* background = Colour(session.Cell(column, row).background, 0);
       int end = column;
       while (end <= columns && Colour(session.Cell(end, row).background, 0) == background) ++end;
-      svg += "<rect x=\"" + std::to_string((column - 1) * kCellWidth) + "\" y=\"" + y + "\" width=\"" +
-             std::to_string((end - column) * kCellWidth) + "\" height=\"" + std::to_string(kCellHeight) +
-             "\" fill=\"" + background + "\"/>\n";
+      svg += "<rect x=\"" + std::to_string((column - 1) * kCellWidth) + "\" y=\"" + y +
+             "\" width=\"" + std::to_string((end - column) * kCellWidth) + "\" height=\"" +
+             std::to_string(kCellHeight) + "\" fill=\"" + background + "\"/>\n";
       column = end;
     }
     const std::string baseline = std::to_string(row * kCellHeight - 5);
@@ -61,8 +71,9 @@ std::string ScreenPicture(const PtySession& session, int columns) {
         ++end;
       }
       if (!blank) {
-        svg += "<text x=\"" + std::to_string((column - 1) * kCellWidth) + "\" y=\"" + baseline + "\" fill=\"" + foreground +
-               "\" textLength=\"" + std::to_string((end - column) * kCellWidth) +
+        svg += "<text x=\"" + std::to_string((column - 1) * kCellWidth) + "\" y=\"" + baseline +
+               "\" fill=\"" + foreground + "\" textLength=\"" +
+               std::to_string((end - column) * kCellWidth) +
                "\" lengthAdjust=\"spacingAndGlyphs\" xml:space=\"preserve\">" + text + "</text>\n";
       }
       column = end;

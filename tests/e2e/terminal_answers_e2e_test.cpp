@@ -23,7 +23,8 @@ constexpr std::string_view kPop = "\x1b[<u";
 
 std::size_t Count(const std::string& text, std::string_view part) {
   std::size_t count = 0;
-  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+    ++count;
   return count;
 }
 
@@ -34,7 +35,8 @@ SessionOptions Viewer() {
 }
 
 void WaitForFirstFrame(PtySession& session) {
-  ASSERT_TRUE(session.WaitUntil([&] { return session.AltScreen() && session.ScreenContains("Esc"); }));
+  ASSERT_TRUE(
+      session.WaitUntil([&] { return session.AltScreen() && session.ScreenContains("Esc"); }));
   session.Settle();
 }
 
@@ -64,7 +66,8 @@ TEST(TerminalAnswersE2e, FramesAreWrappedOnceTheTerminalHasTheMode) {
   session.Send("\x1b[?2026;2$y");
   session.Send(kKeyDown);
   // On a loaded machine the frame may come later than a quiet spell of the settling.
-  ASSERT_TRUE(session.WaitUntil([&] { return session.RawOutput().find(kBeginFrame) != std::string::npos; }));
+  ASSERT_TRUE(session.WaitUntil(
+      [&] { return session.RawOutput().find(kBeginFrame) != std::string::npos; }));
   session.Settle();
   const std::string& raw = session.RawOutput();
   const std::size_t begin = raw.rfind(kBeginFrame);
@@ -115,7 +118,8 @@ TEST(TerminalAnswersE2e, ProtocolCtrlZPopsAndResumePushesAgain) {
   EXPECT_EQ(Count(session.RawOutput(), kPop), 1u);
   ExpectTerminalAsFound(session);
   session.Signal(SIGCONT);
-  EXPECT_TRUE(session.WaitUntil([&] { return Count(session.RawOutput(), kPush) == 2 && session.AltScreen(); }));
+  EXPECT_TRUE(session.WaitUntil(
+      [&] { return Count(session.RawOutput(), kPush) == 2 && session.AltScreen(); }));
   session.Settle();
   session.Send("\x1b[27u");
   EXPECT_EQ(session.WaitForExit(), 0);

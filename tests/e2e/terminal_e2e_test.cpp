@@ -44,8 +44,10 @@ SessionOptions Options(const std::string& program, int rows = 25) {
 
 // Waits for the first frame: the program is in full-screen mode and shows the text.
 void WaitForScreen(PtySession& session, std::string_view text) {
-  ASSERT_TRUE(session.WaitUntil([&] { return session.AltScreen() && session.ScreenContains(text); }))
-      << "screen never showed \"" << text << "\"";
+  ASSERT_TRUE(session.WaitUntil([&] {
+    return session.AltScreen() && session.ScreenContains(text);
+  })) << "screen never showed \""
+      << text << "\"";
   session.Settle();
 }
 
@@ -72,7 +74,8 @@ TEST(TerminalE2e, BuiltInDocumentFirstScreenInItsColours) {
 TEST(TerminalE2e, GlyphsAndAttributesOfARewrittenCopy) {
   DocumentCopy copy(
       "pBox \xC9\xCD\xBB caf\x82\r"
-      "Plain \x03" "bold\x04 end\r"
+      "Plain \x03"
+      "bold\x04 end\r"
       "\x01\x02\x18\x19\x7F\xB0\xDB\r");
   ASSERT_TRUE(copy.ok());
   PtySession session(Options(copy.program()));
@@ -118,9 +121,9 @@ TEST(TerminalE2e, EightColourTerminalKeepsBrightBackgroundTextVisible) {
     int title_fg, title_bg, text_fg, text_bg;
     bool text_bold;
   } cases[] = {
-      {"1", 0, 7, 7, 0, false},   // black on dark grey: black on light grey
-      {"15", 0, 7, 7, 1, true},   // white on light blue: bold light grey on blue
-      {"10", 0, 1, 7, 1, true},   // status black on light blue: black on blue
+      {"1", 0, 7, 7, 0, false},  // black on dark grey: black on light grey
+      {"15", 0, 7, 7, 1, true},  // white on light blue: bold light grey on blue
+      {"10", 0, 1, 7, 1, true},  // status black on light blue: black on blue
   };
   DocumentCopy copy("pEight colours\rSome text\r");
   ASSERT_TRUE(copy.ok());
@@ -145,7 +148,9 @@ TEST(TerminalE2e, EightColourTerminalKeepsBrightBackgroundTextVisible) {
 }
 
 TEST(TerminalE2e, MonochromeWithNoColor) {
-  DocumentCopy copy("pMono title\rplain \x03" "bright\x04\r");
+  DocumentCopy copy(
+      "pMono title\rplain \x03"
+      "bright\x04\r");
   ASSERT_TRUE(copy.ok());
   SessionOptions options = Options(copy.program());
   options.env = {"NO_COLOR=1"};
@@ -175,17 +180,18 @@ TEST(TerminalE2e, MovesAsATerminalSendsThem) {
     const char* bottom;
   };
   const Step steps[] = {
-      {kKeyDown, "Line 002", "Line 024"},      {"\x1bOB", "Line 003", "Line 025"},
-      {kKeyUp, "Line 002", "Line 024"},        {kKeyPgDn, "Line 024", "Line 046"},
-      {kKeyPgUp, "Line 002", "Line 024"},      {kKeyEnd, "Line 098", "Line 120"},
-      {kKeyHome, "Line 001", "Line 023"},      {kKeyCtrlPgDn, "Line 098", "Line 120"},
-      {kKeyCtrlPgUp, "Line 001", "Line 023"},  {" ", "Line 002", "Line 024"},
+      {kKeyDown, "Line 002", "Line 024"},     {"\x1bOB", "Line 003", "Line 025"},
+      {kKeyUp, "Line 002", "Line 024"},       {kKeyPgDn, "Line 024", "Line 046"},
+      {kKeyPgUp, "Line 002", "Line 024"},     {kKeyEnd, "Line 098", "Line 120"},
+      {kKeyHome, "Line 001", "Line 023"},     {kKeyCtrlPgDn, "Line 098", "Line 120"},
+      {kKeyCtrlPgUp, "Line 001", "Line 023"}, {" ", "Line 002", "Line 024"},
   };
   for (const Step& step : steps) {
     session.Send(step.keys);
     EXPECT_TRUE(session.WaitUntil([&] {
       return RowStartsWith(session, 2, step.top) && RowStartsWith(session, 24, step.bottom);
-    })) << "after a key, row 2 shows " << session.RowText(2);
+    })) << "after a key, row 2 shows "
+        << session.RowText(2);
   }
   session.Send(kKeyEsc);
   EXPECT_EQ(session.WaitForExit(), 0);
@@ -218,7 +224,8 @@ TEST(TerminalE2e, EscEndsWithCodeZeroAndTheTerminalAsFound) {
 // of a terminal too small for the page is erased too, or the prompt would be written over it.
 TEST(TerminalE2e, EscWithoutAlternateScreenLeavesTheCursorAtTheTopLeft) {
   for (const char* term : {"linux", "vt100"}) {
-    for (auto [rows, columns, shown] : {std::tuple{25, 80, "Esc: quit"}, std::tuple{20, 70, "this terminal is 70x20"}}) {
+    for (auto [rows, columns, shown] :
+         {std::tuple{25, 80, "Esc: quit"}, std::tuple{20, 70, "this terminal is 70x20"}}) {
       SessionOptions options = Options(NOLVEX_BINARY, rows);
       options.columns = columns;
       options.term = term;
@@ -276,8 +283,8 @@ TEST(TerminalE2e, TooSmallAtStartShowsTheNoticeThenThePage) {
     SessionOptions options = Options(NOLVEX_BINARY, rows);
     options.columns = columns;
     PtySession session(options);
-    const std::string notice = "Nolvex needs at least 80x24; this terminal is " + std::to_string(columns) + "x" +
-                               std::to_string(rows);
+    const std::string notice = "Nolvex needs at least 80x24; this terminal is " +
+                               std::to_string(columns) + "x" + std::to_string(rows);
     ASSERT_TRUE(session.WaitForText(notice)) << notice;
     session.Settle();
     EXPECT_TRUE(RowStartsWith(session, 1, notice));
@@ -323,7 +330,8 @@ TEST(TerminalE2e, TerminalThatCannotShowAPageIsRefused) {
 TEST(TerminalE2e, SignalsRestoreTheTerminalBeforeTheProgramDies) {
   for (int signal_number : {SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGABRT}) {
     PtySession session(Options(NOLVEX_BINARY));
-    ASSERT_TRUE(session.WaitUntil([&] { return session.AltScreen() && session.ScreenContains("Esc"); }));
+    ASSERT_TRUE(
+        session.WaitUntil([&] { return session.AltScreen() && session.ScreenContains("Esc"); }));
     session.Signal(signal_number);
     EXPECT_EQ(session.WaitForExit(), 128 + signal_number) << strsignal(signal_number);
     ExpectTerminalAsFound(session);
@@ -342,7 +350,8 @@ TEST(TerminalE2e, CtrlZSuspendsAndResumeRedraws) {
   session.Drain(100);
   ExpectTerminalAsFound(session);
   session.Signal(SIGCONT);
-  ASSERT_TRUE(session.WaitUntil([&] { return session.AltScreen() && RowStartsWith(session, 2, "Line 001"); }));
+  ASSERT_TRUE(session.WaitUntil(
+      [&] { return session.AltScreen() && RowStartsWith(session, 2, "Line 001"); }));
   session.Send(kKeyDown);
   EXPECT_TRUE(session.WaitUntil([&] { return RowStartsWith(session, 2, "Line 002"); }));
   session.Send(kKeyEsc);
@@ -416,14 +425,15 @@ TEST(TerminalE2e, KillOfAStoppedJobEndsItWithoutAForeground) {
       session.Send(kKeyCtrlZ);
     }
     ASSERT_TRUE(session.WaitForStop()) << way;
-    std::ifstream children("/proc/" + std::to_string(session.Pid()) + "/task/" + std::to_string(session.Pid()) +
-                           "/children");
+    std::ifstream children("/proc/" + std::to_string(session.Pid()) + "/task/" +
+                           std::to_string(session.Pid()) + "/children");
     pid_t job = 0;
     ASSERT_TRUE(children >> job);
     if (way == "Ctrl-Z and bg") {
       kill(-job, SIGCONT);
       session.Drain(200);
-      EXPECT_TRUE(session.WaitUntil([&] { return ProcessState(job) == 'T'; }, 3000)) << "stopped again after bg";
+      EXPECT_TRUE(session.WaitUntil([&] { return ProcessState(job) == 'T'; }, 3000))
+          << "stopped again after bg";
     }
     kill(-job, SIGTERM);
     kill(-job, SIGCONT);
@@ -459,7 +469,8 @@ TEST(TerminalE2e, CtrlZWithNothingToResumeTheProgramGoesOn) {
   WaitForScreen(session, "Line 001");
   session.Send(kKeyCtrlZ);
   session.Send(kKeyDown);
-  EXPECT_TRUE(session.WaitUntil([&] { return session.AltScreen() && RowStartsWith(session, 2, "Line 002"); }));
+  EXPECT_TRUE(session.WaitUntil(
+      [&] { return session.AltScreen() && RowStartsWith(session, 2, "Line 002"); }));
   session.Send(kKeyEsc);
   EXPECT_EQ(session.WaitForExit(), 0);
   ExpectTerminalAsFound(session);
@@ -468,9 +479,13 @@ TEST(TerminalE2e, CtrlZWithNothingToResumeTheProgramGoesOn) {
 TEST(TerminalE2e, EscapeSequencesInTheDocumentShowAsGlyphs) {
   DocumentCopy copy(
       "pEscapes\r"
-      "A\x1b]2;pwned\x07" "B\r"
+      "A\x1b]2;pwned\x07"
+      "B\r"
       "\x1b[31;46mRED\x1b[0m\r"
-      "\x1b" "c" "reset \x9b" "2J\r");
+      "\x1b"
+      "c"
+      "reset \x9b"
+      "2J\r");
   ASSERT_TRUE(copy.ok());
   PtySession session(Options(copy.program()));
   WaitForScreen(session, "RED");
@@ -479,8 +494,11 @@ TEST(TerminalE2e, EscapeSequencesInTheDocumentShowAsGlyphs) {
   EXPECT_TRUE(RowStartsWith(session, 4, "←creset ¢2J"));
   EXPECT_EQ(session.Cell(5, 3).background, 7);  // the document's own colours, not cyan
   const std::string& raw = session.RawOutput();
-  for (std::string_view forbidden : {"\x1b]2;pwned", "\x1b[31;46m", "\x1b" "c"}) {
-    EXPECT_EQ(raw.find(forbidden), std::string::npos) << "the document's bytes reached the terminal";
+  for (std::string_view forbidden : {"\x1b]2;pwned", "\x1b[31;46m",
+                                     "\x1b"
+                                     "c"}) {
+    EXPECT_EQ(raw.find(forbidden), std::string::npos)
+        << "the document's bytes reached the terminal";
   }
   session.Send(kKeyEsc);
   EXPECT_EQ(session.WaitForExit(), 0);
@@ -546,7 +564,8 @@ class StalledPrinter {
   void ReadAvailable(std::string& printed) const {
     char buffer[4096];
     ssize_t n;
-    while ((n = read(reader_, buffer, sizeof buffer)) > 0) printed.append(buffer, static_cast<std::size_t>(n));
+    while ((n = read(reader_, buffer, sizeof buffer)) > 0)
+      printed.append(buffer, static_cast<std::size_t>(n));
   }
 
  private:
@@ -559,8 +578,9 @@ class StalledPrinter {
 void StartPrinterJob(PtySession& session) {
   WaitForScreen(session, "Esc: quit");
   session.Send("P");
-  for (auto [question, answer] : {std::pair{"<W>hole manuscript ?", "W"}, std::pair{"Printing page length:", "\r"},
-                                  std::pair{"Pause after each page", "N"}, std::pair{"Epson printer codes", "N"}}) {
+  for (auto [question, answer] :
+       {std::pair{"<W>hole manuscript ?", "W"}, std::pair{"Printing page length:", "\r"},
+        std::pair{"Pause after each page", "N"}, std::pair{"Epson printer codes", "N"}}) {
     ASSERT_TRUE(session.WaitForText(question)) << question;
     session.Send(answer);
   }
@@ -578,7 +598,8 @@ TEST(TerminalE2e, BlockedPrinterShowsTheBannerAndEscCancels) {
   // The job stalls on the full pipe: the banner is on the screen while the program waits.
   StartPrinterJob(session);
   session.Send(kKeyEsc);
-  EXPECT_TRUE(session.WaitUntil([&] { return session.RowText(25).find("PRINTING") == std::string::npos; }));
+  EXPECT_TRUE(
+      session.WaitUntil([&] { return session.RowText(25).find("PRINTING") == std::string::npos; }));
   session.Send(kKeyEsc);
   EXPECT_EQ(session.WaitForExit(), 0);
   ExpectTerminalAsFound(session);

@@ -15,7 +15,9 @@ using testing_support::TestMachine;
 using testing_support::VideoBios;
 
 // Title, plain text, emphasised text: each of the three palette attributes on the screen.
-const std::string kDocument = "pTitle\rPlain \x03" "Bold\x04 text\r";
+const std::string kDocument =
+    "pTitle\rPlain \x03"
+    "Bold\x04 text\r";
 
 struct Shown {
   uint8_t normal, highlight, status;
@@ -36,10 +38,10 @@ TEST(ColourParameter, AcceptedNumbersChooseTheirScheme) {
     std::string param;
     Shown palette;
   } cases[] = {
-      {"18", {0x6E, 0x6F, 0x40}},   {"+7", {0x0E, 0x0F, 0x1F}},  {"007", {0x0E, 0x0F, 0x1F}},
-      {"$A", {0x1F, 0x1E, 0x90}},   {"$a", {0x1F, 0x1E, 0x90}},  {"$12", {0x6E, 0x6F, 0x40}},
-      {"0", {0x07, 0x0E, 0x70}},    {"-0", {0x07, 0x0E, 0x70}},  {"  15", {0x9F, 0x9E, 0x70}},
-      {"+$0D", {0x1E, 0x1F, 0x70}}, {"1", {0x07, 0x0C, 0x80}},   {"16", {0x5E, 0x5F, 0x40}},
+      {"18", {0x6E, 0x6F, 0x40}},   {"+7", {0x0E, 0x0F, 0x1F}}, {"007", {0x0E, 0x0F, 0x1F}},
+      {"$A", {0x1F, 0x1E, 0x90}},   {"$a", {0x1F, 0x1E, 0x90}}, {"$12", {0x6E, 0x6F, 0x40}},
+      {"0", {0x07, 0x0E, 0x70}},    {"-0", {0x07, 0x0E, 0x70}}, {"  15", {0x9F, 0x9E, 0x70}},
+      {"+$0D", {0x1E, 0x1F, 0x70}}, {"1", {0x07, 0x0C, 0x80}},  {"16", {0x5E, 0x5F, 0x40}},
   };
   for (const Case& c : cases) {
     TestMachine machine;
@@ -56,9 +58,9 @@ TEST(ColourParameter, AcceptedNumbersChooseTheirScheme) {
 // the background in the high one.
 uint8_t Colours(std::string_view foreground_on_background) {
   static constexpr std::string_view kNames[16] = {
-      "black",     "blue",       "green",       "cyan",       "red",      "magenta",
-      "brown",     "light grey", "dark grey",   "light blue", "light green",
-      "light cyan", "light red", "light magenta", "yellow",   "white"};
+      "black",     "blue",          "green",     "cyan",       "red",         "magenta",
+      "brown",     "light grey",    "dark grey", "light blue", "light green", "light cyan",
+      "light red", "light magenta", "yellow",    "white"};
   const std::size_t on = foreground_on_background.find(" on ");
   auto number = [](std::string_view name) {
     for (int i = 0; i < 16; ++i) {
@@ -98,18 +100,33 @@ TEST(ColourParameter, EverySchemeNumberShowsItsRow) {
     TestMachine machine;
     machine.SetParams({std::to_string(scheme)});
     RunProgram(machine, MakeImage(kDocument));
-    const Shown expected{Colours(table[scheme][0]), Colours(table[scheme][1]), Colours(table[scheme][2])};
+    const Shown expected{Colours(table[scheme][0]), Colours(table[scheme][1]),
+                         Colours(table[scheme][2])};
     EXPECT_EQ(ShownPalette(machine), expected) << scheme;
   }
 }
 
 TEST(ColourParameter, RefusedParametersAnswerAndEndBeforeDrawing) {
   const std::string refused[] = {
-      "19", "-1", "$13", "5x", "abc", "", "$", "+", "-", "7 ", "1 8", "$G", "0x7", "++7",
-      "4294967303",         // 7 beyond the 32-bit range
-      "$100000007",         // the same in hexadecimal
+      "19",
+      "-1",
+      "$13",
+      "5x",
+      "abc",
+      "",
+      "$",
+      "+",
+      "-",
+      "7 ",
+      "1 8",
+      "$G",
+      "0x7",
+      "++7",
+      "4294967303",  // 7 beyond the 32-bit range
+      "$100000007",  // the same in hexadecimal
       "99999999999999999999",
-      "-2147483648", "2147483647",
+      "-2147483648",
+      "2147483647",
       std::string(256, '0') + "7",  // longer than a parameter may be
   };
   for (const std::string& param : refused) {

@@ -78,20 +78,70 @@ TEST(Find, WhatIsFoundAndWhichCellsAreHighlighted) {
       {"ABC is not found in ABABC", {"ABABC"}, "ABC", 0, {}, ""},
       {"a broken match goes on with the next byte", {"AAB AB"}, "AB", 2, {5, 6}, "AB"},
       {"case is ignored both ways", {"one", "xx aBc"}, "Abc", 3, {4, 5, 6}, "aBc"},
-      {"an emphasis code inside the word", {"the ab\x03" "c end"}, "abc", 2, {5, 6, 7}, "abc"},
+      {"an emphasis code inside the word",
+       {"the ab\x03"
+        "c end"},
+       "abc",
+       2,
+       {5, 6, 7},
+       "abc"},
       {"a word at the very start of line 1", {"word one"}, "WORD", 2, {1, 2, 3, 4}, "word"},
-      {"hidden target digits are never found", {"See \x0f" "12 here"}, "12", 0, {}, ""},
-      {"a visible digit before a hidden target", {"Go 1\x0f" "12 now"}, "12", 0, {}, ""},
-      {"adjacent hidden targets stay hidden", {"x\x0f" "3\x0f" "45 y"}, "45", 0, {}, ""},
-      {"a target at the text's end stays hidden", {"ab\x0f" "12"}, "12", 0, {}, ""},
-      {"each tab moves the highlight eight columns", {"\t\tword"}, "word", 2, {17, 18, 19, 20},
+      {"hidden target digits are never found",
+       {"See \x0f"
+        "12 here"},
+       "12",
+       0,
+       {},
+       ""},
+      {"a visible digit before a hidden target",
+       {"Go 1\x0f"
+        "12 now"},
+       "12",
+       0,
+       {},
+       ""},
+      {"adjacent hidden targets stay hidden",
+       {"x\x0f"
+        "3\x0f"
+        "45 y"},
+       "45",
+       0,
+       {},
+       ""},
+      {"a target at the text's end stays hidden",
+       {"ab\x0f"
+        "12"},
+       "12",
+       0,
+       {},
+       ""},
+      {"each tab moves the highlight eight columns",
+       {"\t\tword"},
+       "word",
+       2,
+       {17, 18, 19, 20},
        "word"},
-      {"a match spanning a hidden target", {"xy ab\x0f" "77cd z"}, "abcd", 2, {4, 5, 6, 7}, "abcd"},
-      {"a target with an emphasis code before its digits", {"ab\x0f\x03" "12cd"}, "abcd", 2,
-       {1, 2, 5, 6}, "abcd"},
+      {"a match spanning a hidden target",
+       {"xy ab\x0f"
+        "77cd z"},
+       "abcd",
+       2,
+       {4, 5, 6, 7},
+       "abcd"},
+      {"a target with an emphasis code before its digits",
+       {"ab\x0f\x03"
+        "12cd"},
+       "abcd",
+       2,
+       {1, 2, 5, 6},
+       "abcd"},
       {"a match never spans two lines", {"ab", "cd"}, "abcd", 0, {}, ""},
-      {"a match in line 5 is drawn from line 1", {"a", "b", "c", "d", "the key"}, "key", 6,
-       {5, 6, 7}, "key"},
+      {"a match in line 5 is drawn from line 1",
+       {"a", "b", "c", "d", "the key"},
+       "key",
+       6,
+       {5, 6, 7},
+       "key"},
       // A match that ends on the first byte of a line belongs to that line.
       {"a single character at the start of a line", {"xx", "zed"}, "z", 3, {1}, "z"},
       {"a single character at the start of line 11", LinesThen(10, "zed"), "z", 12, {1}, "z"},
@@ -247,7 +297,8 @@ TEST(Find, RepeatBeforeAnySuccessStartsFromTheTop) {
   bench.globals.FindText.Assign("cat");
   bench.globals.EditResult = 1;
   viewer::RunFind(bench.state, true);
-  EXPECT_EQ(bench.state.ResumePos, 7 + 3);  // the t of the first cat, after the title line's 7 bytes
+  EXPECT_EQ(bench.state.ResumePos,
+            7 + 3);  // the t of the first cat, after the title line's 7 bytes
   EXPECT_EQ(RowsWith(bench.machine, kColourHighlight), std::vector<int>{2});
 }
 

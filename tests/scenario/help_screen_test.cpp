@@ -23,7 +23,11 @@ constexpr uint8_t kShade = 178;
 // 60 numbered lines; with picks, line 1 holds two menu picks to lines 10 and 20.
 std::string Document(char kind, bool picks) {
   std::string text = std::string(1, kind) + "Title\r";
-  if (picks) text += "1 First\x0f" "10  2 Second\x0f" "20\r";
+  if (picks)
+    text +=
+        "1 First\x0f"
+        "10  2 Second\x0f"
+        "20\r";
   return text + NumberedLines(60);
 }
 

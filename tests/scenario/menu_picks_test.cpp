@@ -9,10 +9,10 @@
 
 namespace {
 
-using testing_support::MakeImage;
-using testing_support::MakeImageWithLength;
 using testing_support::Counter;
 using testing_support::LineOnRow;
+using testing_support::MakeImage;
+using testing_support::MakeImageWithLength;
 using testing_support::RunProgram;
 using testing_support::TestMachine;
 
@@ -55,11 +55,25 @@ TEST(DigitPick, PlainAndEmphasisedPicksJumpToTheirLine) {
     std::string pick_line;
     Key key;
   } cases[] = {
-      {"Go to 2\x0f" "40", {false, '2'}},
-      {"Go to \x03" "2\x04\x0f" "40", {false, '2'}},       // emphasis around the digit
-      {"Go \x10\x03" "2\x11\x05\x04\x0f" "40", {false, '2'}},  // several codes
-      {"Go to \x03" "2\x04\x0f" "40", {true, kAlt1}},     // the same pick by Alt-1
-      {"Go to \x03" "2\x04\x0f" "40", {true, kShiftF5}},
+      {"Go to 2\x0f"
+       "40",
+       {false, '2'}},
+      {"Go to \x03"
+       "2\x04\x0f"
+       "40",
+       {false, '2'}},  // emphasis around the digit
+      {"Go \x10\x03"
+       "2\x11\x05\x04\x0f"
+       "40",
+       {false, '2'}},  // several codes
+      {"Go to \x03"
+       "2\x04\x0f"
+       "40",
+       {true, kAlt1}},  // the same pick by Alt-1
+      {"Go to \x03"
+       "2\x04\x0f"
+       "40",
+       {true, kShiftF5}},
   };
   for (const Case& c : cases) {
     TestMachine machine;
@@ -76,7 +90,9 @@ TEST(DigitPick, OnlyTheFirstFiveTargetDigitsCount) {
   TestMachine machine;
   machine.Extended(kPgDn);  // lines 23..45, the pick on line 30
   machine.Type("1");
-  RunProgram(machine, MakeImage(Document(130, {{30, "Back 1\x0f" "000012"}})));
+  RunProgram(machine, MakeImage(Document(130, {{30,
+                                                "Back 1\x0f"
+                                                "000012"}})));
   EXPECT_EQ(LineOnRow(machine, 2), 1);
   EXPECT_EQ(Counter(machine), 23);
 }
@@ -85,14 +101,19 @@ TEST(DigitPick, DigitsThatAreNoPicksArePassedOver) {
   // A space between digit and marker: no pick, nothing happens at all.
   TestMachine spaced;
   spaced.Type("2");
-  RunProgram(spaced, MakeImage(Document(130, {{3, "See 2 \x0f" "40"}})));
+  RunProgram(spaced, MakeImage(Document(130, {{3,
+                                               "See 2 \x0f"
+                                               "40"}})));
   EXPECT_EQ(LineOnRow(spaced, 2), 1);
   EXPECT_TRUE(spaced.events.empty());
 
   // Only style codes lie between a pick's digit and its marker: a line end does not.
   TestMachine wrapped;
   wrapped.Type("2");
-  RunProgram(wrapped, MakeImage(Document(130, {{3, "See 2\x03"}, {4, "\x04\x0f" "40"}})));
+  RunProgram(wrapped, MakeImage(Document(130, {{3, "See 2\x03"},
+                                               {4,
+                                                "\x04\x0f"
+                                                "40"}})));
   EXPECT_EQ(LineOnRow(wrapped, 2), 1);
   EXPECT_TRUE(wrapped.events.empty());
 
@@ -100,22 +121,28 @@ TEST(DigitPick, DigitsThatAreNoPicksArePassedOver) {
   // pick holding the digit: the real pick still wins.
   TestMachine year;
   year.Type("1");
-  RunProgram(year, MakeImage(Document(130, {{2, "Since 1995, 2\x0f" "1111"},
-                                            {5, "Menu: 11\x0f" "60"}})));
+  RunProgram(year, MakeImage(Document(130, {{2,
+                                             "Since 1995, 2\x0f"
+                                             "1111"},
+                                            {5,
+                                             "Menu: 11\x0f"
+                                             "60"}})));
   EXPECT_EQ(LineOnRow(year, 2), 60);
   EXPECT_FALSE(Beeped(year));
 }
 
 TEST(DigitPick, ScanEndsWithTheBottomTextRow) {
   struct Case {
-    int rows;       // the first page shows lines 1..rows - 2
+    int rows;  // the first page shows lines 1..rows - 2
     int pick_line;
     int top_line;
   } cases[] = {{25, 23, 60}, {25, 24, 1}, {43, 41, 60}, {43, 42, 1}, {50, 48, 60}, {50, 49, 1}};
   for (const Case& c : cases) {
     TestMachine machine(c.rows);
     machine.Type("7");
-    RunProgram(machine, MakeImage(Document(130, {{c.pick_line, "Pick 7\x0f" "60"}})));
+    RunProgram(machine, MakeImage(Document(130, {{c.pick_line,
+                                                  "Pick 7\x0f"
+                                                  "60"}})));
     EXPECT_EQ(LineOnRow(machine, 2), c.top_line) << c.rows << " rows, line " << c.pick_line;
   }
 
@@ -123,14 +150,20 @@ TEST(DigitPick, ScanEndsWithTheBottomTextRow) {
   TestMachine below;
   below.Extended(kPgDn);  // lines 23..45
   below.Type("4");
-  RunProgram(below, MakeImage(Document(130, {{10, "Off screen 4\x0f" "90"},
-                                             {44, "On screen 4\x0f" "100"}})));
+  RunProgram(below, MakeImage(Document(130, {{10,
+                                              "Off screen 4\x0f"
+                                              "90"},
+                                             {44,
+                                              "On screen 4\x0f"
+                                              "100"}})));
   EXPECT_EQ(LineOnRow(below, 2), 100);
 }
 
 TEST(DigitPick, PickBeyondTheNinetyNinthLineStillFollowed) {
   // No marker in lines 1..99: the Alt keys do nothing, a digit on the screen still jumps.
-  const auto image = MakeImage(Document(200, {{110, "Up 3\x0f" "5"}}));
+  const auto image = MakeImage(Document(200, {{110,
+                                               "Up 3\x0f"
+                                               "5"}}));
   TestMachine alt;
   for (int i = 0; i < 4; ++i) alt.Extended(kPgDn);  // lines 89..111
   alt.Extended(kAlt1);
@@ -147,12 +180,20 @@ TEST(DigitPick, PickBeyondTheNinetyNinthLineStillFollowed) {
 
 TEST(AltPick, FollowsTheNthMarkerWhateverItsDigit) {
   // Three markers: the second has no digit before it, the third stands behind a '1'.
-  const auto image =
-      MakeImage(Document(130, {{4, "a 1\x0f" "50"}, {5, "\x0f" "70"}, {6, "c 1\x0f" "90"}}));
+  const auto image = MakeImage(Document(130, {{4,
+                                               "a 1\x0f"
+                                               "50"},
+                                              {5,
+                                               "\x0f"
+                                               "70"},
+                                              {6,
+                                               "c 1\x0f"
+                                               "90"}}));
   struct Case {
     uint8_t scan;
     int top_line;
-  } cases[] = {{kAlt1, 50}, {AltDigit(2), 70}, {AltDigit(3), 90}, {AltDigit(4), 1}, {AltDigit(9), 1}};
+  } cases[] = {
+      {kAlt1, 50}, {AltDigit(2), 70}, {AltDigit(3), 90}, {AltDigit(4), 1}, {AltDigit(9), 1}};
   for (const Case& c : cases) {
     TestMachine machine;
     machine.Extended(c.scan);
@@ -165,7 +206,9 @@ TEST(AltPick, FollowsTheNthMarkerWhateverItsDigit) {
 TEST(AltPick, TargetOfTheLastLineLeavesBlankRowsBelowIt) {
   TestMachine machine;
   machine.Extended(kAlt1);
-  RunProgram(machine, MakeImage(Document(130, {{2, "End 1\x0f" "130"}})));
+  RunProgram(machine, MakeImage(Document(130, {{2,
+                                                "End 1\x0f"
+                                                "130"}})));
   EXPECT_EQ(LineOnRow(machine, 2), 130);
   EXPECT_EQ(machine.RowText(3), std::string(80, ' '));
   EXPECT_EQ(machine.RowText(24), std::string(80, ' '));
@@ -179,9 +222,18 @@ TEST(MainMenu, PageStartsEightLinesAboveTheLineAfterTheFirstMarker) {
     std::string marker_text;
     int top_line;
   } cases[] = {
-      {20, "Menu 1\x0f" "50", 13},  // inside line 20: line 20 on row 9
-      {3, "Menu 1\x0f" "50", 1},    // a heading shorter than seven lines
-      {20, "\x0f" "50", 12},        // a marker on its line's first byte: that line is i
+      {20,
+       "Menu 1\x0f"
+       "50",
+       13},  // inside line 20: line 20 on row 9
+      {3,
+       "Menu 1\x0f"
+       "50",
+       1},  // a heading shorter than seven lines
+      {20,
+       "\x0f"
+       "50",
+       12},  // a marker on its line's first byte: that line is i
   };
   for (const Case& c : cases) {
     TestMachine machine;
@@ -194,7 +246,9 @@ TEST(MainMenu, PageStartsEightLinesAboveTheLineAfterTheFirstMarker) {
 
   TestMachine row9;
   row9.Extended(kAlt0);
-  RunProgram(row9, MakeImage(Document(130, {{20, "Main menu 1\x0f" "50"}})));
+  RunProgram(row9, MakeImage(Document(130, {{20,
+                                             "Main menu 1\x0f"
+                                             "50"}})));
   EXPECT_EQ(row9.Text(1, 9, 11), "Main menu 1");
 }
 
@@ -207,7 +261,9 @@ TEST(MainMenu, FirstMarkerNearTheEndDoesNothing) {
     TestMachine machine;
     machine.Extended(kEnd);
     machine.Extended(kAlt0);
-    RunProgram(machine, MakeImage(Document(30, {{c.marker_line, "x 1\x0f" "5"}})));
+    RunProgram(machine, MakeImage(Document(30, {{c.marker_line,
+                                                 "x 1\x0f"
+                                                 "5"}})));
     EXPECT_EQ(LineOnRow(machine, 2), c.top_line) << c.marker_line;
   }
 }
@@ -243,14 +299,18 @@ TEST(InvalidTarget, ScansStopAtTheEndOfTheText) {
     std::string padding;  // what follows TextEnd in the block
     bool invalid;
   } cases[] = {
-      {"7\x0f", "2", true},   // a marker at TextEnd: no digits are left for it
-      {"7", "\x0f" "2", false},  // a digit at TextEnd: its marker lies outside the text
+      {"7\x0f", "2", true},  // a marker at TextEnd: no digits are left for it
+      {"7",
+       "\x0f"
+       "2",
+       false},  // a digit at TextEnd: its marker lies outside the text
   };
   for (const Case& c : cases) {
     const std::string text = head + c.tail;
     TestMachine machine;
     machine.Type("7");
-    RunProgram(machine, MakeImageWithLength(text + c.padding, static_cast<uint16_t>(text.size() + 1)));
+    RunProgram(machine,
+               MakeImageWithLength(text + c.padding, static_cast<uint16_t>(text.size() + 1)));
     EXPECT_EQ(Beeped(machine), c.invalid) << c.tail;
     EXPECT_EQ(LineOnRow(machine, 2), 1) << c.tail;
   }

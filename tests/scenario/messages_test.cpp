@@ -2,8 +2,8 @@
 // their text from column 1, the rest of the row kept, keys left queued, the bell first.
 #include <gtest/gtest.h>
 
-#include "platform/key_codes.h"
 #include "console/messages.h"
+#include "platform/key_codes.h"
 #include "tests/support/program_run.h"
 #include "tests/support/viewer_bench.h"
 #include "viewer/page_renderer.h"
@@ -75,7 +75,10 @@ TEST(Message, BellRingsBeforeTheTextAndQueuedKeysActAfterIt) {
   SnapshotMachine machine;
   machine.Type("5");
   machine.Extended(platform::keys::kPgDn);  // typed while the message stands
-  RunProgram(machine, MakeImage(testing_support::Lines({"Line 1", "Bad 5\x0f" "0", "Line 3"}) +
+  RunProgram(machine, MakeImage(testing_support::Lines({"Line 1",
+                                                        "Bad 5\x0f"
+                                                        "0",
+                                                        "Line 3"}) +
                                 testing_support::NumberedLines(60)));
   ASSERT_EQ(machine.events.size(), 2u);
   EXPECT_EQ(machine.events[0].kind, "beep");
@@ -121,7 +124,13 @@ TEST(YesNo, EitherCaseAnswersAndLeavesTheStatusLine) {
   struct Case {
     std::string keys;
     bool yes;
-  } cases[] = {{"y", true}, {"Y", true}, {"n", false}, {"N", false}, {"\x1b" "a\r7n", false},
+  } cases[] = {{"y", true},
+               {"Y", true},
+               {"n", false},
+               {"N", false},
+               {"\x1b"
+                "a\r7n",
+                false},
                {"\x1bY", true}};
   for (const Case& c : cases) {
     BottomRow bench;

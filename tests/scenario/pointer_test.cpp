@@ -27,10 +27,20 @@ std::string MenuDocument(char kind = 'f') {
   std::string text = std::string(1, kind) + "Title\r";
   for (int line = 1; line <= 100; ++line) {
     if (line == 3) {
-      text += "  1\x0f" "40 First" + std::string(10, ' ') + "\x03" "2\x04\x0f" "50 Second\t" + std::string(4, ' ') +
-              "3\x0f" "60 Third\r";
+      text +=
+          "  1\x0f"
+          "40 First" +
+          std::string(10, ' ') +
+          "\x03"
+          "2\x04\x0f"
+          "50 Second\t" +
+          std::string(4, ' ') +
+          "3\x0f"
+          "60 Third\r";
     } else if (line == 5) {
-      text += "Same digit: 1\x0f" "70\r";
+      text +=
+          "Same digit: 1\x0f"
+          "70\r";
     } else {
       text += "Line " + std::to_string(line) + "\r";
     }
@@ -71,15 +81,14 @@ TEST(Pointer, ClickOnAPickRowFollowsThePickNearestTheClick) {
     int row;
     int top_line;  // on row 2 afterwards; 1: nothing followed
   } cases[] = {
-      {3, 4, 40},   // the digit of the first pick
-      {80, 4, 60},  // past the text of the row: the last pick is the nearest
-      {11, 4, 40},  // nearer to 1 (column 3) than to 2 (column 20)
-      {12, 4, 50},
-      {20, 4, 50},  // the emphasised digit
-      {29, 4, 50},  // the TAB counts 8 columns: 3 stands in column 40, not 33
-      {14, 6, 70},  // the pick of a row whose digit 1 the key 1 would not reach
-      {3, 5, 1},    // a row without a pick
-      {3, 1, 1},    // the title row
+      {3, 4, 40},                // the digit of the first pick
+      {80, 4, 60},               // past the text of the row: the last pick is the nearest
+      {11, 4, 40},               // nearer to 1 (column 3) than to 2 (column 20)
+      {12, 4, 50}, {20, 4, 50},  // the emphasised digit
+      {29, 4, 50},               // the TAB counts 8 columns: 3 stands in column 40, not 33
+      {14, 6, 70},               // the pick of a row whose digit 1 the key 1 would not reach
+      {3, 5, 1},                 // a row without a pick
+      {3, 1, 1},                 // the title row
   };
   for (const Case& test : cases) {
     TestMachine machine;
@@ -122,7 +131,11 @@ TEST(Pointer, ClickOnAStatusLineHintActsAsItsKey) {
       {48, "f", "", 2},   // the down arrow
       {55, "f", "", 23},  // Dn
       {61, "f", "", 78},  // End
-      {16, "f", "", 1}, {47, "f", "", 1}, {57, "f", "", 1}, {65, "f", "", 1}, {76, "f", "", 1},
+      {16, "f", "", 1},
+      {47, "f", "", 1},
+      {57, "f", "", 1},
+      {65, "f", "", 1},
+      {76, "f", "", 1},
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(test.column);
@@ -132,7 +145,8 @@ TEST(Pointer, ClickOnAStatusLineHintActsAsItsKey) {
     document[0] = test.document_kind[0];
     EXPECT_EQ(TopLineAfter(machine, document), test.top_line);
     if (!test.bottom_row_begins.empty()) {
-      EXPECT_EQ(machine.Text(1, 25, static_cast<int>(test.bottom_row_begins.size())), test.bottom_row_begins);
+      EXPECT_EQ(machine.Text(1, 25, static_cast<int>(test.bottom_row_begins.size())),
+                test.bottom_row_begins);
     }
   }
   {

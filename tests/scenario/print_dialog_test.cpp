@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/key_codes.h"
 #include "console/console.h"
+#include "platform/key_codes.h"
 #include "print/print_dialog.h"
 #include "tests/support/print_stream.h"
 #include "tests/support/program_run.h"
@@ -53,8 +53,10 @@ std::string LastMessage(const TestMachine& machine, std::size_t length) {
 }
 
 std::string PrinterJob(uint8_t page_length, const std::string& body, int lines) {
-  return std::string("\x1b" "C") + static_cast<char>(page_length) + PageHeader(1) + body +
-         LineEnds(60 - lines);
+  return std::string(
+             "\x1b"
+             "C") +
+         static_cast<char>(page_length) + PageHeader(1) + body + LineEnds(60 - lines);
 }
 
 // The bottom row of the document's first screen, before any key.
@@ -155,8 +157,9 @@ TEST(PrintDialog, PageLengthAnswersThatAreAccepted) {
     machine.Type("PW" + c.keys + "\rNN");
     RunProgram(machine, MakeImage(NumberedLines(3, "pT")));
     ASSERT_GE(machine.printer_output.size(), 3u);
-    EXPECT_EQ(machine.printer_output.substr(0, 3),
-              std::string("\x1b" "C") + static_cast<char>(c.page_length));
+    EXPECT_EQ(machine.printer_output.substr(0, 3), std::string("\x1b"
+                                                               "C") +
+                                                       static_cast<char>(c.page_length));
   }
 }
 
@@ -216,7 +219,11 @@ TEST(PrintDialog, ScreenOnlyOnAShortDocumentCoversTheWholeText) {
   TestMachine machine;
   machine.Type("PSY");
   RunProgram(machine, MakeImage(Lines({"pT", "one", "\x06two\x05", "three"})));
-  EXPECT_EQ(machine.printer_output, PrinterJob(66, "one\r\n\x1b" "Etwo\x1b" "F\r\nthree\r\n", 3));
+  EXPECT_EQ(machine.printer_output, PrinterJob(66,
+                                               "one\r\n\x1b"
+                                               "Etwo\x1b"
+                                               "F\r\nthree\r\n",
+                                               3));
 }
 
 TEST(PrintDialog, BannerStandsOnTheBottomRowWhileTheBytesGoOut) {
@@ -240,9 +247,10 @@ TEST(PrintDialog, BannerStandsOnTheBottomRowWhileTheBytesGoOut) {
     machine.TypeAfterOutput(3 + 2 * page, "Y");
     RunProgram(machine, image);
     EXPECT_EQ(machine.rows_seen, std::vector<std::string>{printing});
-    EXPECT_EQ(machine.printer_output,
-              std::string("\x1b" "C\x0d") + PageHeader(1) + "a\r\n\f" + PageHeader(2) +
-                  "b\r\n\f" + PageHeader(3) + "c\r\n" + LineEnds(59));
+    EXPECT_EQ(machine.printer_output, std::string("\x1b"
+                                                  "C\x0d") +
+                                          PageHeader(1) + "a\r\n\f" + PageHeader(2) + "b\r\n\f" +
+                                          PageHeader(3) + "c\r\n" + LineEnds(59));
   }
 }
 

@@ -50,7 +50,7 @@ struct ResizeCase {
   int rows_before;
   std::vector<uint8_t> moves;  // extended keys before the resize
   int rows_after;
-  int top_line;                // lines above row 2, before and after
+  int top_line;  // lines above row 2, before and after
 };
 
 TEST(Resize, SameLineStaysOnRowTwoGrowingAndShrinking) {
@@ -77,7 +77,9 @@ TEST(Resize, SameLineStaysOnRowTwoGrowingAndShrinking) {
 TEST(Resize, NewRowsContinueTheEmphasisOfTheRowAbove) {
   std::string text = "pTitle\r";
   for (int line = 1; line <= 23; ++line) text += "Line " + std::to_string(line) + "\r";
-  text += "\x06" "bold begins\rstill bold\r";
+  text +=
+      "\x06"
+      "bold begins\rstill bold\r";
   TestMachine machine;
   machine.Resize(30);
   RunProgram(machine, MakeImage(text));
@@ -90,7 +92,10 @@ TEST(Resize, NewRowsContinueTheEmphasisOfTheRowAbove) {
 TEST(Resize, DownAfterAShrinkContinuesTheEmphasisOfTheNewBottomRow) {
   std::string text = "pTitle\r";
   for (int line = 1; line <= 40; ++line) {
-    text += (line == 20 ? "\x06" : line == 26 ? "\x05" : "") + std::string("Line ") + std::to_string(line) + "\r";
+    text += (line == 20   ? "\x06"
+             : line == 26 ? "\x05"
+                          : "") +
+            std::string("Line ") + std::to_string(line) + "\r";
   }
   TestMachine machine(30);
   machine.Resize(24);
@@ -122,7 +127,10 @@ TEST(Resize, EveryPartUsesTheNewHeight) {
   {
     // A pick on row 30 is past the bottom text row of 25 rows but on the screen of 40.
     std::string text = "pTitle\r";
-    for (int line = 1; line <= 60; ++line) text += line == 29 ? "4\x0f" "55\r" : "Line " + std::to_string(line) + "\r";
+    for (int line = 1; line <= 60; ++line)
+      text += line == 29 ? "4\x0f"
+                           "55\r"
+                         : "Line " + std::to_string(line) + "\r";
     TestMachine machine;
     machine.Resize(40);
     machine.Type("4");

@@ -12,11 +12,11 @@
 
 namespace {
 
+using testing_support::Counter;
+using testing_support::LineOnRow;
 using testing_support::Lines;
 using testing_support::MakeImage;
 using testing_support::NumberedLines;
-using testing_support::Counter;
-using testing_support::LineOnRow;
 using testing_support::RunProgram;
 using testing_support::TestMachine;
 using testing_support::VideoBios;
@@ -41,8 +41,9 @@ TEST(FirstScreen, TitlePageStatusLineAndCounter) {
   EXPECT_EQ(machine.AttrAt(1, 2), 0x70);
   EXPECT_EQ(machine.AttrAt(80, 24), 0x70);
   EXPECT_EQ(LineOnRow(machine, 24), 23);
-  EXPECT_EQ(machine.RowText(25),
-            " More.. <P>rint, <F>ind, <R>epeat, F1: Help, \x18/\x19,PgUp/Dn,Hm/End, Esc: quit   23 ");
+  EXPECT_EQ(
+      machine.RowText(25),
+      " More.. <P>rint, <F>ind, <R>epeat, F1: Help, \x18/\x19,PgUp/Dn,Hm/End, Esc: quit   23 ");
   for (int column = 1; column <= 80; ++column) EXPECT_EQ(machine.AttrAt(column, 25), 0x1F);
   EXPECT_EQ(machine.blinking, false);
   EXPECT_FALSE(machine.CursorVisible());
@@ -109,7 +110,13 @@ TEST(FirstScreen, TitleCutAtColumn79WithTabs) {
       {std::string(72, 'a') + "\tb", std::string(72, 'a') + std::string(8, ' ')},  // TAB to 79
       {std::string(78, 'a') + "\tb", std::string(78, 'a') + "  "},  // TAB at column 79
       {std::string(79, 'a') + "\tb", std::string(79, 'a') + " "},   // TAB at column 80
-      {"\x0F" "12\x06" "x", "\x0F" "12\x06" "x" + std::string(75, ' ')},  // codes show as glyphs
+      {"\x0F"
+       "12\x06"
+       "x",
+       "\x0F"
+       "12\x06"
+       "x" +
+           std::string(75, ' ')},  // codes show as glyphs
   };
   for (const Case& c : cases) {
     TestMachine machine;
@@ -125,8 +132,8 @@ struct MoveKey {
   bool extended;
   uint8_t code;
 };
-constexpr MoveKey kDownKey{true, kDown}, kUpKey{true, kUp}, kPgDnKey{true, kPgDn}, kPgUpKey{true, kPgUp},
-    kHomeKey{true, kHome}, kEndKey{true, kEnd}, kSpaceKey{false, ' '};
+constexpr MoveKey kDownKey{true, kDown}, kUpKey{true, kUp}, kPgDnKey{true, kPgDn},
+    kPgUpKey{true, kPgUp}, kHomeKey{true, kHome}, kEndKey{true, kEnd}, kSpaceKey{false, ' '};
 
 TEST(Moves, KeysLeaveTheirPage) {
   struct Case {
@@ -139,7 +146,13 @@ TEST(Moves, KeysLeaveTheirPage) {
       {"PgDn", 130, {kPgDnKey}, 23, 45, 45, " More.."},
       {"PgDn PgUp", 130, {kPgDnKey, kPgUpKey}, 1, 23, 23, " More.."},
       {"PgDn Down PgUp", 130, {kPgDnKey, kDownKey, kPgUpKey}, 2, 24, 24, " More.."},
-      {"PgDn near the end shows the last full page", 60, {kPgDnKey, kPgDnKey, kPgDnKey}, 38, 60, 60, " End   "},
+      {"PgDn near the end shows the last full page",
+       60,
+       {kPgDnKey, kPgDnKey, kPgDnKey},
+       38,
+       60,
+       60,
+       " End   "},
       {"Space Down Up", 130, {kSpaceKey, kDownKey, kUpKey}, 2, 24, 24, " More.."},
       {"Space Space", 130, {kSpaceKey, kSpaceKey}, 3, 25, 25, " More.."},
       {"Up at the top", 130, {kUpKey}, 1, 23, 23, " More.."},
@@ -170,7 +183,8 @@ TEST(Moves, KeysLeaveTheirPage) {
     EXPECT_EQ(LineOnRow(machine, 24), c.bottom_line) << c.name;
     EXPECT_EQ(Counter(machine), c.counter) << c.name;
     EXPECT_EQ(machine.Text(1, 25, 7), c.status) << c.name;
-    EXPECT_EQ(machine.RowText(1), std::string(80, ' ')) << c.name;  // scrolls stay inside rows 2..24
+    EXPECT_EQ(machine.RowText(1), std::string(80, ' '))
+        << c.name;  // scrolls stay inside rows 2..24
     if (c.lines < 23) {
       EXPECT_EQ(machine.RowText(2 + c.lines), std::string(80, ' ')) << c.name;
     }
@@ -270,9 +284,12 @@ std::string RowAttributes(const TestMachine& machine, int row) {
 TEST(Drawing, TabsMarkersAndWidths) {
   TestMachine machine;
   machine.Fill('#', 0x07);  // every cell the renderer leaves alone shows
-  RunProgram(machine, MakeImage(Lines({"a\tb", "X\x0F" "12Y", std::string(80, 'w'), std::string(79, 'v'),
-                                       std::string(85, 'c') + "\x06", "next", "\t\t\t\t\t\t\t\t\t\tz",
-                                       "\x06\tB\x05\tn"})));
+  RunProgram(machine, MakeImage(Lines({"a\tb",
+                                       "X\x0F"
+                                       "12Y",
+                                       std::string(80, 'w'), std::string(79, 'v'),
+                                       std::string(85, 'c') + "\x06", "next",
+                                       "\t\t\t\t\t\t\t\t\t\tz", "\x06\tB\x05\tn"})));
   const struct {
     int row;
     std::string text, attributes;
@@ -281,11 +298,11 @@ TEST(Drawing, TabsMarkersAndWidths) {
       {3, Padded("XY"), std::string(80, 'n')},
       {4, std::string(80, 'w'), std::string(80, 'n')},
       {5, std::string(79, 'v') + " ", std::string(80, 'n')},
-      {6, std::string(80, 'c'), std::string(80, 'n')},        // cut at column 80
-      {7, Padded("next"), std::string(80, 'h')},              // the cut part's bold-on still counts
-      {8, std::string(80, ' '), std::string(80, 'h')},        // ten tabs: 80 columns, z cut
+      {6, std::string(80, 'c'), std::string(80, 'n')},  // cut at column 80
+      {7, Padded("next"), std::string(80, 'h')},        // the cut part's bold-on still counts
+      {8, std::string(80, ' '), std::string(80, 'h')},  // ten tabs: 80 columns, z cut
       {9, Padded(std::string(8, ' ') + "B" + std::string(7, ' ') + " n"),
-       std::string(9, 'h') + std::string(71, 'n')},           // a TAB takes the emphasis it stands in
+       std::string(9, 'h') + std::string(71, 'n')},  // a TAB takes the emphasis it stands in
   };
   for (const auto& r : rows) {
     EXPECT_EQ(machine.RowText(r.row), r.text) << "row " << r.row;
@@ -295,7 +312,9 @@ TEST(Drawing, TabsMarkersAndWidths) {
 
 TEST(Drawing, EmphasisCarriesAcrossLinesAndRowTwoResets) {
   TestMachine machine;
-  const std::string text = NumberedLines(30) + Lines({"\x06" "bold", "still\x05 plain"});
+  const std::string text = NumberedLines(30) + Lines({"\x06"
+                                                      "bold",
+                                                      "still\x05 plain"});
   machine.Extended(kEnd);
   machine.Extended(kUp);
   machine.Extended(kUp);
@@ -307,7 +326,10 @@ TEST(Drawing, EmphasisCarriesAcrossLinesAndRowTwoResets) {
   EXPECT_EQ(machine.AttrAt(7, 24), 0x70);
 
   TestMachine up;
-  std::string tall = Lines({"\x06" "bold", "end\x05"}) + NumberedLines(40);
+  std::string tall = Lines({"\x06"
+                            "bold",
+                            "end\x05"}) +
+                     NumberedLines(40);
   up.Extended(kPgDn);
   for (int i = 0; i < 18; ++i) up.Extended(kUp);  // line 2 ("end") comes back on row 2
   RunProgram(up, MakeImage(tall));

@@ -60,8 +60,6 @@ int LineOnRow(const TestMachine& machine, int row) {
   return std::stoi(text.substr(5));
 }
 
-int Counter(const TestMachine& machine) {
-  return std::stoi(machine.Text(76, machine.Rows(), 4));
-}
+int Counter(const TestMachine& machine) { return std::stoi(machine.Text(76, machine.Rows(), 4)); }
 
 }  // namespace testing_support

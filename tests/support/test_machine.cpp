@@ -58,7 +58,8 @@ std::string TestMachine::RowText(int row) const { return Text(1, row, platform::
 
 std::string TestMachine::Text(int column, int row, int length) const {
   std::string text;
-  for (int i = 0; i < length; ++i) text.push_back(static_cast<char>(CellAt(column + i, row).character));
+  for (int i = 0; i < length; ++i)
+    text.push_back(static_cast<char>(CellAt(column + i, row).character));
   return text;
 }
 
@@ -106,7 +107,8 @@ void TestMachine::Arrive() {
   ReleasePendingKeys();
   while (!keys_.empty() && keys_.front() < 0) {
     const int item = keys_.front();
-    if (item == kBreakItem && break_pending_) return;  // one break at a time, before the keys after it
+    if (item == kBreakItem && break_pending_)
+      return;  // one break at a time, before the keys after it
     keys_.pop_front();
     if (item == kBreakItem) {
       break_pending_ = true;
@@ -195,7 +197,8 @@ platform::OutputResult TestMachine::WriteOutput(const uint8_t* bytes, std::size_
   if (output_ == nullptr) return OutputResult::kFailed;
   const bool to_file = output_ != &printer_output;
   for (std::size_t i = 0; i < count; ++i) {
-    if (to_file && file_write_limit && output_->size() >= *file_write_limit) return OutputResult::kFailed;
+    if (to_file && file_write_limit && output_->size() >= *file_write_limit)
+      return OutputResult::kFailed;
     if (output_gives_up_at && OutputWritten() == *output_gives_up_at) {
       output_gives_up_at.reset();
       return OutputResult::kGivenUp;

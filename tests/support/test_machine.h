@@ -34,9 +34,9 @@ class TestMachine : public platform::Machine {
   explicit TestMachine(int rows = 25, VideoBios bios = VideoBios::VgaColour());
 
   // Script.
-  void Type(std::string_view characters);          // plain key bytes
-  void Extended(uint8_t scan_code);                // 0 and the scan code
-  void Break();                                    // Ctrl-Break before the next queued key
+  void Type(std::string_view characters);  // plain key bytes
+  void Extended(uint8_t scan_code);        // 0 and the scan code
+  void Break();                            // Ctrl-Break before the next queued key
   void SetParams(std::vector<std::string> params) { params_ = std::move(params); }
   // Keys that arrive only once the given number of bytes has been written to the output.
   void TypeAfterOutput(std::size_t output_bytes, std::string_view characters);
@@ -56,8 +56,8 @@ class TestMachine : public platform::Machine {
   uint8_t printer_status = 0x90;
   std::string printer_output;
   std::map<std::string, std::string> files;
-  std::vector<std::string> uncreatable;           // names OpenOutput refuses
-  std::optional<std::size_t> file_write_limit;    // writes beyond this many bytes fail
+  std::vector<std::string> uncreatable;         // names OpenOutput refuses
+  std::optional<std::size_t> file_write_limit;  // writes beyond this many bytes fail
   // The output stops taking bytes once this many were written in all, and the write that
   // reached it is given up, as for an Esc pressed while the output was stuck; the bytes of
   // later writes are taken again, as a device's would be once it freed up.

@@ -21,13 +21,14 @@ TEST(CodePage437, KnownGlyphs) {
   const struct {
     uint8_t byte;
     char32_t character;
-  } cases[] = {{1, U'☺'},   {3, U'♥'},   {9, U'○'},   {13, U'♪'},  {15, U'☼'},  {24, U'↑'},
-               {25, U'↓'},  {27, U'←'},  {31, U'▼'},  {65, U'A'},  {127, U'⌂'}, {130, U'é'},
-               {138, U'è'}, {154, U'Ü'}, {155, U'¢'}, {179, U'│'}, {196, U'─'}, {201, U'╔'},
+  } cases[] = {{1, U'☺'},   {3, U'♥'},   {9, U'○'},   {13, U'♪'},  {15, U'☼'},      {24, U'↑'},
+               {25, U'↓'},  {27, U'←'},  {31, U'▼'},  {65, U'A'},  {127, U'⌂'},     {130, U'é'},
+               {138, U'è'}, {154, U'Ü'}, {155, U'¢'}, {179, U'│'}, {196, U'─'},     {201, U'╔'},
                {218, U'┌'}, {219, U'█'}, {225, U'ß'}, {254, U'■'}, {255, U'\u00A0'}};
   for (const auto& c : cases) {
     EXPECT_EQ(tools::Cp437ToUnicode(c.byte), c.character) << int(c.byte);
-    EXPECT_EQ(terminal::Cp437Glyph(c.byte), c.character) << int(c.byte);  // the glyph the terminal shows
+    EXPECT_EQ(terminal::Cp437Glyph(c.byte), c.character)
+        << int(c.byte);  // the glyph the terminal shows
   }
   EXPECT_FALSE(tools::UnicodeToCp437(U'€'));
   EXPECT_FALSE(tools::UnicodeToCp437(U'ő'));
@@ -45,7 +46,8 @@ TEST(Utf8, DecodesAndEncodesEveryLength) {
 }
 
 TEST(Utf8, RefusesMalformedSequences) {
-  for (std::string_view bad : {"\xC0\xAF", "\xE0\x80\xAF", "\xED\xA0\x80", "\xC3", "\x80", "\xF4\x90\x80\x80", "\xFF"}) {
+  for (std::string_view bad :
+       {"\xC0\xAF", "\xE0\x80\xAF", "\xED\xA0\x80", "\xC3", "\x80", "\xF4\x90\x80\x80", "\xFF"}) {
     EXPECT_FALSE(tools::DecodeUtf8(bad, 0)) << testing::PrintToString(std::string(bad));
   }
 }

@@ -35,8 +35,8 @@ TEST_F(ConsoleFixture, InsertAndDeleteLineInsideWindow) {
   EXPECT_EQ(machine.Text(1, 2, 1), " ");
   EXPECT_EQ(machine.AttrAt(1, 2), 0x1F);
   EXPECT_EQ(machine.Text(1, 3, 1), "B");
-  EXPECT_EQ(machine.Text(1, 24, 1), "W");   // the old row 24 (X) is lost
-  EXPECT_EQ(machine.Text(1, 25, 1), "Y");   // outside the window
+  EXPECT_EQ(machine.Text(1, 24, 1), "W");  // the old row 24 (X) is lost
+  EXPECT_EQ(machine.Text(1, 25, 1), "Y");  // outside the window
   console::DeleteConsoleLine(con);
   EXPECT_EQ(machine.Text(1, 2, 1), "B");
   EXPECT_EQ(machine.Text(1, 24, 1), " ");
@@ -97,8 +97,8 @@ TEST(ConsoleBreak, ActsAtTheNextWriteOrKeyRead) {
     }
     EXPECT_EQ(machine.teletype, "^C\r\n") << c.name;  // nothing of the write itself
     EXPECT_EQ(machine.Text(1, 1, 3), "^C ") << c.name;
-    EXPECT_TRUE(machine.events.empty()) << c.name;    // no bell
-    EXPECT_FALSE(machine.KeyAvailable()) << c.name;   // typed-ahead keys dropped
+    EXPECT_TRUE(machine.events.empty()) << c.name;   // no bell
+    EXPECT_FALSE(machine.KeyAvailable()) << c.name;  // typed-ahead keys dropped
   }
 }
 

@@ -21,16 +21,30 @@ TEST(DocumentAsText, TitleLinesGlyphsAndWhatTheScreenLeavesOut) {
       {"f kind", "fF\r", "F\n"},
       {"no title", "Plain\r\r", "Plain\n\n"},
       {"style codes and pick targets take nothing",
-       "\x06" "1\x05\x0F" "120  Printing \x03u\x04 \x10i\x11\r", "1  Printing u i\n"},
+       "\x06"
+       "1\x05\x0F"
+       "120  Printing \x03u\x04 \x10i\x11\r",
+       "1  Printing u i\n"},
       {"a pick marker without digits, and digits after a target's end",
-       "a\x0F" "b \x0F" "12\x05" "3\r", "ab 3\n"},
-      {"a target at the line's end", "go\x0F" "99999\r", "go\n"},
+       "a\x0F"
+       "b \x0F"
+       "12\x05"
+       "3\r",
+       "ab 3\n"},
+      {"a target at the line's end",
+       "go\x0F"
+       "99999\r",
+       "go\n"},
       {"control bytes as their glyphs, TAB kept, the byte 0 blank",
        "\x01\x02\x07\x08\x0B\x0C\x0E\x12\x18\x19\x1A\x1B\x7F|\t|"s + '\0' + "|\r",
        "☺☻•◘♂♀♫↕↑↓→←⌂|\t| |\n"},
       {"code page 437 above 127", "\x80\x82\xB3\xC4\xC9\xDB\xE1\xE3\xF8\xFF\r",
        "Çé│─╔█ßπ°\u00A0\n"},
-      {"the title row shows every byte as a glyph", "#\x06" "b\x0F" "7\tx\r", "♠b☼7\tx\n"},
+      {"the title row shows every byte as a glyph",
+       "#\x06"
+       "b\x0F"
+       "7\tx\r",
+       "♠b☼7\tx\n"},
       {"an ESC sequence is glyphs, never a control", "\x1B[2J\r", "←[2J\n"},
       {"the last line without a line end counts whole", "#T\ra\rb", "T\na\nb\n"},
       {"a title line alone", "#T\r", "T\n"},

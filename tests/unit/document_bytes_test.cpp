@@ -20,12 +20,30 @@ TEST(PickTargetRules, DrawnHiddenAndPrintedDifferOnStyleCodesBehindTheMarker) {
     std::size_t drawn, hidden, printed_styles_end;
   };
   const Case cases[] = {
-      {"digits straight after", "\x0F" "12x", 4, 3, 3, 1},
-      {"a style code, then digits", "\x0F\x06" "12x", 5, 1, 4, 2},
-      {"two style codes", "\x0F\x03\x11" "7x", 5, 1, 4, 3},
-      {"no digits at all", "\x0F" "x", 2, 1, 1, 1},
-      {"the end cuts the digits", "\x0F" "1234", 3, 3, 3, 1},
-      {"the end right after the marker", "\x0F\x06" "1", 1, 1, 1, 1},
+      {"digits straight after",
+       "\x0F"
+       "12x",
+       4, 3, 3, 1},
+      {"a style code, then digits",
+       "\x0F\x06"
+       "12x",
+       5, 1, 4, 2},
+      {"two style codes",
+       "\x0F\x03\x11"
+       "7x",
+       5, 1, 4, 3},
+      {"no digits at all",
+       "\x0F"
+       "x",
+       2, 1, 1, 1},
+      {"the end cuts the digits",
+       "\x0F"
+       "1234",
+       3, 3, 3, 1},
+      {"the end right after the marker",
+       "\x0F\x06"
+       "1",
+       1, 1, 1, 1},
   };
   for (const Case& c : cases) {
     const auto byte_at = [&](std::size_t i) {

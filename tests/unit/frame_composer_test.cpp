@@ -52,7 +52,8 @@ class Emulator {
 
  private:
   int16_t Colour(VTermColor colour, bool foreground) const {
-    if (foreground ? VTERM_COLOR_IS_DEFAULT_FG(&colour) : VTERM_COLOR_IS_DEFAULT_BG(&colour)) return -1;
+    if (foreground ? VTERM_COLOR_IS_DEFAULT_FG(&colour) : VTERM_COLOR_IS_DEFAULT_BG(&colour))
+      return -1;
     if (VTERM_COLOR_IS_INDEXED(&colour)) return colour.indexed.idx;
     for (uint8_t index = 0; index < 16; ++index) {
       VTermColor candidate;
@@ -72,23 +73,29 @@ struct Terminal {
   int colours;  // 0: none
 };
 
-const Terminal kTerminals[] = {{"xterm-256color", 16}, {"screen-256color", 16}, {"linux", 8}, {"vt100", 0}};
+const Terminal kTerminals[] = {
+    {"xterm-256color", 16}, {"screen-256color", 16}, {"linux", 8}, {"vt100", 0}};
 
 // A page for a terminal type: renditions it can show, text of printable ASCII and a few
 // non-ASCII glyphs.
 class PageMaker {
  public:
   PageMaker(int colours, unsigned seed) : random_(seed) {
-    auto colour = [colours](int value) { return static_cast<int16_t>(colours == 0 ? -1 : value % colours); };
+    auto colour = [colours](int value) {
+      return static_cast<int16_t>(colours == 0 ? -1 : value % colours);
+    };
     renditions_ = {
-        {colour(0), colour(7), 0},           {colour(15), colour(4), 0}, {colour(14), colour(4), kBold},
-        {colour(7), colour(0), kUnderline}, {colour(0), colour(7), kReverse}, {colour(3), colour(1), kBlink},
+        {colour(0), colour(7), 0},        {colour(15), colour(4), 0},
+        {colour(14), colour(4), kBold},   {colour(7), colour(0), kUnderline},
+        {colour(0), colour(7), kReverse}, {colour(3), colour(1), kBlink},
     };
   }
 
   ScreenCell RandomCell() {
-    static constexpr char32_t kGlyphs[] = {U'a', U'Z', U'7', U'.', U' ', U' ', U'é', U'═', U'☺', U'█'};
-    return ScreenCell{kGlyphs[random_() % std::size(kGlyphs)], renditions_[random_() % renditions_.size()]};
+    static constexpr char32_t kGlyphs[] = {U'a', U'Z', U'7', U'.', U' ',
+                                           U' ', U'é', U'═', U'☺', U'█'};
+    return ScreenCell{kGlyphs[random_() % std::size(kGlyphs)],
+                      renditions_[random_() % renditions_.size()]};
   }
 
   // A row of text in one rendition with a blank tail, as the viewer draws its lines.
@@ -109,13 +116,15 @@ class PageMaker {
   std::vector<Rendition> renditions_;
 };
 
-void ExpectShows(const Emulator& emulator, const std::vector<ScreenCell>& page, const std::string& context) {
+void ExpectShows(const Emulator& emulator, const std::vector<ScreenCell>& page,
+                 const std::string& context) {
   for (int row = 0; row < kRows; ++row) {
     for (int column = 0; column < kColumns; ++column) {
       const ScreenCell shown = emulator.Cell(row, column);
       const ScreenCell& wanted = page[static_cast<std::size_t>(row * kColumns + column)];
-      ASSERT_TRUE(LooksAlike(shown, wanted)) << context << ": row " << row << " column " << column
-                                            << " shows U+" << std::hex << static_cast<uint32_t>(shown.glyph);
+      ASSERT_TRUE(LooksAlike(shown, wanted))
+          << context << ": row " << row << " column " << column << " shows U+" << std::hex
+          << static_cast<uint32_t>(shown.glyph);
     }
   }
 }
@@ -132,7 +141,8 @@ TEST(FrameComposer, EmulatedTerminalShowsEveryFrame) {
     for (int row = 0; row < kRows; ++row) maker.TextRow(page, row);
     for (int step = 0; step < 150; ++step) {
       const std::string context = std::string(terminal.name) + " step " + std::to_string(step);
-      const int top = 1 + static_cast<int>(maker.Next(5)), bottom = kRows - 2 - static_cast<int>(maker.Next(5));
+      const int top = 1 + static_cast<int>(maker.Next(5)),
+                bottom = kRows - 2 - static_cast<int>(maker.Next(5));
       const int rows = 1 + static_cast<int>(maker.Next(3));
       auto row_at = [&](int row) { return page.begin() + row * kColumns; };
       switch (maker.Next(5)) {
@@ -157,7 +167,10 @@ TEST(FrameComposer, EmulatedTerminalShowsEveryFrame) {
       }
       if (maker.Next(4) == 0) ForgetShownScreen(shown, kRows, kColumns);  // a resume: all unknown
       std::string out;
-      ComposeFrame(shown, codes, true, page.data(), FrameCursor{static_cast<int>(maker.Next(kRows)), static_cast<int>(maker.Next(kColumns)), maker.Next(2) == 0}, out);
+      ComposeFrame(shown, codes, true, page.data(),
+                   FrameCursor{static_cast<int>(maker.Next(kRows)),
+                               static_cast<int>(maker.Next(kColumns)), maker.Next(2) == 0},
+                   out);
       emulator.Feed(out);
       ExpectShows(emulator, page, context);
       if (HasFatalFailure()) return;
@@ -171,14 +184,17 @@ class XtermFrames : public ::testing::Test {
     ASSERT_TRUE(ReadTerminalCodesFor("xterm-256color", codes_));
     ForgetShownScreen(shown_, kRows, kColumns);
     page_.assign(kRows * kColumns, ScreenCell{U' ', text_});
-    for (int row = 1; row < kRows - 1; ++row) Write(row, 0, "Line " + std::to_string(row) + " of the text", text_);
-    for (int column = 0; column < kColumns; ++column) page_[(kRows - 1) * kColumns + column] = {U' ', status_};
+    for (int row = 1; row < kRows - 1; ++row)
+      Write(row, 0, "Line " + std::to_string(row) + " of the text", text_);
+    for (int column = 0; column < kColumns; ++column)
+      page_[(kRows - 1) * kColumns + column] = {U' ', status_};
     Compose();
   }
 
   void Write(int row, int column, const std::string& text, Rendition rendition) {
     for (std::size_t i = 0; i < text.size(); ++i) {
-      page_[static_cast<std::size_t>(row * kColumns + column) + i] = ScreenCell{static_cast<char32_t>(text[i]), rendition};
+      page_[static_cast<std::size_t>(row * kColumns + column) + i] =
+          ScreenCell{static_cast<char32_t>(text[i]), rendition};
     }
   }
 
@@ -191,8 +207,10 @@ class XtermFrames : public ::testing::Test {
 
   // The text rows move up one; a new line comes in at the bottom, the status changes a digit.
   std::string ScrollUp(int line) {
-    std::copy(page_.begin() + 2 * kColumns, page_.begin() + (kRows - 1) * kColumns, page_.begin() + kColumns);
-    std::fill(page_.begin() + (kRows - 2) * kColumns, page_.begin() + (kRows - 1) * kColumns, ScreenCell{U' ', text_});
+    std::copy(page_.begin() + 2 * kColumns, page_.begin() + (kRows - 1) * kColumns,
+              page_.begin() + kColumns);
+    std::fill(page_.begin() + (kRows - 2) * kColumns, page_.begin() + (kRows - 1) * kColumns,
+              ScreenCell{U' ', text_});
     Write(kRows - 2, 0, "Line " + std::to_string(line) + " of the text", text_);
     Write(kRows - 1, 70, std::to_string(line % 10), status_);
     return Compose();
@@ -215,7 +233,8 @@ TEST_F(XtermFrames, OneLineScrollSendsTheNewRowOnly) {
   const std::size_t new_row = std::string("Line 25 of the text").size();
   for (int line = 25; line < 30; ++line) {
     const std::string out = ScrollUp(line);
-    EXPECT_LE(out.size(), new_row + 45) << "scroll to line " << line << ": " << out.size() << " bytes";
+    EXPECT_LE(out.size(), new_row + 45)
+        << "scroll to line " << line << ": " << out.size() << " bytes";
   }
   ExpectShows(emulator_, page_, "after the scrolls");
 }

@@ -67,7 +67,8 @@ TEST(ImageBlock, ReadBackAndDamagedLengths) {
 }
 
 TEST(StoredSource, TrailerComesOffAgain) {
-  const std::string file = "PROGRAM" + std::string("#title: x\n") + tools::StoredSourceTrailer("#title: x\n");
+  const std::string file =
+      "PROGRAM" + std::string("#title: x\n") + tools::StoredSourceTrailer("#title: x\n");
   const tools::SplitFile split = tools::SplitStoredSource(file);
   EXPECT_EQ(split.program, "PROGRAM");
   ASSERT_TRUE(split.source);
@@ -85,7 +86,8 @@ TEST(StoredSource, ColourSettingsFollowTheOptions) {
     std::string source, expected;
   } cases[] = {
       {"#title: T\n#status: 1F\nbody\n", "#title: T\n#status: 4E\n#highlight: 0E\nbody\n"},
-      {"#status: 4E\n#normal: 70\n#highlight: 0E\nbody\n", "#status: 4E\n#normal: 70\n#highlight: 0E\nbody\n"},
+      {"#status: 4E\n#normal: 70\n#highlight: 0E\nbody\n",
+       "#status: 4E\n#normal: 70\n#highlight: 0E\nbody\n"},
       {"body\n", "#status: 4E\n#highlight: 0E\nbody\n"},
       {"#title: T", "#title: T\n#status: 4E\n#highlight: 0E"},  // no LF added at the end
       {"#title: T\n#normal: 70", "#title: T\n#normal: 70\n#status: 4E\n#highlight: 0E"},

@@ -22,23 +22,23 @@ constexpr int kMachineRung = 1, kEntryRung = 7;
 // The rung of every file of the console, the viewer and printing, by its name without extension.
 const std::map<std::string, int>& Rungs() {
   static const std::map<std::string, int> rungs = {
-      {"console/text_screen", 2},    {"console/console", 2},       {"console/colour_schemes", 2},
-      {"console/palette", 2},        {"console/short_string", 2},  {"console/number_text", 2},
-      {"viewer/document_image", 3},  {"viewer/document_bytes", 3}, {"viewer/document_as_text", 3},
-      {"viewer/line_table", 3},      {"viewer/viewer_state", 3},
-      {"viewer/page_renderer", 3},   {"viewer/page_moves", 3},     {"viewer/key_event", 3},
-      {"viewer/colour_parameter", 3}, {"viewer/page_layout", 3},
-      {"console/messages", 4},       {"console/line_editor", 4},   {"console/help_screen", 4},
-      {"viewer/menu_picks", 5},      {"viewer/find", 5},           {"print/print_dialog", 5},
-      {"print/print_engine", 5},     {"print/output_channel", 5},  {"print/page_length", 5},
-      {"print/printer_codes", 5},
-      {"viewer/pointer_actions", 5},
+      {"console/text_screen", 2},   {"console/console", 2},       {"console/colour_schemes", 2},
+      {"console/palette", 2},       {"console/short_string", 2},  {"console/number_text", 2},
+      {"viewer/document_image", 3}, {"viewer/document_bytes", 3}, {"viewer/document_as_text", 3},
+      {"viewer/line_table", 3},     {"viewer/viewer_state", 3},   {"viewer/page_renderer", 3},
+      {"viewer/page_moves", 3},     {"viewer/key_event", 3},      {"viewer/colour_parameter", 3},
+      {"viewer/page_layout", 3},    {"console/messages", 4},      {"console/line_editor", 4},
+      {"console/help_screen", 4},   {"viewer/menu_picks", 5},     {"viewer/find", 5},
+      {"print/print_dialog", 5},    {"print/print_engine", 5},    {"print/output_channel", 5},
+      {"print/page_length", 5},     {"print/printer_codes", 5},   {"viewer/pointer_actions", 5},
       {"viewer/viewer_main", 6},
   };
   return rungs;
 }
 
-bool StartsWith(const std::string& text, const std::string& prefix) { return text.rfind(prefix, 0) == 0; }
+bool StartsWith(const std::string& text, const std::string& prefix) {
+  return text.rfind(prefix, 0) == 0;
+}
 
 // The rung of a file given by its path from the project's root; empty for a file outside the
 // ladder (tools, tests, benchmarks, fuzz targets, the document).
@@ -67,7 +67,8 @@ std::vector<SourceFile> ProjectSources() {
   const fs::path root = NOLVEX_SOURCE_DIR;
   const std::regex include_line(R"(^\s*#\s*include\s*([<"])([^>"]+)[>"])");
   std::vector<SourceFile> files;
-  for (const char* folder : {"app", "console", "viewer", "print", "platform", "tools", "tests", "bench", "fuzz"}) {
+  for (const char* folder :
+       {"app", "console", "viewer", "print", "platform", "tools", "tests", "bench", "fuzz"}) {
     if (!fs::exists(root / folder)) continue;
     for (const auto& entry : fs::recursive_directory_iterator(root / folder)) {
       const std::string extension = entry.path().extension().string();
@@ -104,7 +105,8 @@ TEST(IncludeLadder, NoIncludeRunsUpTheLadder) {
       ++checked;
       EXPECT_TRUE(included_rung && *included_rung <= *rung)
           << file.path << " (rung " << *rung << ") includes " << included << " ("
-          << (included_rung ? "rung " + std::to_string(*included_rung) : std::string("not on the ladder"))
+          << (included_rung ? "rung " + std::to_string(*included_rung)
+                            : std::string("not on the ladder"))
           << ")";
     }
   }
@@ -112,11 +114,13 @@ TEST(IncludeLadder, NoIncludeRunsUpTheLadder) {
 }
 
 TEST(IncludeLadder, OnlyTheTerminalMachineAndTheEntryKnowNcurses) {
-  const std::regex curses(R"((^|/)(n?curses[w]?(/.*)?|curses|term|terminfo|ncurses)\.h$|^ncursesw?/)");
+  const std::regex curses(
+      R"((^|/)(n?curses[w]?(/.*)?|curses|term|terminfo|ncurses)\.h$|^ncursesw?/)");
   for (const SourceFile& file : ProjectSources()) {
     if (StartsWith(file.path, "platform/terminal/") || StartsWith(file.path, "app/")) continue;
     for (const std::string& included : file.angled_includes) {
-      EXPECT_FALSE(std::regex_search(included, curses)) << file.path << " includes <" << included << ">";
+      EXPECT_FALSE(std::regex_search(included, curses))
+          << file.path << " includes <" << included << ">";
     }
   }
 }

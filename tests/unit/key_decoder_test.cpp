@@ -25,13 +25,26 @@ void Collect(const DecodedKeys& keys, std::vector<int>& bytes) {
   for (std::size_t i = 0; i < keys.count; ++i) {
     const Key key = keys.keys[i];
     switch (key.kind) {
-      case KeyKind::kCharacter: bytes.push_back(key.code); break;
-      case KeyKind::kExtended: bytes.push_back(0); bytes.push_back(key.code); break;
-      case KeyKind::kBreak: bytes.push_back(kBreak); break;
-      case KeyKind::kSuspend: bytes.push_back(kSuspend); break;
+      case KeyKind::kCharacter:
+        bytes.push_back(key.code);
+        break;
+      case KeyKind::kExtended:
+        bytes.push_back(0);
+        bytes.push_back(key.code);
+        break;
+      case KeyKind::kBreak:
+        bytes.push_back(kBreak);
+        break;
+      case KeyKind::kSuspend:
+        bytes.push_back(kSuspend);
+        break;
       case KeyKind::kModeReport:  // answers: terminal_answers_test.cpp
-      case KeyKind::kKeyboardFlags: bytes.push_back(kAnswer); break;
-      case KeyKind::kPointer: bytes.push_back(kPointer); break;
+      case KeyKind::kKeyboardFlags:
+        bytes.push_back(kAnswer);
+        break;
+      case KeyKind::kPointer:
+        bytes.push_back(kPointer);
+        break;
     }
   }
 }
@@ -104,11 +117,26 @@ const Case kCases[] = {
     {"shift-tab", "\x1b[Z", {0, 15}},
     {"rxvt shift-pgup", "\x1b[5$", {0, 73}},
     // Alt as a prefix and as Meta.
-    {"alt-1", "\x1b" "1", {0, 120}},
-    {"alt-9", "\x1b" "9", {0, 128}},
-    {"alt-0", "\x1b" "0", {0, 129}},
-    {"alt-d", "\x1b" "d", {0, 32}},
-    {"alt-shift-d", "\x1b" "D", {0, 32}},
+    {"alt-1",
+     "\x1b"
+     "1",
+     {0, 120}},
+    {"alt-9",
+     "\x1b"
+     "9",
+     {0, 128}},
+    {"alt-0",
+     "\x1b"
+     "0",
+     {0, 129}},
+    {"alt-d",
+     "\x1b"
+     "d",
+     {0, 32}},
+    {"alt-shift-d",
+     "\x1b"
+     "D",
+     {0, 32}},
     {"alt-q alt-m", "\x1bq\x1bm", {0, 16, 0, 50}},
     {"alt-[ after timeout", "\x1b[", {0, 26}, true},
     {"alt-o after timeout", "\x1bO", {0, 24}, true},
@@ -125,8 +153,14 @@ const Case kCases[] = {
     // UTF-8 characters become their code page 437 bytes.
     {"e acute", "\xc3\xa9", {130}},
     {"pound", "\xc2\xa3", {156}},
-    {"no cp437 glyph", "\xe2\x82\xac" "a", {'a'}},
-    {"half utf-8 dropped", "\xc3" "a", {'a'}},
+    {"no cp437 glyph",
+     "\xe2\x82\xac"
+     "a",
+     {'a'}},
+    {"half utf-8 dropped",
+     "\xc3"
+     "a",
+     {'a'}},
     {"stray continuation is meta", "\xa4", {}},
     // xterm's eight-bit Meta in a UTF-8 stream: Alt-digits arrive as U+00B0..U+00B9.
     {"xterm meta alt-1", "\xc2\xb1", {0, 120}},
@@ -181,7 +215,13 @@ const DeadlineCase kDeadlineCases[] = {
     {"no wait with ESCDELAY=0", 0, {{100, ""}, {100, ""}}, {27}},
     // Bytes of one read come at one moment: no wait, however short, falls between them.
     {"ESCDELAY=0: a key's sequence read whole", 0, {{100, "\x1b[B"}}, {0, 80}},
-    {"ESCDELAY=0: alt-1 read whole", 0, {{100, "\x1b" "1"}, {100, ""}}, {0, 120}},
+    {"ESCDELAY=0: alt-1 read whole",
+     0,
+     {{100,
+       "\x1b"
+       "1"},
+      {100, ""}},
+     {0, 120}},
     {"ESCDELAY=0: esc, then 1 a moment later", 0, {{100, "\x1b"}, {101, "1"}}, {27, '1'}},
     {"a longer wait", 200, {{100, ""}, {299, ""}, {299, "2"}}, {0, 121}},
     {"half a character dropped at the deadline", 25, {{100, "Ã"}, {125, "a"}}, {'a'}},
@@ -195,7 +235,8 @@ TEST(KeyDecoder, EscWaitsUntilItsDeadline) {
     std::vector<int> bytes;
     for (const Timed& step : test.steps) {
       if (step.bytes.empty()) Collect(SettleKeys(decoder, step.at), bytes);
-      for (char byte : step.bytes) Collect(FeedKeyByte(decoder, static_cast<uint8_t>(byte), step.at), bytes);
+      for (char byte : step.bytes)
+        Collect(FeedKeyByte(decoder, static_cast<uint8_t>(byte), step.at), bytes);
     }
     EXPECT_EQ(bytes, test.expected) << test.name;
   }
@@ -203,8 +244,8 @@ TEST(KeyDecoder, EscWaitsUntilItsDeadline) {
 
 TEST(KeyDecoder, EscWaitSetting) {
   const std::pair<const char*, long> cases[] = {
-      {nullptr, 25}, {"", 25}, {"10", 10}, {"0", 0}, {"0x20", 32}, {"010", 8},
-      {"-5", 25},    {"5ms", 25}, {"abc", 25}, {"99999999999", 25},
+      {nullptr, 25}, {"", 25},   {"10", 10},  {"0", 0},    {"0x20", 32},
+      {"010", 8},    {"-5", 25}, {"5ms", 25}, {"abc", 25}, {"99999999999", 25},
   };
   for (auto [setting, expected] : cases) {
     EXPECT_EQ(EscWaitFromSetting(setting), expected) << (setting ? setting : "(unset)");

@@ -23,7 +23,7 @@ const std::string kEnd("\0O", 2);
 const std::string kIns("\0R", 2);
 const std::string kDel("\0S", 2);
 const std::string kF1("\0;", 2);
-const std::string kAltBracket("\0\x1b", 2);  // an extended key whose scan code is 27
+const std::string kAltBracket("\0\x1b", 2);    // an extended key whose scan code is 27
 const std::string kAltEqualsLow("\0\x0d", 2);  // an extended key whose scan code is 13
 
 constexpr int kColumn = 15;
@@ -61,27 +61,31 @@ const std::vector<EditCase>& EditCases() {
       {"Esc first", "abc", 28, true, "\x1b", "abc", 0, 4},
       {"empty text and Enter", "", 28, true, "\r", "", 1, 1},
       {"full text starts on its last cell", "ABCDE", 5, true, "\r", "ABCDE", 1, 5},
-      {"full field in insert mode drops keys", "ABCDE", 5, true, kEnd + kLeft + "Z\r", "ABCDE", 1, 4},
+      {"full field in insert mode drops keys", "ABCDE", 5, true, kEnd + kLeft + "Z\r", "ABCDE", 1,
+       4},
       {"a deleted character makes room", "ABCDE", 5, true, kHome + kDel + "Z\r", "ZBCDE", 1, 2},
-      {"overwrite on the last cell keeps the cursor", "ABCDE", 5, false, kEnd + "XY\r", "ABCDY", 1, 5},
+      {"overwrite on the last cell keeps the cursor", "ABCDE", 5, false, kEnd + "XY\r", "ABCDY", 1,
+       5},
       {"overwrite past the end grows the text", "AB", 5, false, kEnd + "XY\r", "ABXY", 1, 5},
       {"insert in the middle", "ACD", 28, true, kHome + kRight + "B\r", "ABCD", 1, 3},
       {"Right stops one cell after the text", "AB", 5, true,
        kHome + kRight + kRight + kRight + kRight + "Z\r", "ABZ", 1, 4},
       {"Right never passes the last cell", "ABCDE", 5, false,
        kHome + kRight + kRight + kRight + kRight + kRight + kRight + "Z\r", "ABCDZ", 1, 5},
-      {"End on a shorter text goes one past its end", "AB", 5, true, kHome + kEnd + "\r", "AB", 1, 3},
+      {"End on a shorter text goes one past its end", "AB", 5, true, kHome + kEnd + "\r", "AB", 1,
+       3},
       {"Backspace at the first position does nothing", "AB", 28, true, kHome + "\b\r", "AB", 1, 1},
       {"Backspace removes the character before the cursor", "ABC", 28, true, kEnd + kLeft + "\b\r",
        "AC", 1, 2},
       {"Del after the end does nothing", "AB", 28, true, kEnd + kDel + "\r", "AB", 1, 3},
-      {"Del removes the character under the cursor", "ABC", 28, true, kHome + kDel + "\r", "BC", 1, 1},
+      {"Del removes the character under the cursor", "ABC", 28, true, kHome + kDel + "\r", "BC", 1,
+       1},
       {"Left stops at the first cell", "AB", 28, true, kHome + kLeft + "X\r", "XAB", 1, 2},
       {"rejected first keys keep the offered text", "AB", 28, true,
        "~\x7f\x80\xe9\xff\t" + kF1 + "\r", "AB", 1, 3},
       {"a rejected first key ends the first-key rule", "AB", 28, true, "~X\r", "ABX", 1, 4},
-      {"Backspace as first key edits the offered text", "OUTFILE", 28, true, "\bX\r", "OUTFILX",
-       1, 8},
+      {"Backspace as first key edits the offered text", "OUTFILE", 28, true, "\bX\r", "OUTFILX", 1,
+       8},
       {"rejected keys never enter", "AB", 28, true, kEnd + "~\x7f\x80\xe9\xff\t}\r", "AB}", 1, 4},
       {"space and } are accepted", "AB", 28, true, " }\r", " }", 1, 3},
       {"extended keys with codes 13 and 27 do not end", "AB", 28, true,

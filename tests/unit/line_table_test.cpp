@@ -38,7 +38,7 @@ TEST(LineTable, TitleKinds) {
     uint16_t first_text_pos;
     bool printer, file;
   } cases[] = {
-      {"#T\rx\r", 4, false, false}, {"pT\rx\r", 4, true, false}, {"fT\rx\r", 4, false, true},
+      {"#T\rx\r", 4, false, false}, {"pT\rx\r", 4, true, false},  {"fT\rx\r", 4, false, true},
       {"PT\rx\r", 1, false, false}, {"FT\rx\r", 1, false, false}, {" T\rx\r", 1, false, false},
       {"f\rx\r", 3, false, true},
   };
@@ -66,7 +66,11 @@ TEST(LineTable, LineCounts) {
 TEST(LineTable, PickMarkersOnlyFirstNineInFirst99Lines) {
   std::string text;
   for (int line = 1; line <= 120; ++line) {
-    text += (line <= 5 || line == 100) ? "x\x0F" "7\r" : (line <= 8 ? "ab\x0F\x0F" "1\r" : "y\r");
+    text += (line <= 5 || line == 100) ? "x\x0F"
+                                         "7\r"
+                                       : (line <= 8 ? "ab\x0F\x0F"
+                                                      "1\r"
+                                                    : "y\r");
   }
   Indexed doc(MakeImage(text));
   EXPECT_EQ(doc.globals.PickCount, 9);
@@ -77,7 +81,9 @@ TEST(LineTable, PickMarkersOnlyFirstNineInFirst99Lines) {
   EXPECT_EQ(doc.state.PickTable[9], 30);
 
   std::string late(99, '\r');
-  late += "\x0F" "5\r";
+  late +=
+      "\x0F"
+      "5\r";
   Indexed far(MakeImage(late));
   EXPECT_EQ(far.globals.PickCount, 0);
 }

@@ -24,9 +24,9 @@ struct Output {
 void PrintTo(const Output& output, std::ostream* os) {
   *os << "keys \"" << output.keys << "\", pointers";
   for (const PointerEvent& event : output.pointers) {
-    *os << " {" << static_cast<int>(event.action) << " button " << int{event.button} << " at " << event.column
-        << "," << event.row << (event.shift ? " shift" : "") << (event.alt ? " alt" : "")
-        << (event.ctrl ? " ctrl" : "") << "}";
+    *os << " {" << static_cast<int>(event.action) << " button " << int{event.button} << " at "
+        << event.column << "," << event.row << (event.shift ? " shift" : "")
+        << (event.alt ? " alt" : "") << (event.ctrl ? " ctrl" : "") << "}";
   }
 }
 
@@ -70,25 +70,41 @@ const Case kCases[] = {
     {"wheel up", "\x1b[<64;40;12M", {Event(PointerAction::kWheelUp, 40, 12)}, ""},
     {"wheel down", "\x1b[<65;40;12M", {Event(PointerAction::kWheelDown, 40, 12)}, ""},
     {"shift alt ctrl", "\x1b[<28;2;3M", {{PointerAction::kPress, 0, true, true, true, 2, 3}}, ""},
-    {"coordinates past the page", "\x1b[<0;300;1000M", {Event(PointerAction::kPress, 300, 1000)}, ""},
+    {"coordinates past the page",
+     "\x1b[<0;300;1000M",
+     {Event(PointerAction::kPress, 300, 1000)},
+     ""},
     {"keys around a report", "a\x1b[<0;2;3Mb", {Event(PointerAction::kPress, 2, 3)}, "ab"},
-    {"two reports in a row", "\x1b[<65;1;1M\x1b[<65;1;1M",
-     {Event(PointerAction::kWheelDown, 1, 1), Event(PointerAction::kWheelDown, 1, 1)}, ""},
-    {"report then a key sequence", "\x1b[<0;9;9m\x1b[B", {Event(PointerAction::kRelease, 9, 9)}, "<0,80>"},
+    {"two reports in a row",
+     "\x1b[<65;1;1M\x1b[<65;1;1M",
+     {Event(PointerAction::kWheelDown, 1, 1), Event(PointerAction::kWheelDown, 1, 1)},
+     ""},
+    {"report then a key sequence",
+     "\x1b[<0;9;9m\x1b[B",
+     {Event(PointerAction::kRelease, 9, 9)},
+     "<0,80>"},
     // Reports the program has no use for, and malformed ones, leave nothing behind.
     {"move without a button", "\x1b[<35;10;5M", {}, ""},
     {"wheel sideways", "\x1b[<66;10;5M\x1b[<67;10;5M", {}, ""},
     {"extra buttons", "\x1b[<128;10;5M", {}, ""},
     {"column 0", "\x1b[<0;0;5M", {}, ""},
     {"two numbers", "\x1b[<0;5M", {}, ""},
-    {"four numbers", "\x1b[<0;5;5;5M", {}, "" },
+    {"four numbers", "\x1b[<0;5;5;5M", {}, ""},
     {"empty number", "\x1b[<0;;5M", {}, ""},
     {"overlong report", "\x1b[<0;" + std::string(30, '9') + ";5Mq", {}, "q"},
     {"huge coordinate", "\x1b[<0;99999999;5M", {Event(PointerAction::kPress, 99999, 5)}, ""},
     // The old X10 form: "Esc [ M" and three raw bytes, here a press at column 50, row 3.
     {"x10 report dropped", "\x1b[M 2#x", {}, "x"},
-    {"x10 bytes that look like keys", "\x1b[M!1\x1b" "5", {}, "5"},
-    {"x10 high coordinates", "\x1b[M\x20\xff\xfe" "a", {}, "a"},
+    {"x10 bytes that look like keys",
+     "\x1b[M!1\x1b"
+     "5",
+     {},
+     "5"},
+    {"x10 high coordinates",
+     "\x1b[M\x20\xff\xfe"
+     "a",
+     {},
+     "a"},
 };
 
 TEST(PointerReport, DecoderTable) {
@@ -122,11 +138,13 @@ TEST(PointerReport, SplitAcrossReadsAtEveryByte) {
       output.keys += joined.keys;
       output.pointers.insert(output.pointers.end(), joined.pointers.begin(), joined.pointers.end());
       const std::vector<PointerEvent> event =
-          report[2] == '<' ? std::vector{Event(PointerAction::kWheelDown, 12, 7)} : std::vector<PointerEvent>{};
+          report[2] == '<' ? std::vector{Event(PointerAction::kWheelDown, 12, 7)}
+                           : std::vector<PointerEvent>{};
       EXPECT_EQ(output, (Output{after, event})) << report.substr(1) << " cut at " << cut;
 
       EXPECT_EQ(SettleKeys(given_up, kSequenceWaitMs).count, 0u) << cut;
-      EXPECT_EQ(Feed(given_up, rest, kSequenceWaitMs + 1), (Output{after, {}})) << report.substr(1) << " given up at " << cut;
+      EXPECT_EQ(Feed(given_up, rest, kSequenceWaitMs + 1), (Output{after, {}}))
+          << report.substr(1) << " given up at " << cut;
       EXPECT_EQ(Feed(given_up, "5", 3 * kSequenceWaitMs), (Output{"5", {}})) << cut;
     }
   }

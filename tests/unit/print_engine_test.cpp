@@ -123,15 +123,41 @@ TEST(PrintEngine, PrinterTranslation) {
     std::string expected_line;
   };
   const Case cases[] = {
-      {"\x03" "a\x04\x06" "b\x05\x10" "c\x11\r", true,
-       "\x1b-\x01" "a\x1b-" + std::string(1, '\0') + "\x1b" "Eb\x1b" "F\x1b" "4c\x1b" "5\r\n"},
-      {"\x03" "a\x04\x06" "b\x05\x10" "c\x11\r", false, "abc\r\n"},
+      {"\x03"
+       "a\x04\x06"
+       "b\x05\x10"
+       "c\x11\r",
+       true,
+       "\x1b-\x01"
+       "a\x1b-" +
+           std::string(1, '\0') +
+           "\x1b"
+           "Eb\x1b"
+           "F\x1b"
+           "4c\x1b"
+           "5\r\n"},
+      {"\x03"
+       "a\x04\x06"
+       "b\x05\x10"
+       "c\x11\r",
+       false, "abc\r\n"},
       {"a\tb\r", false, "a        b\r\n"},
       // The marker and its digits vanish; style codes right behind the marker are sent.
-      {"\x0f\x06" "12A\r", true, "\x1b" "EA\r\n"},
-      {"\x0f" "12A\r", true, "A\r\n"},
+      {"\x0f\x06"
+       "12A\r",
+       true,
+       "\x1b"
+       "EA\r\n"},
+      {"\x0f"
+       "12A\r",
+       true, "A\r\n"},
       // One marker test a pass: a second marker right after the digits is printed as is.
-      {"\x0f" "1\x0f" "2A\r", false, "\x0f" "2A\r\n"},
+      {"\x0f"
+       "1\x0f"
+       "2A\r",
+       false,
+       "\x0f"
+       "2A\r\n"},
       // Other control bytes pass unchanged.
       {"\x0c\x1b\x01\r", false, "\x0c\x1b\x01\r\n"},
   };
@@ -151,9 +177,21 @@ TEST(PrintEngine, FileTranslation) {
   };
   const Case cases[] = {
       {"a\tb\rc\r", true, "a        b\r\nc\r\n"},
-      {"\x03" "u\x04\x06" "b\x05\x10" "i\x11\r", true, "\x03u\x04\x06" "b\x05\x10i\x11\r\n"},
-      {"\x03" "u\x04\x06" "b\x05\x10" "i\x11\r", false, "ubi\r\n"},
-      {"See \x0f\x03" "42here\x04\r", false, "See here\r\n"},
+      {"\x03"
+       "u\x04\x06"
+       "b\x05\x10"
+       "i\x11\r",
+       true,
+       "\x03u\x04\x06"
+       "b\x05\x10i\x11\r\n"},
+      {"\x03"
+       "u\x04\x06"
+       "b\x05\x10"
+       "i\x11\r",
+       false, "ubi\r\n"},
+      {"See \x0f\x03"
+       "42here\x04\r",
+       false, "See here\r\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -166,7 +204,9 @@ TEST(PrintEngine, FileTranslation) {
 }
 
 TEST(PrintEngine, MarkerAtTheEndOfTheRangePrintsNothingBeyondIt) {
-  Engine engine("ab\x0f" "12");  // a text without its final CR, ending in a marker
+  Engine engine(
+      "ab\x0f"
+      "12");  // a text without its final CR, ending in a marker
   engine.globals.Print.ToFile = true;
   EXPECT_EQ(engine.Run(), "ab");
 }
@@ -181,7 +221,9 @@ TEST(PrintEngine, KeysOtherThanEscAreDroppedWithoutStopping) {
 TEST(PrintEngine, EscStopsBeforeTheNextByteKeepingWhatWasWritten) {
   Engine engine("abcdef\r");
   engine.globals.Print.ToFile = true;
-  engine.machine.Type("x\x1b" "y");  // x is dropped at 'a'; Esc stops before 'b'
+  engine.machine.Type(
+      "x\x1b"
+      "y");  // x is dropped at 'a'; Esc stops before 'b'
   EXPECT_EQ(engine.Run(), "a");
   EXPECT_TRUE(engine.machine.KeyAvailable());  // the key after Esc stays for the key loop
 }
@@ -220,8 +262,10 @@ TEST(PrintEngine, WriteGivenUpForEscEndsTheJobWithAPrefix) {
       {"file, mid-line", true, 66, false, 2, "on"},
       {"file, last byte", true, 66, false, 9, "one\r\ntwo\r"},
       {"printer, inside the page number", false, 66, false, 30, header.substr(0, 30)},
-      {"printer, in the last page's fill", false, 66, false, header.size() + 12, header + "one\r\ntwo\r\n\r\n"},
-      {"printer, at the form feed before a pause", false, 13, true, header.size() + 5, header + "one\r\n"},
+      {"printer, in the last page's fill", false, 66, false, header.size() + 12,
+       header + "one\r\ntwo\r\n\r\n"},
+      {"printer, at the form feed before a pause", false, 13, true, header.size() + 5,
+       header + "one\r\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -278,7 +322,9 @@ TEST(PrintEngine, FailedPrinterWritesAreNotActedOn) {
 }
 
 TEST(PrintEngine, FailedStyleCodeBehindAMarkerEndsAFileJob) {
-  Engine engine("\x0f\x03" "1x\r");
+  Engine engine(
+      "\x0f\x03"
+      "1x\r");
   engine.globals.Print.ToFile = true;
   engine.sink.limit = 0;
   EXPECT_EQ(engine.Run(), "");

@@ -41,7 +41,9 @@ TEST(SourceWriter, EveryByteOfALineSurvivesSourceForm) {
     text += static_cast<char>(byte);
     if (++in_line == 60) text += '\r', in_line = 0;
   }
-  text += "\r\x0F" "000123456789\r\x0F\r";  // a long target, and a marker that ends its line
+  text +=
+      "\r\x0F"
+      "000123456789\r\x0F\r";  // a long target, and a marker that ends its line
   const tools::Document document{text, {0x00, 0xFF, 0x8F}};
   const std::string source = tools::WriteSource(document);
   const tools::SourceResult back = tools::ReadSource(source);
@@ -50,7 +52,8 @@ TEST(SourceWriter, EveryByteOfALineSurvivesSourceForm) {
 }
 
 TEST(SourceWriter, AnchorsComeOutAsLineNumbers) {
-  EXPECT_EQ(tools::WriteSource(Read("{#top}Top 1{->#end}\n{#end}End 1{->#top}\n")), "Top 1{->2}\nEnd 1{->1}\n");
+  EXPECT_EQ(tools::WriteSource(Read("{#top}Top 1{->#end}\n{#end}End 1{->#top}\n")),
+            "Top 1{->2}\nEnd 1{->1}\n");
 }
 
 }  // namespace

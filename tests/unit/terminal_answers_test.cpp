@@ -25,19 +25,35 @@ void Collect(const DecodedKeys& keys, std::vector<int>& out) {
   for (std::size_t i = 0; i < keys.count; ++i) {
     const Key key = keys.keys[i];
     switch (key.kind) {
-      case KeyKind::kCharacter: out.push_back(key.code); break;
-      case KeyKind::kExtended: out.push_back(0); out.push_back(key.code); break;
-      case KeyKind::kBreak: out.push_back(kBreak); break;
-      case KeyKind::kSuspend: out.push_back(kSuspend); break;
-      case KeyKind::kModeReport: out.push_back(key.code != 0 ? kSynchronizedUpdate : kNoSynchronizedUpdate); break;
-      case KeyKind::kKeyboardFlags: out.push_back(KeyboardFlags(key.code)); break;
-      case KeyKind::kPointer: out.push_back(kPointer); break;
+      case KeyKind::kCharacter:
+        out.push_back(key.code);
+        break;
+      case KeyKind::kExtended:
+        out.push_back(0);
+        out.push_back(key.code);
+        break;
+      case KeyKind::kBreak:
+        out.push_back(kBreak);
+        break;
+      case KeyKind::kSuspend:
+        out.push_back(kSuspend);
+        break;
+      case KeyKind::kModeReport:
+        out.push_back(key.code != 0 ? kSynchronizedUpdate : kNoSynchronizedUpdate);
+        break;
+      case KeyKind::kKeyboardFlags:
+        out.push_back(KeyboardFlags(key.code));
+        break;
+      case KeyKind::kPointer:
+        out.push_back(kPointer);
+        break;
     }
   }
 }
 
 // Feeds input at 100 ms, no wait passing; the part after split_at arrives later by gap_ms.
-std::vector<int> Decode(const std::string& input, std::size_t split_at = std::string::npos, long gap_ms = 0) {
+std::vector<int> Decode(const std::string& input, std::size_t split_at = std::string::npos,
+                        long gap_ms = 0) {
   KeyDecoder decoder;
   std::vector<int> out;
   for (std::size_t i = 0; i < input.size(); ++i) {
@@ -62,7 +78,9 @@ const Case kAnswerCases[] = {
     {"keyboard flags 0", "\x1b[?0u", {KeyboardFlags(0)}},
     {"keyboard flags 31", "\x1b[?31u", {KeyboardFlags(31)}},
     {"device attributes are dropped", "\x1b[?62;22c", {}},
-    {"answers among keys", "a\x1b[?2026;2$y\x1b[?1ub", {'a', kSynchronizedUpdate, KeyboardFlags(1), 'b'}},
+    {"answers among keys",
+     "a\x1b[?2026;2$y\x1b[?1ub",
+     {'a', kSynchronizedUpdate, KeyboardFlags(1), 'b'}},
     {"answer between a key's sequences", "\x1b[B\x1b[?0u\x1b[B", {0, 80, KeyboardFlags(0), 0, 80}},
 };
 
@@ -78,14 +96,18 @@ TEST(TerminalAnswers, AnswerSplitAcrossReads) {
   };
   for (const Case& test : answers) {
     for (std::size_t split = 1; split < test.input.size(); ++split) {
-      EXPECT_EQ(Decode(test.input, split, kDefaultEscWaitMs - 1), test.expected) << test.name << " split at " << split;
+      EXPECT_EQ(Decode(test.input, split, kDefaultEscWaitMs - 1), test.expected)
+          << test.name << " split at " << split;
     }
   }
 }
 
 const Case kProtocolKeyCases[] = {
     {"esc at once", "\x1b[27u", {27}},
-    {"esc then 1 is no alt-1", "\x1b[27u" "1", {27, '1'}},
+    {"esc then 1 is no alt-1",
+     "\x1b[27u"
+     "1",
+     {27, '1'}},
     {"ctrl-c is a break", "\x1b[99;5u", {kBreak}},
     {"ctrl-c with caps lock", "\x1b[99;69u", {kBreak}},
     {"ctrl-shift-c", "\x1b[99;6u", {kBreak}},
@@ -113,12 +135,16 @@ const Case kProtocolKeyCases[] = {
     {"key release", "\x1b[27;1:3u", {}},
     {"lone shift key", "\x1b[57441;2u", {}},
     {"media key", "\x1b[57428u", {}},
-    {"not a number", "\x1b[9=3;3u" "q", {'q'}},
+    {"not a number",
+     "\x1b[9=3;3u"
+     "q",
+     {'q'}},
     {"protocol key between keys", "a\x1b[49;3ub", {'a', 0, 120, 'b'}},
 };
 
 TEST(TerminalAnswers, ProtocolKeysDecodeAsTheirKeys) {
-  for (const Case& test : kProtocolKeyCases) EXPECT_EQ(Decode(test.input), test.expected) << test.name;
+  for (const Case& test : kProtocolKeyCases)
+    EXPECT_EQ(Decode(test.input), test.expected) << test.name;
 }
 
 // The protocol names a key's character, not the bytes a terminal would send for it: a
@@ -128,13 +154,17 @@ TEST(TerminalAnswers, ProtocolCharactersWithoutUtf8) {
       {"e acute", "\x1b[233u", {130}},
       {"alt-1", "\x1b[49;3u", {0, 120}},
       {"alt-e acute", "\x1b[233;3u", {27, 130}},
-      {"no code page 437 form", "\x1b[397167u" "a", {'a'}},
+      {"no code page 437 form",
+       "\x1b[397167u"
+       "a",
+       {'a'}},
   };
   for (const Case& test : cases) {
     KeyDecoder decoder;
     decoder.utf8 = false;
     std::vector<int> out;
-    for (char byte : test.input) Collect(FeedKeyByte(decoder, static_cast<uint8_t>(byte), 100), out);
+    for (char byte : test.input)
+      Collect(FeedKeyByte(decoder, static_cast<uint8_t>(byte), 100), out);
     EXPECT_EQ(out, test.expected) << test.name;
   }
 }
@@ -144,7 +174,8 @@ TEST(TerminalAnswers, ProtocolCharactersWithoutUtf8) {
 TEST(TerminalAnswers, ProtocolEscActsWithoutTheWait) {
   KeyDecoder decoder;
   std::vector<int> out;
-  for (char byte : std::string("\x1b[27u")) Collect(FeedKeyByte(decoder, static_cast<uint8_t>(byte), 100), out);
+  for (char byte : std::string("\x1b[27u"))
+    Collect(FeedKeyByte(decoder, static_cast<uint8_t>(byte), 100), out);
   EXPECT_EQ(out, (std::vector<int>{27}));
   EXPECT_FALSE(HasPendingKeyBytes(decoder));
   Collect(FeedKeyByte(decoder, 27, 100), out);

@@ -41,7 +41,8 @@ TEST(Cp437Glyphs, TypedCharactersFindTheirByte) {
 
 TEST(CellStyle, ColoursInPcOrderAndAnsiOrder) {
   const int expected_ansi[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
-  for (int pc = 0; pc < 16; ++pc) EXPECT_EQ(AnsiColour(static_cast<uint8_t>(pc)), expected_ansi[pc]) << pc;
+  for (int pc = 0; pc < 16; ++pc)
+    EXPECT_EQ(AnsiColour(static_cast<uint8_t>(pc)), expected_ansi[pc]) << pc;
 }
 
 TEST(CellStyle, BitSevenIsBrightBackgroundOrBlink) {
@@ -59,7 +60,8 @@ TEST(CellStyle, BitSevenIsBrightBackgroundOrBlink) {
 }
 
 TEST(CellStyle, EightColoursShowBrightForegroundsAsBold) {
-  const CellStyle style = StyleForAttribute(0x9E, false, ColourDepth::kEight);  // yellow on bright blue
+  const CellStyle style =
+      StyleForAttribute(0x9E, false, ColourDepth::kEight);  // yellow on bright blue
   EXPECT_EQ(style.foreground, 6);
   EXPECT_TRUE(style.bold);
   EXPECT_EQ(style.background, 1);
@@ -72,7 +74,8 @@ TEST(CellStyle, EightColoursKeepEveryVisibleGlyphVisible) {
       const int foreground = attribute & 0x0F;
       const int background = blinking ? (attribute >> 4) & 0x07 : attribute >> 4;
       if (foreground == background) continue;
-      const CellStyle style = StyleForAttribute(static_cast<uint8_t>(attribute), blinking, ColourDepth::kEight);
+      const CellStyle style =
+          StyleForAttribute(static_cast<uint8_t>(attribute), blinking, ColourDepth::kEight);
       EXPECT_FALSE(style.invisible) << attribute;
       EXPECT_NE(style.foreground, style.background) << attribute;
       EXPECT_LT(style.foreground, 8) << attribute;

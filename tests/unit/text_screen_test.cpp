@@ -56,13 +56,25 @@ TEST(DisplayDetection, BiosCases) {
       {"VGA colour", VideoBios::VgaColour(), console::kVgaColour, true, true},
       {"monochrome", VideoBios::Monochrome(), console::kMda, false, false},
       {"CGA", VideoBios::Cga(), console::kCga, true, false},
-      {"EGA colour, no 1Ah", {3, std::nullopt, 0, 0x20, false, false}, console::kEgaColour, true, true},
-      {"EGA mono, no 1Ah", {7, std::nullopt, 1, 0x30, false, false}, console::kEgaMono, false, true},
+      {"EGA colour, no 1Ah",
+       {3, std::nullopt, 0, 0x20, false, false},
+       console::kEgaColour,
+       true,
+       true},
+      {"EGA mono, no 1Ah",
+       {7, std::nullopt, 1, 0x30, false, false},
+       console::kEgaMono,
+       false,
+       true},
       {"MCGA mono", {3, 11, std::nullopt, 0x20, true, false}, console::kMcgaMono, false, true},
       {"MCGA colour", {3, 12, std::nullopt, 0x20, true, false}, console::kMcgaColour, true, true},
       {"unknown code", {3, 2, std::nullopt, 0x20, false, false}, console::kCga, true, false},
       {"VGA in mode 2", {2, 8, 0, 0x20, true, true}, console::kVgaColour, false, true},
-      {"equipment mono", {7, std::nullopt, std::nullopt, 0x30, false, false}, console::kMda, false, false},
+      {"equipment mono",
+       {7, std::nullopt, std::nullopt, 0x30, false, false},
+       console::kMda,
+       false,
+       false},
   };
   for (const Case& c : cases) {
     TestMachine machine(25, c.bios);
@@ -109,7 +121,8 @@ TEST(VideoInit, SegmentSnowCheckAndCursorShape) {
 // A CGA whose CRT status port answers from a script, then with the last value for ever.
 class ScriptedCrt : public TestMachine {
  public:
-  ScriptedCrt(std::initializer_list<uint8_t> answers) : TestMachine(25, VideoBios::Cga()), answers_(answers) {}
+  ScriptedCrt(std::initializer_list<uint8_t> answers)
+      : TestMachine(25, VideoBios::Cga()), answers_(answers) {}
   uint8_t ReadPort(uint16_t port) override {
     if (port != 0x3DA) return 0xFF;
     ++reads;
