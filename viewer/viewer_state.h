@@ -75,6 +75,8 @@ struct ViewerState {
   uint8_t PageLength = 66;  // print dialog: the printer's page length, kept from job to job
   // BuildLineTable: the positions of the first nine pick markers, 1-based.
   std::array<uint16_t, kPickTableSize + 1> PickTable{};
+  // Print engine: the emphasis the printer has on, from the codes sent (print_engine.cpp).
+  uint8_t PrinterEmphasis = 0;
 };
 
 // The byte at a 1-based DocumentText position.

@@ -18,6 +18,7 @@
 #include <cstring>
 
 #include "platform/code_page_437.h"
+#include "platform/glyph_stand_ins.h"
 #include "platform/key_codes.h"
 #include "platform/terminal/cp437_glyphs.h"
 #include "platform/terminal/esc_wait.h"
@@ -306,7 +307,7 @@ void TerminalMachine::TeletypeEcho(uint8_t byte) {
       if (kind_.utf8) {
         platform::AppendUtf8(teletype_, Cp437Glyph(byte));
       } else {
-        teletype_ += Cp437StandIn(byte).ascii;
+        teletype_ += platform::Cp437StandIn(byte).ascii;
       }
   }
 }
