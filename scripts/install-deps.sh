@@ -22,6 +22,7 @@ case "${1:-}" in
     bsdextrautils  # col, for the README's manual page to a document
       cups-daemon cups-client  # the printing test runs its own private scheduler
       less  # scripts/bench.sh terminal runs beside it
+      valgrind  # scripts/bench.sh terminal counts instructions with its callgrind
       clang-format  # scripts/check-format.sh, which .ci/run runs
     )
     ;;
