@@ -1,4 +1,4 @@
-// The usage text is the command line's short reference; nolvex(1) and the README tell the rest.
+// The usage text is the command line's short reference; nolvex(1) tells the rest.
 #include "app/about_program.h"
 
 #include <string_view>
