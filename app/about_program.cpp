@@ -1,4 +1,4 @@
-// The usage text is the command line's short reference; nolvex(1) and the README tell the rest.
+// The usage text is the command line's short reference; nolvex(1) tells the rest.
 #include "app/about_program.h"
 
 #include <string_view>
@@ -53,7 +53,7 @@ constexpr std::string_view kUsage =
 
 }  // namespace
 
-std::optional<std::string> AnswerAboutProgram(int argc, char** argv) {
+std::optional<std::string> AboutProgramText(int argc, char** argv) {
   if (argc < 2) return std::nullopt;
   const std::string_view first = argv[1];
   if (first == "--help") return std::string(kUsage);

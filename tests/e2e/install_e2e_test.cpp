@@ -115,7 +115,10 @@ TEST_F(Install, TheToolFindsTheViewerBesideItselfElseOnPath) {
   const std::string source = (dir_ / "note.nvx").string();
   std::ofstream(source) << "#title: A note\nIt {b}works{/b}.\n";
   const std::string copy = (dir_ / "note").string();
-  const CapturedRunOptions bare_path{.env = {"PATH=/usr/bin:/bin"}};
+  // PATH names only folders of the test's own, so that a nolvex the machine has installed
+  // (in /usr/bin, from the package) is never the one found.
+  fs::create_directory(dir_ / "empty");
+  const CapturedRunOptions bare_path{.env = {"PATH=" + (dir_ / "empty").string()}};
 
   const CapturedRun beside = RunCaptured({Bin("nolvex-embed"), source, "-o", copy}, bare_path);
   ASSERT_EQ(beside.exit_code, 0) << beside.err;
@@ -130,7 +133,8 @@ TEST_F(Install, TheToolFindsTheViewerBesideItselfElseOnPath) {
   EXPECT_EQ(nowhere.exit_code, 1);
   EXPECT_NE(nowhere.err.find("--program"), std::string::npos) << nowhere.err;
   EXPECT_FALSE(fs::exists(copy));
-  const CapturedRunOptions with_prefix{.env = {"PATH=/usr/bin:" + (prefix_ / "bin").string()}};
+  const CapturedRunOptions with_prefix{
+      .env = {"PATH=" + (dir_ / "empty").string() + ":" + (prefix_ / "bin").string()}};
   const CapturedRun on_path = RunCaptured({lone_tool, source, "-o", copy}, with_prefix);
   ASSERT_EQ(on_path.exit_code, 0) << on_path.err;
   EXPECT_EQ(RunCaptured({copy}).out, "A note\nIt works.\n");
