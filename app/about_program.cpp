@@ -1,4 +1,4 @@
-// The usage text is the command line's short reference; nolvex(1) and the README tell the rest.
+// The usage text is the command line's short reference; nolvex(1) tells the rest.
 #include "app/about_program.h"
 
 #include <string_view>
@@ -19,6 +19,7 @@ constexpr std::string_view kUsage =
     "  PgDn, PgUp      a page further, back   Home, End  the first, the last page\n"
     "  1 to 9          follow the menu pick with that digit on the screen\n"
     "  Alt-1 to Alt-9  follow the document's first nine picks; Alt-0 the main menu\n"
+    "  Backspace, Alt-Left   back to the page before the last jump (of up to 32)\n"
     "  F, R            find text, find the next occurrence\n"
     "  F1              help                   P          print or export, if allowed\n"
     "  Esc             quit                   Ctrl-C     end at once\n"
@@ -52,7 +53,7 @@ constexpr std::string_view kUsage =
 
 }  // namespace
 
-std::optional<std::string> AnswerAboutProgram(int argc, char** argv) {
+std::optional<std::string> AboutProgramText(int argc, char** argv) {
   if (argc < 2) return std::nullopt;
   const std::string_view first = argv[1];
   if (first == "--help") return std::string(kUsage);
