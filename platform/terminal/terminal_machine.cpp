@@ -17,13 +17,13 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/code_page_437.h"
 #include "platform/key_codes.h"
 #include "platform/terminal/cp437_glyphs.h"
 #include "platform/terminal/esc_wait.h"
 #include "platform/terminal/monotonic_clock.h"
 #include "platform/terminal/printer_port.h"
 #include "platform/terminal/signals.h"
+#include "platform/utf8.h"
 
 namespace terminal {
 namespace {
