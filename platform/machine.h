@@ -50,11 +50,11 @@ inline bool HoldsPage(ScreenSize size) {
 enum class PointerAction : uint8_t { kPress, kRelease, kDrag, kWheelUp, kWheelDown };
 
 // One mouse report: a button pressed, released or dragged (0 left, 1 middle, 2 right), or the
-// wheel turned, at a display cell counted from 1 (which may lie past the page).
+// wheel turned, at a display cell counted from 1 (which may lie past the page). Shift, Alt and
+// Ctrl held with it are not passed on: nothing the viewer does depends on them.
 struct PointerEvent {
   PointerAction action = PointerAction::kPress;
   uint8_t button = 0;
-  bool shift = false, alt = false, ctrl = false;
   int column = 1, row = 1;
   bool operator==(const PointerEvent&) const = default;
 };

@@ -33,12 +33,12 @@ void TestMachine::Pointer(platform::PointerEvent event) {
 }
 
 void TestMachine::Click(int column, int row) {
-  Pointer({platform::PointerAction::kPress, 0, false, false, false, column, row});
-  Pointer({platform::PointerAction::kRelease, 0, false, false, false, column, row});
+  Pointer({platform::PointerAction::kPress, 0, column, row});
+  Pointer({platform::PointerAction::kRelease, 0, column, row});
 }
 
 void TestMachine::Wheel(platform::PointerAction turn, int column, int row) {
-  Pointer({turn, 0, false, false, false, column, row});
+  Pointer({turn, 0, column, row});
 }
 
 void TestMachine::Resize(int rows, int columns) {
