@@ -19,6 +19,7 @@ constexpr std::string_view kUsage =
     "  PgDn, PgUp      a page further, back   Home, End  the first, the last page\n"
     "  1 to 9          follow the menu pick with that digit on the screen\n"
     "  Alt-1 to Alt-9  follow the document's first nine picks; Alt-0 the main menu\n"
+    "  Backspace, Alt-Left   back to the page before the last jump (of up to 32)\n"
     "  F, R            find text, find the next occurrence\n"
     "  F1              help                   P          print or export, if allowed\n"
     "  Esc             quit                   Ctrl-C     end at once\n"

@@ -142,7 +142,16 @@ const Case kCases[] = {
     {"alt-o after timeout", "\x1bO", {0, 24}, true},
     {"alt-enter", "\x1b\r", {0, 28}},
     {"esc then ctrl-c", "\x1b\x03", {27, kBreak}},
-    {"alt-esc sequence after esc", "\x1b\x1b[A", {27, 0, 72}},
+    // rxvt's Alt before a key's sequence, all in one read; before anything else it is Esc.
+    {"rxvt alt-up", "\x1b\x1b[A", {0, 152}},
+    {"rxvt alt-left, the way back", "\x1b\x1b[D", {0, 155}},
+    {"rxvt alt-f1 linux", "\x1b\x1b[[A", {0, 104}},
+    {"esc before alt-x", "\x1b\x1bx", {27, 0, 45}},
+    {"esc esc esc", "\x1b\x1b\x1b", {27, 27, 27}, true},
+    {"esc before a keypad digit", "\x1b\x1bOp", {27, '0'}},
+    {"esc before a cut sequence", "\x1b\x1b[1\r", {27, 13}},
+    {"esc before alt-[ after timeout", "\x1b\x1b[", {27, 0, 26}, true},
+    {"xterm alt-left, the way back", "\x1b[1;3D", {0, 155}},
     // Sequences that are no key are dropped whole.
     {"unknown csi", "\x1b[99~x", {'x'}},
     {"focus report", "\x1b[I", {}},
@@ -226,6 +235,10 @@ const DeadlineCase kDeadlineCases[] = {
      {0, 120}},
     {"ESCDELAY=0: esc, then 1 a moment later", 0, {{100, "\x1b"}, {101, "1"}}, {27, '1'}},
     {"a longer wait", 200, {{100, ""}, {299, ""}, {299, "2"}}, {0, 121}},
+    {"esc, then a cursor key's sequence in a read of its own",
+     25,
+     {{100, "\x1b"}, {110, "\x1b[D"}},
+     {27, 0, 75}},
     {"half a character dropped at the deadline", 25, {{100, "Ã"}, {125, "a"}}, {'a'}},
     {"settling with nothing pending", 25, {{100, "a"}, {500, ""}}, {'a'}},
 };
