@@ -17,7 +17,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/code_page_437.h"
 #include "platform/glyph_stand_ins.h"
 #include "platform/key_codes.h"
 #include "platform/terminal/cp437_glyphs.h"
@@ -25,6 +24,7 @@
 #include "platform/terminal/monotonic_clock.h"
 #include "platform/terminal/printer_port.h"
 #include "platform/terminal/signals.h"
+#include "platform/utf8.h"
 
 namespace terminal {
 namespace {
