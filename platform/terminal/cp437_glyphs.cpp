@@ -52,9 +52,8 @@ GlyphStandIn Cp437StandIn(uint8_t byte) {
 
 std::optional<uint8_t> Cp437ByteFor(char32_t character) {
   if (character < 0x80) return std::nullopt;
-  for (int byte = 0x80; byte <= 0xFF; ++byte) {
-    if (platform::kCodePage437[byte] == character) return static_cast<uint8_t>(byte);
-  }
+  const std::optional<uint8_t> byte = platform::Cp437ByteOf(character);
+  if (byte && *byte >= 0x80) return byte;
   return std::nullopt;
 }
 
