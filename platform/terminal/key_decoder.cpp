@@ -13,6 +13,7 @@
 #include "platform/terminal/pointer_report.h"
 #include "platform/terminal/protocol_keys.h"
 #include "platform/terminal/terminal_answers.h"
+#include "platform/utf8.h"
 
 namespace terminal {
 namespace {
@@ -146,13 +147,9 @@ void ReleaseAltPrefix(KeyDecoder& decoder, DecodedKeys& out) {
   out.Add(Character(kEsc));
 }
 
-bool CanStartUtf8(uint8_t byte) { return byte >= 0xC2 && byte <= 0xF4; }
-
-std::size_t Utf8Length(uint8_t lead) { return lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4; }
-
 // A byte with nothing pending.
 void Start(KeyDecoder& decoder, DecodedKeys& out, uint8_t byte) {
-  if (byte == kEsc || (byte >= 0x80 && decoder.utf8 && CanStartUtf8(byte))) {
+  if (byte == kEsc || (byte >= 0x80 && decoder.utf8 && platform::StartsUtf8Sequence(byte))) {
     Append(decoder, byte);
   } else if (byte >= 0x80) {
     const uint8_t base = byte & 0x7F;
@@ -455,18 +452,20 @@ void ContinueSequence(KeyDecoder& decoder, DecodedKeys& out, uint8_t byte) {
 }
 
 void ContinueUtf8(KeyDecoder& decoder, DecodedKeys& out, uint8_t byte) {
-  if (byte < 0x80 || byte > 0xBF) {
+  if (!platform::IsUtf8Continuation(byte)) {
     Clear(decoder);
     Start(decoder, out, byte);
     return;
   }
   Append(decoder, byte);
-  if (decoder.length < Utf8Length(decoder.pending[0])) return;
-  const uint8_t lead = decoder.pending[0];
-  char32_t character = lead & (decoder.length == 2 ? 0x1F : decoder.length == 3 ? 0x0F : 0x07);
-  for (std::size_t i = 1; i < decoder.length; ++i)
-    character = (character << 6) | (decoder.pending[i] & 0x3F);
+  if (decoder.length < platform::Utf8SequenceLength(decoder.pending[0])) return;
+  // A terminal's overlong form still names its character: the lenient decoding takes it.
+  const std::optional<platform::Utf8Char> decoded =
+      platform::DecodeUtf8({reinterpret_cast<const char*>(decoder.pending.data()), decoder.length},
+                           0, platform::Utf8Check::kLenient);
   Clear(decoder);
+  if (!decoded) return;
+  const char32_t character = decoded->code;
   // xterm's default eight-bit Meta, sent as UTF-8, turns Alt-0..Alt-9 into U+00B0..U+00B9
   // (° ± ² ...). None of them is a character the reader can type into a field, so they are
   // taken as the Alt-digits that pick a menu entry.

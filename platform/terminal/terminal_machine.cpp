@@ -17,7 +17,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/code_page_437.h"
+#include "platform/glyph_stand_ins.h"
 #include "platform/key_codes.h"
 #include "platform/program_name.h"
 #include "platform/terminal/cp437_glyphs.h"
@@ -25,6 +25,7 @@
 #include "platform/terminal/monotonic_clock.h"
 #include "platform/terminal/printer_port.h"
 #include "platform/terminal/signals.h"
+#include "platform/utf8.h"
 
 namespace terminal {
 namespace {
@@ -294,7 +295,7 @@ void TerminalMachine::TeletypeEcho(uint8_t byte) {
       if (kind_.utf8) {
         platform::AppendUtf8(teletype_, Cp437Glyph(byte));
       } else {
-        teletype_ += Cp437StandIn(byte).ascii;
+        teletype_ += platform::Cp437StandIn(byte).ascii;
       }
   }
 }
