@@ -85,6 +85,8 @@ struct ViewerState {
   // BuildLineTable: the positions of the first nine pick markers, 1-based.
   std::array<uint16_t, kPickTableSize + 1> PickTable{};
   JumpHistory Jumps;  // jumps: the pages to go back to
+  // Print engine: the emphasis the printer has on, from the codes sent (print_engine.cpp).
+  uint8_t PrinterEmphasis = 0;
 };
 
 // The byte at a 1-based DocumentText position.
