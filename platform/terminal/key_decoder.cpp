@@ -1,6 +1,7 @@
 // Key decoding for xterm, VT220, rxvt and the Linux console. Sequences are CSI (Esc [ ...),
 // SS3 (Esc O ...), the Linux console's Esc [ [ A..E for F1..F5, and Alt as Esc before a key
-// or as a byte with bit 7 set (Meta) where the terminal does not send UTF-8. Modifiers come as
+// (before a key's whole sequence too, as rxvt sends it) or as a byte with bit 7 set (Meta)
+// where the terminal does not send UTF-8. Modifiers come as
 // xterm's second parameter (1 + Shift 1, Alt 2, Ctrl 4, Meta 8); the PC's scan code is chosen
 // with Alt first, then Ctrl, then Shift, as its keyboard BIOS did.
 #include "platform/terminal/key_decoder.h"
@@ -8,107 +9,42 @@
 #include <optional>
 
 #include "platform/key_codes.h"
+#include "platform/pc_keyboard.h"
 #include "platform/terminal/cp437_glyphs.h"
 #include "platform/terminal/pointer_report.h"
 #include "platform/terminal/protocol_keys.h"
 #include "platform/terminal/terminal_answers.h"
+#include "platform/utf8.h"
 
 namespace terminal {
 namespace {
 
 namespace keys = platform::keys;
 using keys::kEsc;
+constexpr uint8_t kDelByte = 127;  // what most terminals send for Backspace
 
-enum NamedKey : uint8_t { kUp, kDown, kLeft, kRight, kHome, kEnd, kPgUp, kPgDn, kIns, kDel, kF1 };
-// kF1 + n is F(n+1), up to F12.
+using platform::FunctionKey;
+using platform::KeyModifiers;
+using platform::PcKey;
 
-struct Modifiers {
-  bool shift = false, alt = false, ctrl = false;
-};
-
-Modifiers FromParameter(unsigned parameter) {
+KeyModifiers FromParameter(unsigned parameter) {
   if (parameter < 2) return {};
   const unsigned bits = parameter - 1;
-  return {(bits & 1) != 0, (bits & (2 | 8)) != 0, (bits & 4) != 0};
-}
-
-// Scan codes: plain, Shift, Ctrl, Alt.
-struct ScanCodes {
-  uint8_t plain, shift, ctrl, alt;
-};
-
-// In the order of NamedKey.
-constexpr ScanCodes kNavigationCodes[] = {
-    {keys::kUp, keys::kUp, keys::kCtrlUp, keys::kAltUp},
-    {keys::kDown, keys::kDown, keys::kCtrlDown, keys::kAltDown},
-    {keys::kLeft, keys::kLeft, keys::kCtrlLeft, keys::kAltLeft},
-    {keys::kRight, keys::kRight, keys::kCtrlRight, keys::kAltRight},
-    {keys::kHome, keys::kHome, keys::kCtrlHome, keys::kAltHome},
-    {keys::kEnd, keys::kEnd, keys::kCtrlEnd, keys::kAltEnd},
-    {keys::kPgUp, keys::kPgUp, keys::kCtrlPgUp, keys::kAltPgUp},
-    {keys::kPgDn, keys::kPgDn, keys::kCtrlPgDn, keys::kAltPgDn},
-    {keys::kIns, keys::kIns, keys::kCtrlIns, keys::kAltIns},
-    {keys::kDel, keys::kDel, keys::kCtrlDel, keys::kAltDel},
-};
-
-ScanCodes FunctionKeyCodes(int number) {  // F1 is 1
-  if (number <= 10) {
-    const auto n = static_cast<uint8_t>(number - 1);
-    return {static_cast<uint8_t>(keys::kF1 + n), static_cast<uint8_t>(keys::kShiftF1 + n),
-            static_cast<uint8_t>(keys::kCtrlF1 + n), static_cast<uint8_t>(keys::kAltF1 + n)};
-  }
-  return number == 11 ? ScanCodes{keys::kF11, keys::kShiftF11, keys::kCtrlF11, keys::kAltF11}
-                      : ScanCodes{keys::kF12, keys::kShiftF12, keys::kCtrlF12, keys::kAltF12};
+  return {.shift = (bits & 1) != 0, .ctrl = (bits & 4) != 0, .alt = (bits & (2 | 8)) != 0};
 }
 
 Key Extended(uint8_t code) { return {KeyKind::kExtended, code}; }
 Key Character(uint8_t code) { return {KeyKind::kCharacter, code}; }
 
-Key Named(int key, Modifiers modifiers) {
-  const ScanCodes codes = key >= kF1 ? FunctionKeyCodes(key - kF1 + 1) : kNavigationCodes[key];
-  if (modifiers.alt) return Extended(codes.alt);
-  if (modifiers.ctrl) return Extended(codes.ctrl);
-  if (modifiers.shift) return Extended(codes.shift);
-  return Extended(codes.plain);
+Key Named(PcKey key, KeyModifiers modifiers) {
+  return Extended(platform::ScanCodeOf(key, modifiers));
 }
 
-// The PC's Alt scan codes for the printable keys; empty where the PC has none.
+// The PC's Alt keys for the printable keys; empty where the PC has none.
 std::optional<Key> AltKey(uint8_t character) {
-  static constexpr uint8_t kLetterCodes[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
-                                               49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
-  if (character >= 'a' && character <= 'z') return Extended(kLetterCodes[character - 'a']);
-  if (character >= 'A' && character <= 'Z') return Extended(kLetterCodes[character - 'A']);
-  if (character >= '1' && character <= '9') return Extended(keys::AltDigit(character - '0'));
-  switch (character) {
-    case '0':
-      return Extended(keys::kAlt0);
-    case '-':
-      return Extended(130);
-    case '=':
-      return Extended(131);
-    case '[':
-      return Extended(26);
-    case ']':
-      return Extended(27);
-    case ';':
-      return Extended(39);
-    case '\'':
-      return Extended(40);
-    case '`':
-      return Extended(41);
-    case '\\':
-      return Extended(43);
-    case ',':
-      return Extended(51);
-    case '.':
-      return Extended(52);
-    case '/':
-      return Extended(53);
-    case ' ':
-      return Character(' ');
-    default:
-      return std::nullopt;
-  }
+  if (const auto code = platform::AltScanCode(character)) return Extended(*code);
+  if (character == ' ') return Character(' ');
+  return std::nullopt;
 }
 
 // A single byte outside any sequence.
@@ -123,7 +59,7 @@ void AddPlain(DecodedKeys& out, uint8_t byte) {
     case 26:
       out.Add({KeyKind::kSuspend, 0});
       break;
-    case 127:
+    case kDelByte:
       out.Add(Character(keys::kBackspace));
       break;  // the terminal's Backspace
     default:
@@ -138,13 +74,16 @@ void Clear(KeyDecoder& decoder) {
 
 void Append(KeyDecoder& decoder, uint8_t byte) { decoder.pending[decoder.length++] = byte; }
 
-bool CanStartUtf8(uint8_t byte) { return byte >= 0xC2 && byte <= 0xF4; }
-
-std::size_t Utf8Length(uint8_t lead) { return lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4; }
+// Only a key's sequence takes the Esc before it as Alt; before anything else it was the Esc key.
+void ReleaseAltPrefix(KeyDecoder& decoder, DecodedKeys& out) {
+  if (!decoder.alt_prefix) return;
+  decoder.alt_prefix = false;
+  out.Add(Character(kEsc));
+}
 
 // A byte with nothing pending.
 void Start(KeyDecoder& decoder, DecodedKeys& out, uint8_t byte) {
-  if (byte == kEsc || (byte >= 0x80 && decoder.utf8 && CanStartUtf8(byte))) {
+  if (byte == kEsc || (byte >= 0x80 && decoder.utf8 && platform::StartsUtf8Sequence(byte))) {
     Append(decoder, byte);
   } else if (byte >= 0x80) {
     const uint8_t base = byte & 0x7F;
@@ -189,66 +128,66 @@ Parameters ParseParameters(const KeyDecoder& decoder) {
   return parameters;
 }
 
-std::optional<Key> LetterKey(uint8_t final_byte, Modifiers modifiers) {
+std::optional<Key> LetterKey(uint8_t final_byte, KeyModifiers modifiers) {
   switch (final_byte) {
     case 'A':
-      return Named(kUp, modifiers);
+      return Named(PcKey::kUp, modifiers);
     case 'B':
-      return Named(kDown, modifiers);
+      return Named(PcKey::kDown, modifiers);
     case 'C':
-      return Named(kRight, modifiers);
+      return Named(PcKey::kRight, modifiers);
     case 'D':
-      return Named(kLeft, modifiers);
+      return Named(PcKey::kLeft, modifiers);
     case 'H':
-      return Named(kHome, modifiers);
+      return Named(PcKey::kHome, modifiers);
     case 'F':
-      return Named(kEnd, modifiers);
+      return Named(PcKey::kEnd, modifiers);
     case 'P':
-      return Named(kF1, modifiers);
+      return Named(PcKey::kF1, modifiers);
     case 'Q':
-      return Named(kF1 + 1, modifiers);
+      return Named(PcKey::kF2, modifiers);
     case 'R':
-      return Named(kF1 + 2, modifiers);
+      return Named(PcKey::kF3, modifiers);
     case 'S':
-      return Named(kF1 + 3, modifiers);
+      return Named(PcKey::kF4, modifiers);
     default:
       return std::nullopt;
   }
 }
 
 // VT220 numbered keys, Esc [ n ~. 25 to 34 are the Linux console's Shift-F1 to Shift-F8.
-std::optional<Key> NumberedKey(unsigned number, Modifiers modifiers) {
+std::optional<Key> NumberedKey(unsigned number, KeyModifiers modifiers) {
   switch (number) {
     case 1:
     case 7:
-      return Named(kHome, modifiers);
+      return Named(PcKey::kHome, modifiers);
     case 2:
-      return Named(kIns, modifiers);
+      return Named(PcKey::kIns, modifiers);
     case 3:
-      return Named(kDel, modifiers);
+      return Named(PcKey::kDel, modifiers);
     case 4:
     case 8:
-      return Named(kEnd, modifiers);
+      return Named(PcKey::kEnd, modifiers);
     case 5:
-      return Named(kPgUp, modifiers);
+      return Named(PcKey::kPgUp, modifiers);
     case 6:
-      return Named(kPgDn, modifiers);
+      return Named(PcKey::kPgDn, modifiers);
     case 11:
     case 12:
     case 13:
     case 14:
     case 15:
-      return Named(kF1 + static_cast<int>(number - 11), modifiers);
+      return Named(FunctionKey(static_cast<int>(number - 10)), modifiers);
     case 17:
     case 18:
     case 19:
     case 20:
     case 21:
-      return Named(kF1 + 5 + static_cast<int>(number - 17), modifiers);
+      return Named(FunctionKey(static_cast<int>(number - 11)), modifiers);
     case 23:
-      return Named(kF1 + 10, modifiers);
+      return Named(PcKey::kF11, modifiers);
     case 24:
-      return Named(kF1 + 11, modifiers);
+      return Named(PcKey::kF12, modifiers);
     default:
       break;
   }
@@ -256,7 +195,7 @@ std::optional<Key> NumberedKey(unsigned number, Modifiers modifiers) {
   for (int i = 0; i < 8; ++i) {
     if (kShiftedF[i] == number) {
       modifiers.shift = true;
-      return Named(kF1 + i, modifiers);
+      return Named(FunctionKey(i + 1), modifiers);
     }
   }
   return std::nullopt;
@@ -265,7 +204,8 @@ std::optional<Key> NumberedKey(unsigned number, Modifiers modifiers) {
 std::optional<Key> CsiKey(const KeyDecoder& decoder, uint8_t final_byte) {
   const Parameters parameters = ParseParameters(decoder);
   if (parameters.is_private) return std::nullopt;
-  Modifiers modifiers = FromParameter(parameters.second);
+  KeyModifiers modifiers = FromParameter(parameters.second);
+  modifiers.alt = modifiers.alt || decoder.alt_prefix;
   switch (final_byte) {
     case '~':
       return NumberedKey(parameters.first, modifiers);
@@ -279,15 +219,15 @@ std::optional<Key> CsiKey(const KeyDecoder& decoder, uint8_t final_byte) {
       modifiers.ctrl = modifiers.shift = true;
       return NumberedKey(parameters.first, modifiers);
     case 'Z':
-      return Extended(15);  // Shift-Tab
+      return Extended(keys::kShiftTab);
     case 'a':
-      return Named(kUp, modifiers);  // rxvt's shifted arrows
+      return Named(PcKey::kUp, modifiers);  // rxvt's shifted arrows
     case 'b':
-      return Named(kDown, modifiers);
+      return Named(PcKey::kDown, modifiers);
     case 'c':
-      return Named(kRight, modifiers);
+      return Named(PcKey::kRight, modifiers);
     case 'd':
-      return Named(kLeft, modifiers);
+      return Named(PcKey::kLeft, modifiers);
     default:
       return LetterKey(final_byte, modifiers);
   }
@@ -298,7 +238,8 @@ std::optional<Key> Ss3Key(const KeyDecoder& decoder, uint8_t final_byte) {
   if (decoder.length > 2 && decoder.pending[2] >= '0' && decoder.pending[2] <= '9') {
     modifier = decoder.pending[2] - '0';
   }
-  const Modifiers modifiers = FromParameter(modifier);
+  KeyModifiers modifiers = FromParameter(modifier);
+  modifiers.alt = modifiers.alt || decoder.alt_prefix;
   if (final_byte >= 'j' && final_byte <= 'y')
     return Character(static_cast<uint8_t>("*+,-./0123456789"[final_byte - 'j']));
   switch (final_byte) {
@@ -307,40 +248,47 @@ std::optional<Key> Ss3Key(const KeyDecoder& decoder, uint8_t final_byte) {
     case 'X':
       return Character('=');
     case 'a':
-      return Named(kUp, {false, false, true});  // rxvt's Ctrl-arrows
+      return Named(PcKey::kUp, {false, false, true});  // rxvt's Ctrl-arrows
     case 'b':
-      return Named(kDown, {false, false, true});
+      return Named(PcKey::kDown, {false, false, true});
     case 'c':
-      return Named(kRight, {false, false, true});
+      return Named(PcKey::kRight, {false, false, true});
     case 'd':
-      return Named(kLeft, {false, false, true});
+      return Named(PcKey::kLeft, {false, false, true});
     default:
       return LetterKey(final_byte, modifiers);
   }
 }
 
-// The byte after a lone Esc.
-void ContinueAfterEsc(KeyDecoder& decoder, DecodedKeys& out, uint8_t byte) {
+// The byte after a lone Esc; same_read: it came with it.
+void ContinueAfterEsc(KeyDecoder& decoder, DecodedKeys& out, uint8_t byte, bool same_read) {
   if (byte == '[' || byte == 'O') {
     Append(decoder, byte);
     return;
   }
   Clear(decoder);
+  ReleaseAltPrefix(decoder, out);
   switch (byte) {
-    case kEsc:  // Esc pressed twice: the first is a key, the second may begin a sequence
-      out.Add(Character(kEsc));
+    case kEsc:
+      // Esc pressed twice: the first is a key, the second may begin a sequence. Two that come
+      // in one read were sent by the terminal, as Alt before a key's sequence.
+      if (same_read) {
+        decoder.alt_prefix = true;
+      } else {
+        out.Add(Character(kEsc));
+      }
       Append(decoder, byte);
       return;
     case keys::kEnter:
       out.Add(Extended(keys::kAltEnter));
       return;
-    case 8:
-    case 127:
-      out.Add(Extended(14));
-      return;  // Alt-Backspace
-    case 9:
-      out.Add(Extended(165));
-      return;  // Alt-Tab
+    case keys::kBackspace:
+    case kDelByte:  // the terminal's Backspace
+      out.Add(Extended(keys::kAltBackspace));
+      return;
+    case keys::kTabKey:
+      out.Add(Extended(keys::kAltTab));
+      return;
     default:
       break;
   }
@@ -368,6 +316,7 @@ void EndSgrReport(KeyDecoder& decoder, DecodedKeys& out, uint8_t final_byte) {
 void ContinueSequence(KeyDecoder& decoder, DecodedKeys& out, uint8_t byte) {
   const bool csi = decoder.pending[1] == '[';
   if (csi && (InX10Report(decoder) || (decoder.length == 2 && byte == kX10ReportMark))) {
+    ReleaseAltPrefix(decoder, out);
     Append(decoder, byte);  // the raw bytes of an old-style report: none of them is a key
     if (decoder.length == kX10ReportLength) Clear(decoder);
     return;
@@ -379,10 +328,13 @@ void ContinueSequence(KeyDecoder& decoder, DecodedKeys& out, uint8_t byte) {
   if (csi && decoder.length == 3 && decoder.pending[2] == '[') {
     Clear(decoder);
     if (byte >= 'A' && byte <= 'E') {
-      out.Add(Named(kF1 + (byte - 'A'), {}));
+      out.Add(Named(FunctionKey(byte - 'A' + 1), {.alt = decoder.alt_prefix}));
+      decoder.alt_prefix = false;
     } else if (byte < 0x20 || byte >= 0x7F) {
+      ReleaseAltPrefix(decoder, out);
       Start(decoder, out, byte);
     }
+    decoder.alt_prefix = false;
     return;
   }
   const bool parameter = byte >= 0x30 && byte <= 0x3F;
@@ -399,6 +351,7 @@ void ContinueSequence(KeyDecoder& decoder, DecodedKeys& out, uint8_t byte) {
     return;
   }
   if (csi && decoder.length > 2 && decoder.pending[2] == kSgrReportMark && EndsSgrReport(byte)) {
+    ReleaseAltPrefix(decoder, out);
     EndSgrReport(decoder, out, byte);
     return;
   }
@@ -406,12 +359,14 @@ void ContinueSequence(KeyDecoder& decoder, DecodedKeys& out, uint8_t byte) {
     const uint8_t* parameters = decoder.pending.data() + 2;
     if (auto answer = DecodeTerminalAnswer(parameters, decoder.length - 2, byte)) {
       Clear(decoder);
+      ReleaseAltPrefix(decoder, out);
       out.Add(*answer);
       return;
     }
     if (byte == 'u' && decoder.length > 2 && decoder.pending[2] != '?') {
       const DecodedKeys keys = DecodeProtocolKey(parameters, decoder.length - 2);
       Clear(decoder);
+      ReleaseAltPrefix(decoder, out);
       for (std::size_t i = 0; i < keys.count; ++i) out.Add(keys.keys[i]);
       return;
     }
@@ -420,26 +375,31 @@ void ContinueSequence(KeyDecoder& decoder, DecodedKeys& out, uint8_t byte) {
     std::optional<Key> key = csi ? CsiKey(decoder, byte) : Ss3Key(decoder, byte);
     if (decoder.overflowed) key.reset();
     Clear(decoder);
+    if (key && key->kind == KeyKind::kCharacter) ReleaseAltPrefix(decoder, out);  // keypad
+    decoder.alt_prefix = false;
     if (key) out.Add(*key);
     return;
   }
   Clear(decoder);  // a control byte cut the sequence short: drop it and act on the byte
+  ReleaseAltPrefix(decoder, out);
   Start(decoder, out, byte);
 }
 
 void ContinueUtf8(KeyDecoder& decoder, DecodedKeys& out, uint8_t byte) {
-  if (byte < 0x80 || byte > 0xBF) {
+  if (!platform::IsUtf8Continuation(byte)) {
     Clear(decoder);
     Start(decoder, out, byte);
     return;
   }
   Append(decoder, byte);
-  if (decoder.length < Utf8Length(decoder.pending[0])) return;
-  const uint8_t lead = decoder.pending[0];
-  char32_t character = lead & (decoder.length == 2 ? 0x1F : decoder.length == 3 ? 0x0F : 0x07);
-  for (std::size_t i = 1; i < decoder.length; ++i)
-    character = (character << 6) | (decoder.pending[i] & 0x3F);
+  if (decoder.length < platform::Utf8SequenceLength(decoder.pending[0])) return;
+  // A terminal's overlong form still names its character: the lenient decoding takes it.
+  const std::optional<platform::Utf8Char> decoded =
+      platform::DecodeUtf8({reinterpret_cast<const char*>(decoder.pending.data()), decoder.length},
+                           0, platform::Utf8Check::kLenient);
   Clear(decoder);
+  if (!decoded) return;
+  const char32_t character = decoded->code;
   // xterm's default eight-bit Meta, sent as UTF-8, turns Alt-0..Alt-9 into U+00B0..U+00B9
   // (° ± ² ...). None of them is a character the reader can type into a field, so they are
   // taken as the Alt-digits that pick a menu entry.
@@ -453,6 +413,7 @@ void ContinueUtf8(KeyDecoder& decoder, DecodedKeys& out, uint8_t byte) {
 // No further byte came in time: settles what is pending.
 DecodedKeys FlushKeys(KeyDecoder& decoder, long now_ms) {
   DecodedKeys out;
+  ReleaseAltPrefix(decoder, out);
   if (decoder.length > 0 && decoder.pending[0] == kEsc) {
     if (decoder.length == 1) {
       out.Add(Character(kEsc));
@@ -492,7 +453,8 @@ bool SkipsRest(KeyDecoder& decoder, uint8_t byte, long now_ms) {
 DecodedKeys FeedKeyByte(KeyDecoder& decoder, uint8_t byte, long now_ms) {
   // A byte that comes at the very moment of the one before it came with it, in one read: no
   // wait separates them, not even none at all (ESCDELAY=0), so it goes on the same sequence.
-  DecodedKeys out = now_ms == decoder.last_byte_ms ? DecodedKeys{} : SettleKeys(decoder, now_ms);
+  const bool same_read = now_ms == decoder.last_byte_ms;
+  DecodedKeys out = same_read ? DecodedKeys{} : SettleKeys(decoder, now_ms);
   if (SkipsRest(decoder, byte, now_ms)) return out;
   decoder.last_byte_ms = now_ms;
   if (decoder.length == 0) {
@@ -500,7 +462,7 @@ DecodedKeys FeedKeyByte(KeyDecoder& decoder, uint8_t byte, long now_ms) {
   } else if (decoder.pending[0] != kEsc) {
     ContinueUtf8(decoder, out, byte);
   } else if (decoder.length == 1) {
-    ContinueAfterEsc(decoder, out, byte);
+    ContinueAfterEsc(decoder, out, byte, same_read);
   } else {
     ContinueSequence(decoder, out, byte);
   }
