@@ -5,11 +5,13 @@
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$root/build"
-options=(-DBUILD_TESTING=ON)
+# The plain build also makes the viewers for the other machines; the sanitizer build leaves
+# them to it.
+options=(-DBUILD_TESTING=ON -DNOLVEX_CROSS_VIEWERS=ON)
 if [ "${1:-}" = sanitize ]; then
   shift
   build="$root/build-sanitize"
-  options+=(-DNOLVEX_SANITIZE=ON)
+  options=(-DBUILD_TESTING=ON -DNOLVEX_SANITIZE=ON -DNOLVEX_CROSS_VIEWERS=OFF)
 fi
 "$root/scripts/install-deps.sh"
 cmake -S "$root" -B "$build" "${options[@]}" "$@" >/dev/null
