@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "tools/document_source/code_page_437.h"
+#include "platform/utf8.h"
 
 namespace tools {
 
@@ -14,7 +14,7 @@ namespace {
 constexpr int kLeastRoom = 10;
 
 std::size_t CharacterLength(std::string_view text, std::size_t at) {
-  const auto decoded = DecodeUtf8(text, at);
+  const auto decoded = platform::DecodeUtf8(text, at, platform::Utf8Check::kStrict);
   return decoded ? decoded->length : 1;
 }
 
