@@ -187,7 +187,7 @@ class LineReader {
                        Hex2(code) + "}");
       return Add(kStandIn, place);
     }
-    if (const auto byte = UnicodeToCp437(code)) {
+    if (const auto byte = platform::Cp437ByteOf(code)) {
       // The glyphs of the bytes the program reads as codes cannot stand for themselves, in
       // the title only the line end's.
       const bool code_byte =
