@@ -21,7 +21,8 @@ namespace {
 
 namespace keys = platform::keys;
 using keys::kEsc;
-constexpr uint8_t kDelByte = 127;  // what most terminals send for Backspace
+// Bytes the terminal sends for keys: DEL for Backspace on most, and Ctrl-C and Ctrl-Z.
+constexpr uint8_t kDelByte = 127, kCtrlCByte = 3, kCtrlZByte = 26;
 
 using platform::FunctionKey;
 using platform::KeyModifiers;
@@ -53,15 +54,15 @@ void AddPlain(DecodedKeys& out, uint8_t byte) {
     case 0:
       out.Add(Extended(keys::kCtrlAt));
       break;
-    case 3:
+    case kCtrlCByte:
       out.Add({KeyKind::kBreak, 0});
       break;
-    case 26:
+    case kCtrlZByte:
       out.Add({KeyKind::kSuspend, 0});
       break;
     case kDelByte:
       out.Add(Character(keys::kBackspace));
-      break;  // the terminal's Backspace
+      break;
     default:
       out.Add(Character(byte));
   }
@@ -283,7 +284,7 @@ void ContinueAfterEsc(KeyDecoder& decoder, DecodedKeys& out, uint8_t byte, bool 
       out.Add(Extended(keys::kAltEnter));
       return;
     case keys::kBackspace:
-    case kDelByte:  // the terminal's Backspace
+    case kDelByte:
       out.Add(Extended(keys::kAltBackspace));
       return;
     case keys::kTabKey:
