@@ -5,11 +5,12 @@
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$root/build"
-options=(-DBUILD_TESTING=ON)
+options=(-DBUILD_TESTING=ON -DNOLVEX_WEB=ON)
 if [ "${1:-}" = sanitize ]; then
   shift
   build="$root/build-sanitize"
-  options+=(-DNOLVEX_SANITIZE=ON)
+  # The sanitizers check the web viewer's code natively; its WebAssembly build is left out.
+  options=(-DBUILD_TESTING=ON -DNOLVEX_SANITIZE=ON -DNOLVEX_WEB=OFF)
 fi
 "$root/scripts/install-deps.sh"
 cmake -S "$root" -B "$build" "${options[@]}" "$@" >/dev/null

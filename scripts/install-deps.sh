@@ -23,6 +23,8 @@ case "${1:-}" in
       cups-daemon cups-client  # the printing test runs its own private scheduler
       less  # scripts/bench.sh terminal runs beside it
       clang-format  # scripts/check-format.sh, which .ci/run runs
+      emscripten nodejs  # the web viewer, nolvex.html (emscripten runs its tools with Node)
+      chromium fonts-dejavu-core  # the browser tests run the page in headless chromium
     )
     ;;
 esac

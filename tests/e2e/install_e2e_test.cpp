@@ -23,12 +23,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::set<std::string> kInstalledFiles = {"bin/nolvex",
-                                               "bin/nolvex-embed",
-                                               "share/man/man1/nolvex.1",
-                                               "share/man/man1/nolvex-embed.1",
-                                               "share/doc/nolvex/README.md",
-                                               "share/doc/nolvex/LICENSE"};
+const std::set<std::string> kInstalledFiles = [] {
+  std::set<std::string> files = {"bin/nolvex",
+                                 "bin/nolvex-embed",
+                                 "share/man/man1/nolvex.1",
+                                 "share/man/man1/nolvex-embed.1",
+                                 "share/doc/nolvex/README.md",
+                                 "share/doc/nolvex/LICENSE"};
+  if (NOLVEX_WEB_VIEWER) files.insert("lib/nolvex/nolvex.html");  // the web viewer's page
+  return files;
+}();
 
 // A stripped program has no symbol table section left.
 bool HasSymbolTable(const std::string& elf) {
