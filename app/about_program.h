@@ -9,6 +9,6 @@ namespace app {
 
 // The answer to --help or --version as the first parameter, for standard output; empty for
 // any other command line, which goes on to the viewer.
-std::optional<std::string> AnswerAboutProgram(int argc, char** argv);
+std::optional<std::string> AboutProgramText(int argc, char** argv);
 
 }  // namespace app

@@ -8,10 +8,11 @@
 namespace console {
 namespace {
 
-constexpr uint16_t kCgaModePort = 0x3D8;
-constexpr uint16_t kCrtStatusPort = 0x3DA;
-constexpr uint8_t kVerticalRetrace = 0x08;
-constexpr uint8_t kHorizontalRetrace = 0x01;
+using platform::kCgaModePort;
+using platform::kCrtStatusPort;
+using platform::kHorizontalRetrace;
+using platform::kVerticalRetrace;
+
 constexpr int kRetracePollLimit = 1000;
 
 // Waits, as a CGA needed, until writing a cell cannot cause snow: at once in a vertical
@@ -115,7 +116,7 @@ bool IsEgaOrVga(const Console& console) {
 
 void SetCursorShape(Console& console, uint8_t start_line, uint8_t end_line) {
   if (start_line == 0 && end_line == 0) {
-    console.machine.SetCursorShape(0x20, 0);
+    console.machine.SetCursorShape(platform::kCursorHiddenBit, 0);
   } else {
     console.machine.SetCursorShape(start_line, end_line);
   }
@@ -128,12 +129,13 @@ void ShowCursor(Console& console) {
 void HideCursor(Console& console) { SetCursorShape(console, 0, 0); }
 
 void BlinkOff(Console& console, uint8_t adapter_class) {
-  if (adapter_class == 2) console.machine.WritePort(kCgaModePort, 0x09);
+  if (adapter_class == 2) console.machine.WritePort(kCgaModePort, platform::kCgaModeText80);
   if (adapter_class == 3) console.machine.SetBlinkBios(false);
 }
 
 void BlinkOn(Console& console, uint8_t adapter_class) {
-  if (adapter_class == 2) console.machine.WritePort(kCgaModePort, 0x29);
+  if (adapter_class == 2)
+    console.machine.WritePort(kCgaModePort, platform::kCgaModeText80 | platform::kCgaModeBlink);
   if (adapter_class == 3) console.machine.SetBlinkBios(true);
 }
 

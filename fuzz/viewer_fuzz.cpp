@@ -103,15 +103,12 @@ std::vector<std::string> ParamsFor(unsigned choice) {
   return kParams[choice % std::size(kParams)];
 }
 
-// What: the action (of five), then the button (of three), then Shift, Alt and Ctrl.
+// What: the action (of five), then the button (of three).
 platform::PointerEvent PointerEventFrom(const uint8_t* bytes) {
   const unsigned what = bytes[0];
   platform::PointerEvent event;
   event.action = static_cast<platform::PointerAction>(what % 5);
   event.button = static_cast<uint8_t>(what / 5 % 3);
-  event.shift = (what / 15 & 1) != 0;
-  event.alt = (what / 15 & 2) != 0;
-  event.ctrl = (what / 15 & 4) != 0;
   event.column = bytes[1] + 1;
   event.row = bytes[2] + 1;
   return event;

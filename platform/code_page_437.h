@@ -1,10 +1,9 @@
 // The PC's character set as Unicode: the glyph each byte of code page 437 shows, the control
-// bytes' glyphs included, and the UTF-8 form of a character. Shared by the terminal machine,
-// the author tools and the tests that read a terminal back; it depends on nothing.
+// bytes' glyphs included. Shared by the terminal machine, the author tools and the tests that
+// read a terminal back; it depends on nothing.
 #pragma once
 
 #include <array>
-#include <string>
 
 namespace platform {
 
@@ -39,23 +38,5 @@ inline constexpr std::array<char32_t, 256> kCodePage437 = {
     0x25A0, 0x00A0,  // ..255
 };
 static_assert(kCodePage437[255] == 0x00A0, "a glyph is missing from the table");
-
-inline void AppendUtf8(std::string& out, char32_t character) {
-  if (character < 0x80) {
-    out += static_cast<char>(character);
-  } else if (character < 0x800) {
-    out += static_cast<char>(0xC0 | (character >> 6));
-    out += static_cast<char>(0x80 | (character & 0x3F));
-  } else if (character < 0x10000) {
-    out += static_cast<char>(0xE0 | (character >> 12));
-    out += static_cast<char>(0x80 | ((character >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (character & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (character >> 18));
-    out += static_cast<char>(0x80 | ((character >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((character >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (character & 0x3F));
-  }
-}
 
 }  // namespace platform

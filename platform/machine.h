@@ -1,17 +1,35 @@
 // The machine the program runs on: everything the viewer once took from the PC's BIOS and DOS,
-// reduced to one small interface. Two machines realise it: the terminal machine (platform/terminal)
-// and the in-memory test machine (tests/support).
+// reduced to one small interface. Each machine is a folder under platform/ (the terminal
+// machine in platform/terminal) and derives from Machine; the in-memory test machine lives in
+// tests/support. A machine implements the pure functions below and nothing else: what is the
+// same on every machine (the video BIOS's answers, the CGA's ports, the cursor and blink
+// switches, the command line) stands once in this base class.
 //
 // Conventions: the text page is 80 columns by Rows() rows, cells stored row by row from the top
 // left; columns and rows given to this interface are 1-based. Keyboard bytes follow the PC's
-// convention: a character code, or 0 followed by a scan code for an extended key. Pointer
-// reports and the terminal's new sizes come beside the key bytes, never as key bytes.
+// convention (platform/key_codes.h): a character code, or 0 followed by a scan code for an
+// extended key. Pointer events and new sizes come beside the key bytes, never as key bytes.
+//
+// Frames: the machine shows the text page, with the cursor and the blink switch, whenever the
+// program is about to wait: in IdleWait, in ReadKeyByte when no byte is there yet, in Delay, in
+// a WriteOutput that has to wait, and in Exit. One command, one frame; nothing else shows one.
+// A machine may show the page again on its own (after a resize, or when its display was lost),
+// but always the page as it stands.
+//
+// Sizes: the page's number of rows changes only in TakeNewSize, which the key loop calls at its
+// turn. A size change in the middle of a command is only shown: the machine draws the page as
+// it stands in the new size as well as it fits, and the command goes on in the layout it
+// began with.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
+
+#include "platform/pc_answers.h"
 
 namespace platform {
 
@@ -19,7 +37,7 @@ inline constexpr int kPageColumns = 80;
 inline constexpr int kMaxPageRows = 255;
 inline constexpr int kMinimumRows = 24;  // the smallest screen the page is laid out on
 
-// The terminal's size in character cells.
+// The display's size in character cells.
 struct ScreenSize {
   int rows = 0, columns = 0;
   bool operator==(const ScreenSize&) const = default;
@@ -32,11 +50,11 @@ inline bool HoldsPage(ScreenSize size) {
 enum class PointerAction : uint8_t { kPress, kRelease, kDrag, kWheelUp, kWheelDown };
 
 // One mouse report: a button pressed, released or dragged (0 left, 1 middle, 2 right), or the
-// wheel turned, at a terminal cell counted from 1 (which may lie past the page).
+// wheel turned, at a display cell counted from 1 (which may lie past the page). Shift, Alt and
+// Ctrl held with it are not passed on: nothing the viewer does depends on them.
 struct PointerEvent {
   PointerAction action = PointerAction::kPress;
   uint8_t button = 0;
-  bool shift = false, alt = false, ctrl = false;
   int column = 1, row = 1;
   bool operator==(const PointerEvent&) const = default;
 };
@@ -49,91 +67,110 @@ enum class OutputResult : uint8_t {
              // up to that point went out, the rest did not
 };
 
-// What the video BIOS answers about the display, fixed for the machine's life. The presets
-// are the displays the viewer recognises; a terminal is the colour VGA or the monochrome one.
-struct VideoBios {
-  uint8_t mode = 3;                                // 3 colour text, 7 monochrome
-  std::optional<uint8_t> display_combination = 8;  // active display code, if answered
-  std::optional<uint8_t> ega_information = 0;      // 0 colour, 1 mono; empty: no EGA
-  uint16_t equipment_word = 0x0020;
-  bool answers_state_size = true;  // the VGA state-size function responds
-  bool answers_addressing = true;  // the EGA/VGA addressing function responds
-
-  static VideoBios VgaColour() { return {}; }
-  static VideoBios Monochrome() { return {7, 1, std::nullopt, 0x0030, false, false}; }
-  static VideoBios Cga() { return {3, std::nullopt, std::nullopt, 0x0020, false, false}; }
-};
-
 struct Cell {
   uint8_t character = ' ';
   uint8_t attribute = 0x07;
 };
 
+// The cursor as a frame shows it: its place kept on the page.
+struct PageCursor {
+  int column = 1, row = 1;
+  bool visible = true;
+};
+
 // Thrown by Exit so that every frame between the key loop and the entry unwinds and the
-// machine can put the user's terminal back before the process ends.
+// machine can give the display back before the process ends.
 struct ProgramExit {
   int code;
 };
 
 class Machine {
  public:
+  explicit Machine(VideoBios bios = VideoBios::VgaColour()) : bios_(bios) {}
   virtual ~Machine() = default;
 
-  // Text page. Cells written here reach the display when the machine next presents a frame,
-  // which it does on its own whenever the program is about to wait (IdleWait, Delay, Exit).
+  // ---- What each machine implements ---------------------------------------------------------
+
+  // The text page: Rows() is kMinimumRows to kMaxPageRows and changes only in TakeNewSize;
+  // Page() holds Rows() * kPageColumns cells, and its address too may change only there.
+  // Cells written into it are shown at the next frame.
   virtual int Rows() const = 0;
   virtual Cell* Page() = 0;
 
-  // Video BIOS.
-  virtual const VideoBios& Bios() const = 0;
-  virtual void SetCursorShape(uint8_t start_line, uint8_t end_line) = 0;  // start 20h hides it
-  virtual void SetCursorPosition(int column, int row) = 0;
-  virtual void SetBlinkBios(bool blinking) = 0;  // EGA/VGA: blink or bright backgrounds
-  // The CGA's mode register (3D8h) and status port (3DAh). The console takes these paths only
-  // on a CGA, for blinking and for writes without snow; they exist so that the test machine
-  // can show that protocol. A terminal answers as a VGA or a monochrome display and never
-  // takes them.
-  virtual void WritePort(uint16_t port, uint8_t value) = 0;
-  virtual uint8_t ReadPort(uint16_t port) = 0;
-
-  // Keyboard. KeyAvailable never blocks; ReadKeyByte blocks until a byte is there.
+  // Keys. KeyAvailable never blocks and shows no frame: it takes in the input that has come
+  // and says whether a key byte is queued. ReadKeyByte returns the next key byte; with none
+  // queued it shows the frame and blocks until one comes. Reading a key byte drops the
+  // pointer events that came before it: a reader of keys ignores them.
   virtual bool KeyAvailable() = 0;
   virtual uint8_t ReadKeyByte() = 0;
-  // Presents the frame and blocks until a key byte arrives (the idle wait of a key read).
+  // Shows the frame and blocks until there is a key byte, a Ctrl-Break, or a pointer event or
+  // a new size that came since the last IdleWait (each ends one wait); returns at once when
+  // one is already there. It takes nothing: the program reads what came.
   virtual void IdleWait() = 0;
-  // Ctrl-Break: set when the reader pressed Ctrl-C; taking it clears it.
+  // Ctrl-Break: whether the reader pressed Ctrl-C since the last call. Never blocks.
   virtual bool TakeBreak() = 0;
-  // IdleWait also returns when a pointer event or a new size arrives, once for each.
-
-  // The next pointer event, when no key byte came before it. Reading a key byte drops the
-  // pointer events that came before that byte: a reader of keys ignores them.
+  // The next pointer event, when no key byte came before it. Never blocks.
   virtual std::optional<PointerEvent> TakePointerEvent() = 0;
-  // The terminal's size, once after each change. From this call on, a size that HoldsPage
-  // gives the text page min(rows, kMaxPageRows) rows, the rows both sizes share kept as they
-  // were; a smaller size leaves the page as it is. Until it is taken, the page keeps its size
-  // and the machine shows it in the terminal as well as it fits.
+  // The display's size, once after each change; never blocks. From this call on, a size that
+  // HoldsPage gives the text page min(rows, kMaxPageRows) rows, the rows both sizes share kept
+  // as they were; a smaller size leaves the page as it is. Until it is taken, the page keeps
+  // its size and the machine shows it on the display as well as it fits.
   virtual std::optional<ScreenSize> TakeNewSize() = 0;
 
-  // Time and sound. Delay presents the frame first; keys typed meanwhile stay queued.
+  // Time and sound. Delay shows the frame, then blocks for that long; keys typed meanwhile
+  // stay queued and a Ctrl-C is kept for TakeBreak. Beep never blocks.
   virtual void Delay(unsigned milliseconds) = 0;
   virtual void Beep() = 0;
-  // The console's teletype output, byte by byte, for a machine that shows it before any frame
-  // (the answer to a bad command line is printed as plain lines, not as a screen).
+  // The console's teletype output, byte by byte (CR LF ends a line). The page shows it once a
+  // frame was shown; before the first frame the machine shows it as plain lines, since the
+  // answer to a bad command line is text, not a screen.
   virtual void TeletypeEcho(uint8_t byte) = 0;
 
-  // Printer and files. One output channel at a time, as the print dialog uses it.
-  virtual uint8_t PrinterStatus() = 0;                 // the status byte of the first parallel port
-  virtual bool FileExists(std::string_view name) = 0;  // can be opened for reading
+  // Printer and files, one output channel at a time, as the print dialog uses it.
+  // PrinterStatus: the status byte of the first parallel port (kPrinterReady and the others in
+  // platform/pc_answers.h); it asks the printer and does not wait for it.
+  virtual uint8_t PrinterStatus() = 0;
+  virtual bool FileExists(std::string_view name) = 0;  // the name can be opened for reading
   // Opens a file, or the printer for the name "LPT1", for writing; false when it cannot.
   virtual bool OpenOutput(std::string_view name) = 0;
+  // Returns once every byte is taken, or the output failed. An output that takes nothing for a
+  // while gets the frame shown and keys read meanwhile; an Esc or a Ctrl-C then gives the
+  // write up (kGivenUp) and stays queued for the program to read.
   virtual OutputResult WriteOutput(const uint8_t* bytes, std::size_t count) = 0;
-  virtual void CloseOutput() = 0;
+  virtual void CloseOutput() = 0;  // never waits for a spooler to finish
 
-  // Command line: the parameters after the program's name.
-  virtual int ParamCount() const = 0;
-  virtual std::string_view Param(int index) const = 0;  // 1-based
-
+  // Shows the last frame, then throws ProgramExit{code}: the entry that runs the program gives
+  // the display back and ends the process with that code.
   [[noreturn]] virtual void Exit(int code) = 0;
+
+  // ---- Shared by every machine: the old PC's display --------------------------------------
+  // The console sets and asks these as it would the video BIOS; a machine shows Switches()
+  // and CursorOnPage() with its frames. The test machine watches them by overriding.
+
+  const VideoBios& Bios() const { return bios_; }
+  virtual void SetCursorShape(uint8_t start_line, uint8_t end_line);  // kCursorHiddenBit hides
+  virtual void SetCursorPosition(int column, int row);
+  virtual void SetBlinkBios(bool blinking);  // EGA/VGA: blinking, or bright backgrounds
+  // The CGA's mode register sets the blink switch; its status port always reports a vertical
+  // retrace, so that a write never waits. The console takes them only on a CGA.
+  virtual void WritePort(uint16_t port, uint8_t value);
+  virtual uint8_t ReadPort(uint16_t port);
+
+  // ---- Shared by every machine: the command line --------------------------------------------
+
+  // The parameters after the program's name; Param is 1-based and empty past the last one.
+  int ParamCount() const { return static_cast<int>(params_.size()); }
+  std::string_view Param(int index) const;
+
+ protected:
+  const DisplaySwitches& Switches() const { return switches_; }
+  PageCursor CursorOnPage() const;  // the cursor's place kept within the page's cells
+  void SetCommandLine(std::vector<std::string> params) { params_ = std::move(params); }
+
+ private:
+  VideoBios bios_;
+  DisplaySwitches switches_;
+  std::vector<std::string> params_;
 };
 
 }  // namespace platform

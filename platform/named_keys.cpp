@@ -7,6 +7,7 @@
 
 #include "platform/code_page_437.h"
 #include "platform/key_codes.h"
+#include "platform/utf8.h"
 
 namespace platform {
 namespace {
@@ -59,25 +60,6 @@ uint8_t FunctionKeyScanCode(std::string_view key, KeyModifiers modifiers) {
   return static_cast<uint8_t>(base + n - 11);
 }
 
-// One character from UTF-8, or nothing when the text is not exactly one.
-std::optional<char32_t> SingleCharacter(std::string_view text) {
-  if (text.empty()) return std::nullopt;
-  const auto lead = static_cast<uint8_t>(text[0]);
-  const std::size_t length = lead < 0x80    ? 1
-                             : lead >= 0xF0 ? 4
-                             : lead >= 0xE0 ? 3
-                             : lead >= 0xC0 ? 2
-                                            : 0;
-  if (length == 0 || text.size() != length) return std::nullopt;
-  char32_t character = length == 1 ? lead : lead & (0x3F >> (length - 1));
-  for (std::size_t i = 1; i < length; ++i) {
-    const auto byte = static_cast<uint8_t>(text[i]);
-    if ((byte & 0xC0) != 0x80) return std::nullopt;
-    character = (character << 6) | (byte & 0x3F);
-  }
-  return character;
-}
-
 }  // namespace
 
 int Cp437ByteOf(char32_t character) {
@@ -118,9 +100,11 @@ NamedKeyBytes BytesForNamedKey(std::string_view key, std::string_view code,
     if (key == "@" || code == "Digit2") return Extended(k::kCtrlAt);
     return {};
   }
-  const std::optional<char32_t> character = SingleCharacter(key);
-  if (!character) return {};
-  const int byte = Cp437ByteOf(*character);
+  // The text of one character, or nothing.
+  const std::optional<platform::Utf8Char> character =
+      DecodeUtf8(key, 0, platform::Utf8Check::kStrict);
+  if (!character || character->length != key.size()) return {};
+  const int byte = Cp437ByteOf(character->code);
   return byte > 0 ? Character(static_cast<uint8_t>(byte)) : NamedKeyBytes{};
 }
 

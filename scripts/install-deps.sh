@@ -7,6 +7,7 @@ set -euo pipefail
 packages=(
   g++ cmake make pkg-config
   libncurses-dev
+  ncurses-term foot-terminfo  # the descriptions of common terminals built into the viewer
 )
 case "${1:-}" in
   program) ;;
@@ -19,12 +20,16 @@ case "${1:-}" in
       libvterm-dev
       libbenchmark-dev
       man-db dpkg-dev
+      file  # cpack -G DEB reads the programs' shared-library needs with it
     bsdextrautils  # col, for the README's manual page to a document
       cups-daemon cups-client  # the printing test runs its own private scheduler
       less  # scripts/bench.sh terminal runs beside it
+      valgrind  # scripts/bench.sh terminal counts instructions with its callgrind
       clang-format  # scripts/check-format.sh, which .ci/run runs
       emscripten nodejs  # the web viewer, nolvex.html (emscripten runs its tools with Node)
       chromium fonts-dejavu-core  # the browser tests run the page in headless chromium
+      # The viewer for 64-bit ARM Linux (static, with arm64 ncurses) and its emulator
+      g++-aarch64-linux-gnu libncurses-dev:arm64 qemu-user-static
     )
     ;;
 esac
@@ -38,5 +43,12 @@ done
 as_root=()
 [ "$(id -u)" -eq 0 ] || as_root=(sudo)
 echo "Installing: ${missing[*]}" >&2
+# Packages of another architecture (name:arm64) need it added to dpkg first.
+for package in "${missing[@]}"; do
+  architecture="${package#*:}"
+  [ "$architecture" != "$package" ] || continue
+  dpkg --print-foreign-architectures | grep -qx "$architecture" ||
+    "${as_root[@]}" dpkg --add-architecture "$architecture"
+done
 "${as_root[@]}" apt-get update -qq
 DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -qq "${missing[@]}"

@@ -10,6 +10,7 @@
 #include "console/line_editor.h"
 #include "console/messages.h"
 #include "console/text_screen.h"
+#include "viewer/jump_history.h"
 #include "viewer/key_event.h"
 #include "viewer/line_table.h"
 #include "viewer/page_renderer.h"
@@ -127,12 +128,14 @@ void RunFind(ViewerState& state, bool repeat) {
     return;
   }
 
+  const uint16_t left = TopLine(state);
   state.ResumePos = state.ScanPos;
   state.LineNo = LineAfterPosition(state, state.ScanPos);
   state.BottomLine =
       state.LineNo >= kMatchRow ? static_cast<uint16_t>(state.LineNo - kMatchRow) : 0;
   state.DrawPos = state.LineTable[state.BottomLine + 1];
   RedrawPage(state);
+  NoteJumpFrom(state, left);
   ShowLineCounter(state);
   HighlightMatch(state,
                  console::IsColourScreen(con) ? console::MakeAttr(10, 1) : console::MakeAttr(0, 7));

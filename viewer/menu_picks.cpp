@@ -3,6 +3,7 @@
 #include "viewer/menu_picks.h"
 
 #include "console/messages.h"
+#include "viewer/jump_history.h"
 #include "viewer/line_table.h"
 #include "viewer/page_renderer.h"
 
@@ -12,10 +13,13 @@ namespace {
 constexpr int kTargetDigits = 5;  // only the first five digits of a target count
 constexpr int kHeadingLines = 8;  // Alt-0 shows the main menu's line below this many
 
+// Every jump of a pick shows its page here, so every one is kept for the way back.
 void ShowPage(ViewerState& state, uint16_t top_line) {
+  const uint16_t left = TopLine(state);
   state.BottomLine = top_line - 1;
   state.DrawPos = state.LineTable[top_line];
   RedrawPage(state);
+  NoteJumpFrom(state, left);
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 // extended keys whose scan codes differ only in case act alike. Between keys the loop takes
 // the terminal's new sizes (a new layout) and pointer events; while the terminal is too small
 // for the page, which the machine then shows in its place, only Esc and Ctrl-Break act.
+// Backspace and Alt-Left, keys without a meaning of their own here, go back to the page the
+// last jump left.
 #include "viewer/viewer_main.h"
 
 #include "console/help_screen.h"
@@ -13,6 +15,7 @@
 #include "print/print_dialog.h"
 #include "viewer/colour_parameter.h"
 #include "viewer/find.h"
+#include "viewer/jump_history.h"
 #include "viewer/key_event.h"
 #include "viewer/line_table.h"
 #include "viewer/menu_picks.h"
@@ -95,6 +98,9 @@ void ActOnExtendedKey(ViewerState& state, uint8_t key) {
     case keys::kAlt0:
       SelectPick(state, 0);
       break;
+    case keys::kAltLeft:
+      GoBack(state);
+      break;
     default:
       break;
   }
@@ -120,6 +126,9 @@ void ActOnPlainKey(ViewerState& state, uint8_t key) {
     case '8':
     case '9':
       FollowDigitPick(state);
+      break;
+    case keys::kBackspace:
+      GoBack(state);
       break;
     case 'P':
       if (state.globals.PrinterAllowed || state.globals.FileAllowed) {

@@ -17,6 +17,7 @@ namespace viewer {
 inline constexpr int kLineTableSize = 7000;
 inline constexpr int kPickTableSize = 9;
 inline constexpr uint16_t kLineTableSentinel = 65520;
+inline constexpr int kJumpHistorySize = 32;
 
 struct PrintSettings {
   bool ToFile = false;
@@ -37,6 +38,14 @@ struct Globals {
   bool InsertMode = true;         // the line editor: insert or overwrite, kept between edits
   uint16_t EditResult = 0;        // the line editor: 1 Enter, 0 Esc
   PrintSettings Print;            // the print dialog: the last job's answers, offered again
+};
+
+// The pages left by the last jumps (jump_history.h): their TopLines in a ring, newest at
+// newest, count of them kept.
+struct JumpHistory {
+  std::array<uint16_t, kJumpHistorySize> top_lines{};
+  uint8_t newest = 0;
+  uint8_t count = 0;
 };
 
 // Who writes each field, and what it holds. Three of them serve more than one command, as the
@@ -75,6 +84,9 @@ struct ViewerState {
   uint8_t PageLength = 66;  // print dialog: the printer's page length, kept from job to job
   // BuildLineTable: the positions of the first nine pick markers, 1-based.
   std::array<uint16_t, kPickTableSize + 1> PickTable{};
+  JumpHistory Jumps;  // jumps: the pages to go back to
+  // Print engine: the emphasis the printer has on, from the codes sent (print_engine.cpp).
+  uint8_t PrinterEmphasis = 0;
 };
 
 // The byte at a 1-based DocumentText position.

@@ -31,10 +31,7 @@
 
 namespace terminal {
 
-struct CursorState {
-  int column = 1, row = 1;
-  bool visible = true;
-};
+using CursorState = platform::PageCursor;
 
 struct FullScreen {
   bool utf8 = true;  // the locale's characters are UTF-8

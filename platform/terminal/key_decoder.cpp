@@ -1,6 +1,7 @@
 // Key decoding for xterm, VT220, rxvt and the Linux console. Sequences are CSI (Esc [ ...),
 // SS3 (Esc O ...), the Linux console's Esc [ [ A..E for F1..F5, and Alt as Esc before a key
-// or as a byte with bit 7 set (Meta) where the terminal does not send UTF-8. Modifiers come as
+// (before a key's whole sequence too, as rxvt sends it) or as a byte with bit 7 set (Meta)
+// where the terminal does not send UTF-8. Modifiers come as
 // xterm's second parameter (1 + Shift 1, Alt 2, Ctrl 4, Meta 8); the PC's scan code is chosen
 // with Alt first, then Ctrl, then Shift, as its keyboard BIOS did.
 #include "platform/terminal/key_decoder.h"
@@ -12,6 +13,7 @@
 #include "platform/terminal/pointer_report.h"
 #include "platform/terminal/protocol_keys.h"
 #include "platform/terminal/terminal_answers.h"
+#include "platform/utf8.h"
 
 namespace terminal {
 namespace {
@@ -138,13 +140,16 @@ void Clear(KeyDecoder& decoder) {
 
 void Append(KeyDecoder& decoder, uint8_t byte) { decoder.pending[decoder.length++] = byte; }
 
-bool CanStartUtf8(uint8_t byte) { return byte >= 0xC2 && byte <= 0xF4; }
-
-std::size_t Utf8Length(uint8_t lead) { return lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4; }
+// Only a key's sequence takes the Esc before it as Alt; before anything else it was the Esc key.
+void ReleaseAltPrefix(KeyDecoder& decoder, DecodedKeys& out) {
+  if (!decoder.alt_prefix) return;
+  decoder.alt_prefix = false;
+  out.Add(Character(kEsc));
+}
 
 // A byte with nothing pending.
 void Start(KeyDecoder& decoder, DecodedKeys& out, uint8_t byte) {
-  if (byte == kEsc || (byte >= 0x80 && decoder.utf8 && CanStartUtf8(byte))) {
+  if (byte == kEsc || (byte >= 0x80 && decoder.utf8 && platform::StartsUtf8Sequence(byte))) {
     Append(decoder, byte);
   } else if (byte >= 0x80) {
     const uint8_t base = byte & 0x7F;
@@ -266,6 +271,7 @@ std::optional<Key> CsiKey(const KeyDecoder& decoder, uint8_t final_byte) {
   const Parameters parameters = ParseParameters(decoder);
   if (parameters.is_private) return std::nullopt;
   Modifiers modifiers = FromParameter(parameters.second);
+  modifiers.alt = modifiers.alt || decoder.alt_prefix;
   switch (final_byte) {
     case '~':
       return NumberedKey(parameters.first, modifiers);
@@ -298,7 +304,8 @@ std::optional<Key> Ss3Key(const KeyDecoder& decoder, uint8_t final_byte) {
   if (decoder.length > 2 && decoder.pending[2] >= '0' && decoder.pending[2] <= '9') {
     modifier = decoder.pending[2] - '0';
   }
-  const Modifiers modifiers = FromParameter(modifier);
+  Modifiers modifiers = FromParameter(modifier);
+  modifiers.alt = modifiers.alt || decoder.alt_prefix;
   if (final_byte >= 'j' && final_byte <= 'y')
     return Character(static_cast<uint8_t>("*+,-./0123456789"[final_byte - 'j']));
   switch (final_byte) {
@@ -319,16 +326,23 @@ std::optional<Key> Ss3Key(const KeyDecoder& decoder, uint8_t final_byte) {
   }
 }
 
-// The byte after a lone Esc.
-void ContinueAfterEsc(KeyDecoder& decoder, DecodedKeys& out, uint8_t byte) {
+// The byte after a lone Esc; same_read: it came with it.
+void ContinueAfterEsc(KeyDecoder& decoder, DecodedKeys& out, uint8_t byte, bool same_read) {
   if (byte == '[' || byte == 'O') {
     Append(decoder, byte);
     return;
   }
   Clear(decoder);
+  ReleaseAltPrefix(decoder, out);
   switch (byte) {
-    case kEsc:  // Esc pressed twice: the first is a key, the second may begin a sequence
-      out.Add(Character(kEsc));
+    case kEsc:
+      // Esc pressed twice: the first is a key, the second may begin a sequence. Two that come
+      // in one read were sent by the terminal, as Alt before a key's sequence.
+      if (same_read) {
+        decoder.alt_prefix = true;
+      } else {
+        out.Add(Character(kEsc));
+      }
       Append(decoder, byte);
       return;
     case keys::kEnter:
@@ -368,6 +382,7 @@ void EndSgrReport(KeyDecoder& decoder, DecodedKeys& out, uint8_t final_byte) {
 void ContinueSequence(KeyDecoder& decoder, DecodedKeys& out, uint8_t byte) {
   const bool csi = decoder.pending[1] == '[';
   if (csi && (InX10Report(decoder) || (decoder.length == 2 && byte == kX10ReportMark))) {
+    ReleaseAltPrefix(decoder, out);
     Append(decoder, byte);  // the raw bytes of an old-style report: none of them is a key
     if (decoder.length == kX10ReportLength) Clear(decoder);
     return;
@@ -379,10 +394,13 @@ void ContinueSequence(KeyDecoder& decoder, DecodedKeys& out, uint8_t byte) {
   if (csi && decoder.length == 3 && decoder.pending[2] == '[') {
     Clear(decoder);
     if (byte >= 'A' && byte <= 'E') {
-      out.Add(Named(kF1 + (byte - 'A'), {}));
+      out.Add(Named(kF1 + (byte - 'A'), {false, decoder.alt_prefix, false}));
+      decoder.alt_prefix = false;
     } else if (byte < 0x20 || byte >= 0x7F) {
+      ReleaseAltPrefix(decoder, out);
       Start(decoder, out, byte);
     }
+    decoder.alt_prefix = false;
     return;
   }
   const bool parameter = byte >= 0x30 && byte <= 0x3F;
@@ -399,6 +417,7 @@ void ContinueSequence(KeyDecoder& decoder, DecodedKeys& out, uint8_t byte) {
     return;
   }
   if (csi && decoder.length > 2 && decoder.pending[2] == kSgrReportMark && EndsSgrReport(byte)) {
+    ReleaseAltPrefix(decoder, out);
     EndSgrReport(decoder, out, byte);
     return;
   }
@@ -406,12 +425,14 @@ void ContinueSequence(KeyDecoder& decoder, DecodedKeys& out, uint8_t byte) {
     const uint8_t* parameters = decoder.pending.data() + 2;
     if (auto answer = DecodeTerminalAnswer(parameters, decoder.length - 2, byte)) {
       Clear(decoder);
+      ReleaseAltPrefix(decoder, out);
       out.Add(*answer);
       return;
     }
     if (byte == 'u' && decoder.length > 2 && decoder.pending[2] != '?') {
       const DecodedKeys keys = DecodeProtocolKey(parameters, decoder.length - 2);
       Clear(decoder);
+      ReleaseAltPrefix(decoder, out);
       for (std::size_t i = 0; i < keys.count; ++i) out.Add(keys.keys[i]);
       return;
     }
@@ -420,26 +441,31 @@ void ContinueSequence(KeyDecoder& decoder, DecodedKeys& out, uint8_t byte) {
     std::optional<Key> key = csi ? CsiKey(decoder, byte) : Ss3Key(decoder, byte);
     if (decoder.overflowed) key.reset();
     Clear(decoder);
+    if (key && key->kind == KeyKind::kCharacter) ReleaseAltPrefix(decoder, out);  // keypad
+    decoder.alt_prefix = false;
     if (key) out.Add(*key);
     return;
   }
   Clear(decoder);  // a control byte cut the sequence short: drop it and act on the byte
+  ReleaseAltPrefix(decoder, out);
   Start(decoder, out, byte);
 }
 
 void ContinueUtf8(KeyDecoder& decoder, DecodedKeys& out, uint8_t byte) {
-  if (byte < 0x80 || byte > 0xBF) {
+  if (!platform::IsUtf8Continuation(byte)) {
     Clear(decoder);
     Start(decoder, out, byte);
     return;
   }
   Append(decoder, byte);
-  if (decoder.length < Utf8Length(decoder.pending[0])) return;
-  const uint8_t lead = decoder.pending[0];
-  char32_t character = lead & (decoder.length == 2 ? 0x1F : decoder.length == 3 ? 0x0F : 0x07);
-  for (std::size_t i = 1; i < decoder.length; ++i)
-    character = (character << 6) | (decoder.pending[i] & 0x3F);
+  if (decoder.length < platform::Utf8SequenceLength(decoder.pending[0])) return;
+  // A terminal's overlong form still names its character: the lenient decoding takes it.
+  const std::optional<platform::Utf8Char> decoded =
+      platform::DecodeUtf8({reinterpret_cast<const char*>(decoder.pending.data()), decoder.length},
+                           0, platform::Utf8Check::kLenient);
   Clear(decoder);
+  if (!decoded) return;
+  const char32_t character = decoded->code;
   // xterm's default eight-bit Meta, sent as UTF-8, turns Alt-0..Alt-9 into U+00B0..U+00B9
   // (° ± ² ...). None of them is a character the reader can type into a field, so they are
   // taken as the Alt-digits that pick a menu entry.
@@ -453,6 +479,7 @@ void ContinueUtf8(KeyDecoder& decoder, DecodedKeys& out, uint8_t byte) {
 // No further byte came in time: settles what is pending.
 DecodedKeys FlushKeys(KeyDecoder& decoder, long now_ms) {
   DecodedKeys out;
+  ReleaseAltPrefix(decoder, out);
   if (decoder.length > 0 && decoder.pending[0] == kEsc) {
     if (decoder.length == 1) {
       out.Add(Character(kEsc));
@@ -492,7 +519,8 @@ bool SkipsRest(KeyDecoder& decoder, uint8_t byte, long now_ms) {
 DecodedKeys FeedKeyByte(KeyDecoder& decoder, uint8_t byte, long now_ms) {
   // A byte that comes at the very moment of the one before it came with it, in one read: no
   // wait separates them, not even none at all (ESCDELAY=0), so it goes on the same sequence.
-  DecodedKeys out = now_ms == decoder.last_byte_ms ? DecodedKeys{} : SettleKeys(decoder, now_ms);
+  const bool same_read = now_ms == decoder.last_byte_ms;
+  DecodedKeys out = same_read ? DecodedKeys{} : SettleKeys(decoder, now_ms);
   if (SkipsRest(decoder, byte, now_ms)) return out;
   decoder.last_byte_ms = now_ms;
   if (decoder.length == 0) {
@@ -500,7 +528,7 @@ DecodedKeys FeedKeyByte(KeyDecoder& decoder, uint8_t byte, long now_ms) {
   } else if (decoder.pending[0] != kEsc) {
     ContinueUtf8(decoder, out, byte);
   } else if (decoder.length == 1) {
-    ContinueAfterEsc(decoder, out, byte);
+    ContinueAfterEsc(decoder, out, byte, same_read);
   } else {
     ContinueSequence(decoder, out, byte);
   }

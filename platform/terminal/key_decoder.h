@@ -54,6 +54,9 @@ struct KeyDecoder {
   std::array<uint8_t, kMaxPendingKeyBytes> pending{};
   std::size_t length = 0;
   bool overflowed = false;  // the pending sequence grew too long: it is dropped at its end
+  // An Esc came just before the pending one, in the same read: Alt for the key whose sequence
+  // follows (rxvt sends Alt-Left as Esc Esc [ D), or else the Esc key after all.
+  bool alt_prefix = false;
   // The rest of a sequence given up, dropped until skip_rest_until_ms: up to its final byte
   // or, for an old-style mouse report, its raw bytes.
   bool skipping_rest = false;

@@ -1,5 +1,6 @@
 // The SGR button byte: bits 0-1 the button (3: none), 4 Shift, 8 Meta, 16 Ctrl, 32 a move,
 // 64 the wheel (its button 0 up, 1 down, 2 and 3 sideways), 128 the buttons past the wheel.
+// The modifiers are dropped: a click or a turn of the wheel means the same with any of them.
 // Coordinates are 1-based cells; a release names its button (the final byte is m).
 #include "platform/terminal/pointer_report.h"
 
@@ -40,9 +41,6 @@ std::optional<platform::PointerEvent> DecodeSgrReport(const uint8_t* parameters,
   if (values[1] < 1 || values[2] < 1 || code > 255 || (code & 128) != 0) return std::nullopt;
   platform::PointerEvent event;
   event.button = static_cast<uint8_t>(code & 3);
-  event.shift = (code & 4) != 0;
-  event.alt = (code & 8) != 0;
-  event.ctrl = (code & 16) != 0;
   event.column = values[1];
   event.row = values[2];
   const bool released = final_byte == 'm';

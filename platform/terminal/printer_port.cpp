@@ -17,11 +17,16 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "platform/pc_answers.h"
 #include "platform/terminal/monotonic_clock.h"
 #include "platform/terminal/printer_connection.h"
 
 namespace terminal {
 namespace {
+
+using platform::kPrinterAbsent;
+using platform::kPrinterFailed;
+using platform::kPrinterReady;
 
 // -s: no "request id" line on our screen; -o raw: the ESC/P bytes reach the printer unfiltered.
 constexpr const char* kSpoolerCommand = "lp -s -o raw";

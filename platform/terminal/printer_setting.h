@@ -27,12 +27,6 @@ struct PrinterSetting {
 // value: the setting's text, or null when it is not set.
 PrinterSetting ParsePrinterSetting(const char* value);
 
-// Status bytes as the PC's printer service gives them: bit 7 not busy, bit 5 out of paper,
-// bit 4 selected, bit 3 I/O error; the print dialog judges them.
-inline constexpr uint8_t kPrinterReady = 0x90;
-inline constexpr uint8_t kPrinterAbsent = 0x30;  // what an empty port answers: not ready
-inline constexpr uint8_t kPrinterFailed = 0x08;  // the device is there but cannot be used
-
 // The Linux printer driver's LPGETSTATUS answer (the port's status register, whose error
 // line is active low) as the PC's status byte.
 uint8_t PcStatusFromPortStatus(int port_status);

@@ -17,13 +17,15 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/code_page_437.h"
+#include "platform/glyph_stand_ins.h"
 #include "platform/key_codes.h"
+#include "platform/program_name.h"
 #include "platform/terminal/cp437_glyphs.h"
 #include "platform/terminal/esc_wait.h"
 #include "platform/terminal/monotonic_clock.h"
 #include "platform/terminal/printer_port.h"
 #include "platform/terminal/signals.h"
+#include "platform/utf8.h"
 
 namespace terminal {
 namespace {
@@ -57,14 +59,15 @@ bool TerminalTakenOnlyInForeground() {
 }  // namespace
 
 TerminalMachine::TerminalMachine(int rows, TerminalKind kind, int argc, char** argv)
-    : rows_(rows),
+    : Machine(kind.depth == ColourDepth::kMonochrome ? platform::VideoBios::Monochrome()
+                                                     : platform::VideoBios::VgaColour()),
+      rows_(rows),
       kind_(kind),
-      bios_(kind.depth == ColourDepth::kMonochrome ? platform::VideoBios::Monochrome()
-                                                   : platform::VideoBios::VgaColour()),
       page_(static_cast<std::size_t>(rows) * platform::kPageColumns) {
   page_.reserve(static_cast<std::size_t>(platform::kMaxPageRows) *
                 platform::kPageColumns);  // resizes never allocate
-  for (int i = 1; i < argc; ++i) params_.emplace_back(argv[i]);
+  SetCommandLine({argv + std::min(argc, 1), argv + argc});
+  name_ = platform::ProgramName(argc > 0 ? argv[0] : nullptr);
   decoder_.utf8 = kind.utf8;
   decoder_.esc_wait_ms = EscWaitFromSetting(std::getenv("ESCDELAY"));
   full_screen_.utf8 = kind.utf8;
@@ -97,7 +100,7 @@ void TerminalMachine::EnsureFullScreen() {
   ActOnSignals();  // a request to end that came before the first frame: end without one
   WaitForForeground();
   if (!EnterFullScreen(full_screen_)) {
-    std::fputs("nolvex cannot drive this terminal\n", stderr);
+    std::fprintf(stderr, "%s cannot drive this terminal\n", name_.c_str());
     throw platform::ProgramExit{1};
   }
   entered_ = true;
@@ -117,23 +120,10 @@ void TerminalMachine::ArmRestore() {
 
 void TerminalMachine::Present(bool redraw_all) {
   if (!entered_ || finished_) return;
-  PresentPage(full_screen_, page_.data(), rows_, blinking_, cursor_, redraw_all || redraw_due_);
+  PresentPage(full_screen_, page_.data(), rows_, Switches().blinking, CursorOnPage(),
+              redraw_all || redraw_due_);
   redraw_due_ = false;
 }
-
-void TerminalMachine::SetCursorShape(uint8_t start_line, uint8_t) {
-  cursor_.visible = (start_line & 0x20) == 0;
-}
-
-void TerminalMachine::SetCursorPosition(int column, int row) {
-  cursor_.column = std::clamp(column, 1, platform::kPageColumns);
-  cursor_.row = std::clamp(row, 1, rows_);
-}
-
-// Never reached (see machine.h): nothing to switch, and a status read finds a retrace.
-void TerminalMachine::WritePort(uint16_t, uint8_t) {}
-
-uint8_t TerminalMachine::ReadPort(uint16_t) { return 0x09; }
 
 // Keyboard ------------------------------------------------------------------------------------
 
@@ -267,7 +257,6 @@ std::optional<platform::ScreenSize> TerminalMachine::TakeNewSize() {
   if (size && platform::HoldsPage(*size)) {
     rows_ = std::min(size->rows, platform::kMaxPageRows);
     page_.resize(static_cast<std::size_t>(rows_) * platform::kPageColumns);
-    cursor_.row = std::min(cursor_.row, rows_);
   }
   return size;
 }
@@ -306,7 +295,7 @@ void TerminalMachine::TeletypeEcho(uint8_t byte) {
       if (kind_.utf8) {
         platform::AppendUtf8(teletype_, Cp437Glyph(byte));
       } else {
-        teletype_ += Cp437StandIn(byte).ascii;
+        teletype_ += platform::Cp437StandIn(byte).ascii;
       }
   }
 }
@@ -454,11 +443,6 @@ void TerminalMachine::CloseOutput() {
   const pid_t child = ClosePrinterConnection(output_);
   if (child > 0) spoolers_.push_back(child);
   ReapSpoolers();
-}
-
-std::string_view TerminalMachine::Param(int index) const {
-  if (index < 1 || index > ParamCount()) return {};
-  return params_[static_cast<std::size_t>(index - 1)];
 }
 
 void TerminalMachine::Exit(int code) {

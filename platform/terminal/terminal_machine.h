@@ -47,13 +47,6 @@ class TerminalMachine final : public platform::Machine {
   int Rows() const override { return rows_; }
   platform::Cell* Page() override { return page_.data(); }
 
-  const platform::VideoBios& Bios() const override { return bios_; }
-  void SetCursorShape(uint8_t start_line, uint8_t end_line) override;
-  void SetCursorPosition(int column, int row) override;
-  void SetBlinkBios(bool blinking) override { blinking_ = blinking; }
-  void WritePort(uint16_t port, uint8_t value) override;
-  uint8_t ReadPort(uint16_t port) override;
-
   bool KeyAvailable() override;
   uint8_t ReadKeyByte() override;
   void IdleWait() override;
@@ -70,9 +63,6 @@ class TerminalMachine final : public platform::Machine {
   bool OpenOutput(std::string_view name) override;
   platform::OutputResult WriteOutput(const uint8_t* bytes, std::size_t count) override;
   void CloseOutput() override;
-
-  int ParamCount() const override { return static_cast<int>(params_.size()); }
-  std::string_view Param(int index) const override;
 
   [[noreturn]] void Exit(int code) override;
 
@@ -104,8 +94,7 @@ class TerminalMachine final : public platform::Machine {
 
   int rows_;
   TerminalKind kind_;
-  platform::VideoBios bios_;
-  std::vector<std::string> params_;
+  std::string name_;  // as the program was started, for its message
   std::vector<platform::Cell> page_;
   FullScreen full_screen_;
   bool entered_ = false;
@@ -128,8 +117,6 @@ class TerminalMachine final : public platform::Machine {
   bool idle_waiting_ = false;  // inside IdleWait, which returns to the program on news_
   bool redraw_due_ = false;    // the terminal's contents are unknown: the next frame sends all
 
-  bool blinking_ = true;  // the PC starts with blinking on
-  CursorState cursor_;
   std::string teletype_;  // the teletype text, while no frame has been shown
 
   PrinterConnection output_;

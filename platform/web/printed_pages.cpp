@@ -3,6 +3,7 @@
 #include "platform/web/printed_pages.h"
 
 #include "platform/code_page_437.h"
+#include "platform/utf8.h"
 
 namespace web {
 namespace {

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "platform/code_page_437.h"
+#include "platform/utf8.h"
 #include "platform/named_keys.h"
 #include "platform/web/page_bridge.h"
 #include "platform/web/printed_pages.h"
@@ -15,7 +16,6 @@ namespace web {
 namespace {
 
 constexpr std::string_view kPrinterName = "LPT1";
-constexpr uint8_t kPrinterReady = 0x90;  // not busy, selected
 constexpr int kShiftBit = 1, kCtrlBit = 2, kAltBit = 4;
 
 // The name a download gets: what follows the last folder separator of the name typed.
@@ -31,33 +31,19 @@ WebMachine::WebMachine(int rows, int argc, char** argv)
     : rows_(std::clamp(rows, platform::kMinimumRows, platform::kMaxPageRows)),
       page_(static_cast<std::size_t>(rows_) * platform::kPageColumns) {
   page_.reserve(static_cast<std::size_t>(platform::kMaxPageRows) * platform::kPageColumns);
-  for (int i = 1; i < argc; ++i) params_.emplace_back(argv[i]);
+  SetCommandLine(std::vector<std::string>(argv + std::min(argc, 1), argv + argc));
 }
 
 void WebMachine::Present() {
   shown_ = true;
   teletype_.clear();
   const auto* cells = reinterpret_cast<const uint8_t*>(page_.data());
-  nolvex_page_present(cells, rows_, std::clamp(cursor_column_, 1, platform::kPageColumns),
-                      std::clamp(cursor_row_, 1, rows_), cursor_visible_ ? 1 : 0,
-                      blinking_ ? 1 : 0);
+  const platform::PageCursor cursor = CursorOnPage();
+  nolvex_page_present(cells, rows_, cursor.column, cursor.row, cursor.visible ? 1 : 0,
+                      Switches().blinking ? 1 : 0);
 }
 
 void WebMachine::Finish(int code) { nolvex_page_closed(code, shown_ ? "" : teletype_.c_str()); }
-
-void WebMachine::SetCursorShape(uint8_t start_line, uint8_t) {
-  cursor_visible_ = (start_line & 0x20) == 0;
-}
-
-void WebMachine::SetCursorPosition(int column, int row) {
-  cursor_column_ = column;
-  cursor_row_ = row;
-}
-
-// A browser answers as a VGA: the console never takes the CGA's ports here.
-void WebMachine::WritePort(uint16_t, uint8_t) {}
-
-uint8_t WebMachine::ReadPort(uint16_t) { return 0x09; }
 
 // Keys --------------------------------------------------------------------------------------
 
@@ -188,7 +174,7 @@ void WebMachine::TeletypeEcho(uint8_t byte) {
 
 // Printer and files -------------------------------------------------------------------------
 
-uint8_t WebMachine::PrinterStatus() { return kPrinterReady; }
+uint8_t WebMachine::PrinterStatus() { return platform::kPrinterReady; }
 
 bool WebMachine::FileExists(std::string_view name) { return name == kPrinterName; }
 
@@ -215,11 +201,6 @@ void WebMachine::CloseOutput() {
   }
   output_name_.reset();
   output_.clear();
-}
-
-std::string_view WebMachine::Param(int index) const {
-  if (index < 1 || index > ParamCount()) return {};
-  return params_[static_cast<std::size_t>(index - 1)];
 }
 
 void WebMachine::Exit(int code) {

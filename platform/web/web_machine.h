@@ -30,13 +30,6 @@ class WebMachine final : public platform::Machine {
   int Rows() const override { return rows_; }
   platform::Cell* Page() override { return page_.data(); }
 
-  const platform::VideoBios& Bios() const override { return bios_; }
-  void SetCursorShape(uint8_t start_line, uint8_t end_line) override;
-  void SetCursorPosition(int column, int row) override;
-  void SetBlinkBios(bool blinking) override { blinking_ = blinking; }
-  void WritePort(uint16_t port, uint8_t value) override;
-  uint8_t ReadPort(uint16_t port) override;
-
   bool KeyAvailable() override;
   uint8_t ReadKeyByte() override;
   void IdleWait() override;
@@ -54,9 +47,6 @@ class WebMachine final : public platform::Machine {
   platform::OutputResult WriteOutput(const uint8_t* bytes, std::size_t count) override;
   void CloseOutput() override;
 
-  int ParamCount() const override { return static_cast<int>(params_.size()); }
-  std::string_view Param(int index) const override;
-
   [[noreturn]] void Exit(int code) override;
 
  private:
@@ -69,8 +59,6 @@ class WebMachine final : public platform::Machine {
   void PopKeyByte();
 
   int rows_;
-  platform::VideoBios bios_ = platform::VideoBios::VgaColour();
-  std::vector<std::string> params_;
   std::vector<platform::Cell> page_;
   bool shown_ = false;  // a frame has been shown
 
@@ -86,9 +74,6 @@ class WebMachine final : public platform::Machine {
   std::optional<platform::ScreenSize> new_size_;
   bool news_ = false;  // a pointer event or a size came since the last IdleWait
 
-  bool blinking_ = true;
-  bool cursor_visible_ = true;
-  int cursor_column_ = 1, cursor_row_ = 1;
   std::string teletype_;  // the teletype text, while no frame has been shown
 
   std::optional<std::string> output_name_;  // the open output: "LPT1" or a file's name

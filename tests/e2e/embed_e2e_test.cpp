@@ -176,7 +176,12 @@ TEST_F(EmbedE2e, CommandLine) {
                                              {"--text", "doc.nvx", "-o", "x"},
                                              {"--extract", "c", "--raw", "--text"},
                                              {"--view", "doc.nvx", "-o", "x"},
-                                             {"--extract", "c", "--fold"}}) {
+                                             {"--extract", "c", "--fold"},
+                                             {"--target", "dos", "doc.nvx", "-o", "x"},
+                                             {"doc.nvx", "-o", "x", "--target"},
+                                             {"--target", "web", "--program", "p", "d", "-o", "o"},
+                                             {"--extract", "c", "--target", "web"},
+                                             {"--view", "d", "--target", "windows-x86_64"}}) {
     const ToolRun run = Embed(wrong);
     EXPECT_EQ(run.exit_code, 2) << run.err;
     EXPECT_NE(run.err.find("nolvex-embed: "), std::string::npos);

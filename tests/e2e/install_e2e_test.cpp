@@ -23,16 +23,19 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::set<std::string> kInstalledFiles = [] {
-  std::set<std::string> files = {"bin/nolvex",
-                                 "bin/nolvex-embed",
-                                 "share/man/man1/nolvex.1",
-                                 "share/man/man1/nolvex-embed.1",
-                                 "share/doc/nolvex/README.md",
-                                 "share/doc/nolvex/LICENSE"};
-  if (NOLVEX_WEB_VIEWER) files.insert("lib/nolvex/nolvex.html");  // the web viewer's page
-  return files;
-}();
+// The viewers for the other targets lie in lib/nolvex, where nolvex-embed looks for them.
+const std::set<std::string> kInstalledFiles = {"bin/nolvex",
+                                               "bin/nolvex-embed",
+#if NOLVEX_CROSS_VIEWERS
+                                               "lib/nolvex/nolvex-linux-aarch64",
+#endif
+#if NOLVEX_WEB_VIEWER
+                                               "lib/nolvex/nolvex.html",
+#endif
+                                               "share/man/man1/nolvex.1",
+                                               "share/man/man1/nolvex-embed.1",
+                                               "share/doc/nolvex/README.md",
+                                               "share/doc/nolvex/LICENSE"};
 
 // A stripped program has no symbol table section left.
 bool HasSymbolTable(const std::string& elf) {
@@ -119,7 +122,10 @@ TEST_F(Install, TheToolFindsTheViewerBesideItselfElseOnPath) {
   const std::string source = (dir_ / "note.nvx").string();
   std::ofstream(source) << "#title: A note\nIt {b}works{/b}.\n";
   const std::string copy = (dir_ / "note").string();
-  const CapturedRunOptions bare_path{.env = {"PATH=/usr/bin:/bin"}};
+  // PATH names only folders of the test's own, so that a nolvex the machine has installed
+  // (in /usr/bin, from the package) is never the one found.
+  fs::create_directory(dir_ / "empty");
+  const CapturedRunOptions bare_path{.env = {"PATH=" + (dir_ / "empty").string()}};
 
   const CapturedRun beside = RunCaptured({Bin("nolvex-embed"), source, "-o", copy}, bare_path);
   ASSERT_EQ(beside.exit_code, 0) << beside.err;
@@ -134,10 +140,22 @@ TEST_F(Install, TheToolFindsTheViewerBesideItselfElseOnPath) {
   EXPECT_EQ(nowhere.exit_code, 1);
   EXPECT_NE(nowhere.err.find("--program"), std::string::npos) << nowhere.err;
   EXPECT_FALSE(fs::exists(copy));
-  const CapturedRunOptions with_prefix{.env = {"PATH=/usr/bin:" + (prefix_ / "bin").string()}};
+  const CapturedRunOptions with_prefix{
+      .env = {"PATH=" + (dir_ / "empty").string() + ":" + (prefix_ / "bin").string()}};
   const CapturedRun on_path = RunCaptured({lone_tool, source, "-o", copy}, with_prefix);
   ASSERT_EQ(on_path.exit_code, 0) << on_path.err;
   EXPECT_EQ(RunCaptured({copy}).out, "A note\nIt works.\n");
+
+  // A target whose viewer is not there is named, with the file looked for and where.
+  const CapturedRun missing = RunCaptured(
+      {lone_tool, "--target", "windows-x86_64", source, "-o", copy + ".exe"}, with_prefix);
+  EXPECT_EQ(missing.exit_code, 1);
+  EXPECT_NE(missing.err.find("no viewer to copy for windows-x86_64: there is no "
+                             "nolvex-windows-x86_64.exe beside nolvex-embed or in " +
+                             dir_.string() + "/lib/nolvex"),
+            std::string::npos)
+      << missing.err;
+  EXPECT_FALSE(fs::exists(copy + ".exe"));
 
   // --program still decides.
   const CapturedRun named =
@@ -166,6 +184,19 @@ TEST_F(Install, TheGuidesExampleWorksWithTheInstalledPair) {
   ASSERT_EQ(made.exit_code, 0) << command << "\n" << made.err;
   EXPECT_EQ(RunCaptured({(dir_ / "manual").string()}).out, "My manual\nMy own text.\n");
 }
+
+#if NOLVEX_CROSS_VIEWERS
+TEST_F(Install, TheToolMakesACopyForEachInstalledTarget) {
+  const std::string source = (dir_ / "note.nvx").string();
+  std::ofstream(source) << "#title: A note\nFor ARM.\n";
+  const std::string copy = (dir_ / "note-arm").string();
+  const CapturedRun made =
+      RunCaptured({Bin("nolvex-embed"), "--target", "linux-aarch64", source, "-o", copy},
+                  {.env = {"PATH=/usr/bin:/bin"}});
+  ASSERT_EQ(made.exit_code, 0) << made.err;
+  EXPECT_EQ(RunCaptured({"/usr/bin/qemu-aarch64-static", copy}).out, "A note\nFor ARM.\n");
+}
+#endif
 
 TEST_F(Install, TheDebianPackageHoldsTheSameFiles) {
   const fs::path packages = dir_ / "packages";

@@ -113,6 +113,41 @@ TEST(MenuPicksE2e, AltDigitsAndDigitKeysJump) {
   EXPECT_EQ(session.WaitForExit(), 0);
 }
 
+// Back as terminals send it: Backspace as DEL or BS, Alt-Left as xterm's modified key and as
+// rxvt's Esc before the arrow.
+TEST(MenuPicksE2e, BackspaceAndAltLeftUndoTheJumps) {
+  DocumentCopy copy(MenuDocument());
+  ASSERT_TRUE(copy.ok());
+  PtySession session(Viewer(copy));
+  ASSERT_TRUE(session.WaitForText("Main menu"));
+  const auto top_row_is = [&](std::string_view text) {
+    return session.WaitUntil([&] { return RowStartsWith(session, 2, text); });
+  };
+  session.Send("2");  // main menu -> 50
+  ASSERT_TRUE(top_row_is("Line 50"));
+  session.Send(kKeyDown);  // a move, no jump: 51
+  session.Send(
+      "\x1b"
+      "3");  // 51 -> 70
+  ASSERT_TRUE(top_row_is("Line 70"));
+  session.Send(
+      "\x1b"
+      "1");  // 70 -> 30
+  ASSERT_TRUE(top_row_is("Line 30"));
+
+  session.Send("\x7f");
+  ASSERT_TRUE(top_row_is("Line 70"));
+  session.Send("\x1b[1;3D");
+  ASSERT_TRUE(top_row_is("Line 51"));
+  session.Send("\x1b\x1b[D");
+  ASSERT_TRUE(top_row_is("Main menu"));
+  session.Send("\b");  // nothing left to go back to; the program goes on
+  session.Send(kKeyDown);
+  ASSERT_TRUE(top_row_is("First"));
+  session.Send(kKeyEsc);
+  EXPECT_EQ(session.WaitForExit(), 0);
+}
+
 TEST(MenuPicksE2e, BellReachesTheTerminalBeforeTheMessage) {
   DocumentCopy copy(MenuDocument());
   ASSERT_TRUE(copy.ok());

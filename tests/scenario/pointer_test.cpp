@@ -99,12 +99,10 @@ TEST(Pointer, ClickOnAPickRowFollowsThePickNearestTheClick) {
 
 TEST(Pointer, OnlyALeftPressActs) {
   const std::vector<PointerEvent> ignored = {
-      {PointerAction::kRelease, 0, false, false, false, 3, 4},
-      {PointerAction::kPress, 2, false, false, false, 3, 4},
-      {PointerAction::kPress, 1, false, false, false, 3, 4},
-      {PointerAction::kDrag, 0, false, false, false, 3, 4},
-      {PointerAction::kPress, 0, false, false, false, 81, 4},  // right of the page
-      {PointerAction::kPress, 0, false, false, false, 3, 26},  // below it
+      {PointerAction::kRelease, 0, 3, 4}, {PointerAction::kPress, 2, 3, 4},
+      {PointerAction::kPress, 1, 3, 4},   {PointerAction::kDrag, 0, 3, 4},
+      {PointerAction::kPress, 0, 81, 4},  // right of the page
+      {PointerAction::kPress, 0, 3, 26},  // below it
   };
   for (const PointerEvent& event : ignored) {
     TestMachine machine;

@@ -14,7 +14,7 @@ constexpr int kResizeItem = -3;
 }  // namespace
 
 TestMachine::TestMachine(int rows, VideoBios bios)
-    : rows_(rows), bios_(bios), page_(static_cast<std::size_t>(rows) * platform::kPageColumns) {}
+    : Machine(bios), rows_(rows), page_(static_cast<std::size_t>(rows) * platform::kPageColumns) {}
 
 void TestMachine::Type(std::string_view characters) {
   for (char byte : characters) keys_.push_back(static_cast<uint8_t>(byte));
@@ -33,12 +33,12 @@ void TestMachine::Pointer(platform::PointerEvent event) {
 }
 
 void TestMachine::Click(int column, int row) {
-  Pointer({platform::PointerAction::kPress, 0, false, false, false, column, row});
-  Pointer({platform::PointerAction::kRelease, 0, false, false, false, column, row});
+  Pointer({platform::PointerAction::kPress, 0, column, row});
+  Pointer({platform::PointerAction::kRelease, 0, column, row});
 }
 
 void TestMachine::Wheel(platform::PointerAction turn, int column, int row) {
-  Pointer({turn, 0, false, false, false, column, row});
+  Pointer({turn, 0, column, row});
 }
 
 void TestMachine::Resize(int rows, int columns) {
@@ -68,22 +68,27 @@ void TestMachine::Fill(uint8_t character, uint8_t attribute) {
 }
 
 void TestMachine::SetCursorShape(uint8_t start_line, uint8_t end_line) {
+  Machine::SetCursorShape(start_line, end_line);
   cursor_start = start_line;
   cursor_end = end_line;
 }
 
 void TestMachine::SetCursorPosition(int column, int row) {
+  Machine::SetCursorPosition(column, row);
   cursor_column = column;
   cursor_row = row;
 }
 
-void TestMachine::WritePort(uint16_t port, uint8_t value) {
-  port_writes.emplace_back(port, value);
-  if (port == 0x3D8) blinking = (value & 0x20) != 0;
+void TestMachine::SetBlinkBios(bool blinking_on) {
+  Machine::SetBlinkBios(blinking_on);
+  blinking = blinking_on;
 }
 
-// The CRT status port always reports a vertical retrace: cells never wait.
-uint8_t TestMachine::ReadPort(uint16_t port) { return port == 0x3DA ? 0x09 : 0xFF; }
+void TestMachine::WritePort(uint16_t port, uint8_t value) {
+  Machine::WritePort(port, value);
+  port_writes.emplace_back(port, value);
+  if (port == platform::kCgaModePort) blinking = Switches().blinking;
+}
 
 std::size_t TestMachine::OutputWritten() const {
   std::size_t total = printer_output.size();
@@ -212,10 +217,6 @@ void TestMachine::CloseOutput() {
   events.push_back({"close", 0, output_name_});
   output_ = nullptr;
   output_open = false;
-}
-
-std::string_view TestMachine::Param(int index) const {
-  return params_.at(static_cast<std::size_t>(index - 1));
 }
 
 void TestMachine::Exit(int code) { throw platform::ProgramExit{code}; }

@@ -37,7 +37,7 @@ class TestMachine : public platform::Machine {
   void Type(std::string_view characters);  // plain key bytes
   void Extended(uint8_t scan_code);        // 0 and the scan code
   void Break();                            // Ctrl-Break before the next queued key
-  void SetParams(std::vector<std::string> params) { params_ = std::move(params); }
+  void SetParams(std::vector<std::string> params) { SetCommandLine(std::move(params)); }
   // Keys that arrive only once the given number of bytes has been written to the output.
   void TypeAfterOutput(std::size_t output_bytes, std::string_view characters);
   void Pointer(platform::PointerEvent event);
@@ -69,6 +69,7 @@ class TestMachine : public platform::Machine {
   std::string teletype;
   unsigned long clock_ms = 0;
   int idle_waits = 0;
+  // The display's switches as the console set them (the machine shows them too).
   std::optional<bool> blinking;  // last blink switch (BIOS or CGA port)
   uint8_t cursor_start = 6, cursor_end = 7;
   int cursor_column = 1, cursor_row = 1;
@@ -78,12 +79,10 @@ class TestMachine : public platform::Machine {
   // platform::Machine
   int Rows() const override { return rows_; }
   platform::Cell* Page() override { return page_.data(); }
-  const VideoBios& Bios() const override { return bios_; }
   void SetCursorShape(uint8_t start_line, uint8_t end_line) override;
   void SetCursorPosition(int column, int row) override;
-  void SetBlinkBios(bool blinking_on) override { blinking = blinking_on; }
+  void SetBlinkBios(bool blinking_on) override;
   void WritePort(uint16_t port, uint8_t value) override;
-  uint8_t ReadPort(uint16_t port) override;
   bool KeyAvailable() override;
   uint8_t ReadKeyByte() override;
   void IdleWait() override;
@@ -98,8 +97,6 @@ class TestMachine : public platform::Machine {
   bool OpenOutput(std::string_view name) override;
   platform::OutputResult WriteOutput(const uint8_t* bytes, std::size_t count) override;
   void CloseOutput() override;
-  int ParamCount() const override { return static_cast<int>(params_.size()); }
-  std::string_view Param(int index) const override;
   [[noreturn]] void Exit(int code) override;
 
  private:
@@ -113,7 +110,6 @@ class TestMachine : public platform::Machine {
   std::size_t OutputWritten() const;
 
   int rows_;
-  VideoBios bios_;
   std::vector<platform::Cell> page_;
   std::deque<int> keys_;  // bytes; kBreakItem, kPointerItem, kResizeItem mark the other items
   std::deque<platform::PointerEvent> scripted_pointers_;
@@ -123,7 +119,6 @@ class TestMachine : public platform::Machine {
   bool news_ = false;  // a pointer event or a size arrived since the last IdleWait
   std::vector<PendingKeys> pending_;
   bool break_pending_ = false;
-  std::vector<std::string> params_;
   std::string output_name_;
   std::string* output_ = nullptr;
 };

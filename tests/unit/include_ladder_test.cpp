@@ -22,15 +22,20 @@ constexpr int kMachineRung = 1, kEntryRung = 7;
 // The rung of every file of the console, the viewer and printing, by its name without extension.
 const std::map<std::string, int>& Rungs() {
   static const std::map<std::string, int> rungs = {
-      {"console/text_screen", 2},   {"console/console", 2},       {"console/colour_schemes", 2},
-      {"console/palette", 2},       {"console/short_string", 2},  {"console/number_text", 2},
-      {"viewer/document_image", 3}, {"viewer/document_bytes", 3}, {"viewer/document_as_text", 3},
-      {"viewer/line_table", 3},     {"viewer/viewer_state", 3},   {"viewer/page_renderer", 3},
-      {"viewer/page_moves", 3},     {"viewer/key_event", 3},      {"viewer/colour_parameter", 3},
-      {"viewer/page_layout", 3},    {"console/messages", 4},      {"console/line_editor", 4},
-      {"console/help_screen", 4},   {"viewer/menu_picks", 5},     {"viewer/find", 5},
-      {"print/print_dialog", 5},    {"print/print_engine", 5},    {"print/output_channel", 5},
-      {"print/page_length", 5},     {"print/printer_codes", 5},   {"viewer/pointer_actions", 5},
+      {"console/text_screen", 2},     {"console/console", 2},
+      {"console/colour_schemes", 2},  {"console/palette", 2},
+      {"console/short_string", 2},    {"console/number_text", 2},
+      {"viewer/document_image", 3},   {"viewer/document_bytes", 3},
+      {"viewer/document_as_text", 3}, {"viewer/line_table", 3},
+      {"viewer/viewer_state", 3},     {"viewer/page_renderer", 3},
+      {"viewer/page_moves", 3},       {"viewer/key_event", 3},
+      {"viewer/colour_parameter", 3}, {"viewer/page_layout", 3},
+      {"viewer/jump_history", 3},     {"console/messages", 4},
+      {"console/line_editor", 4},     {"console/help_screen", 4},
+      {"viewer/menu_picks", 5},       {"viewer/find", 5},
+      {"print/print_dialog", 5},      {"print/print_engine", 5},
+      {"print/output_channel", 5},    {"print/page_length", 5},
+      {"print/printer_codes", 5},     {"viewer/pointer_actions", 5},
       {"viewer/viewer_main", 6},
   };
   return rungs;

@@ -142,7 +142,16 @@ const Case kCases[] = {
     {"alt-o after timeout", "\x1bO", {0, 24}, true},
     {"alt-enter", "\x1b\r", {0, 28}},
     {"esc then ctrl-c", "\x1b\x03", {27, kBreak}},
-    {"alt-esc sequence after esc", "\x1b\x1b[A", {27, 0, 72}},
+    // rxvt's Alt before a key's sequence, all in one read; before anything else it is Esc.
+    {"rxvt alt-up", "\x1b\x1b[A", {0, 152}},
+    {"rxvt alt-left, the way back", "\x1b\x1b[D", {0, 155}},
+    {"rxvt alt-f1 linux", "\x1b\x1b[[A", {0, 104}},
+    {"esc before alt-x", "\x1b\x1bx", {27, 0, 45}},
+    {"esc esc esc", "\x1b\x1b\x1b", {27, 27, 27}, true},
+    {"esc before a keypad digit", "\x1b\x1bOp", {27, '0'}},
+    {"esc before a cut sequence", "\x1b\x1b[1\r", {27, 13}},
+    {"esc before alt-[ after timeout", "\x1b\x1b[", {27, 0, 26}, true},
+    {"xterm alt-left, the way back", "\x1b[1;3D", {0, 155}},
     // Sequences that are no key are dropped whole.
     {"unknown csi", "\x1b[99~x", {'x'}},
     {"focus report", "\x1b[I", {}},
@@ -162,6 +171,8 @@ const Case kCases[] = {
      "a",
      {'a'}},
     {"stray continuation is meta", "\xa4", {}},
+    {"overlong form still names its character", "\xe0\x83\xa9", {130}},
+    {"c1 starts no character: meta-a", "\xc1", {0, 30}},
     // xterm's eight-bit Meta in a UTF-8 stream: Alt-digits arrive as U+00B0..U+00B9.
     {"xterm meta alt-1", "\xc2\xb1", {0, 120}},
     {"xterm meta alt-0", "\xc2\xb0", {0, 129}},
@@ -224,6 +235,10 @@ const DeadlineCase kDeadlineCases[] = {
      {0, 120}},
     {"ESCDELAY=0: esc, then 1 a moment later", 0, {{100, "\x1b"}, {101, "1"}}, {27, '1'}},
     {"a longer wait", 200, {{100, ""}, {299, ""}, {299, "2"}}, {0, 121}},
+    {"esc, then a cursor key's sequence in a read of its own",
+     25,
+     {{100, "\x1b"}, {110, "\x1b[D"}},
+     {27, 0, 75}},
     {"half a character dropped at the deadline", 25, {{100, "Ã"}, {125, "a"}}, {'a'}},
     {"settling with nothing pending", 25, {{100, "a"}, {500, ""}}, {'a'}},
 };

@@ -25,8 +25,7 @@ void PrintTo(const Output& output, std::ostream* os) {
   *os << "keys \"" << output.keys << "\", pointers";
   for (const PointerEvent& event : output.pointers) {
     *os << " {" << static_cast<int>(event.action) << " button " << int{event.button} << " at "
-        << event.column << "," << event.row << (event.shift ? " shift" : "")
-        << (event.alt ? " alt" : "") << (event.ctrl ? " ctrl" : "") << "}";
+        << event.column << "," << event.row << "}";
   }
 }
 
@@ -51,7 +50,7 @@ Output Decode(const std::string& input) {
 }
 
 PointerEvent Event(PointerAction action, int column, int row, uint8_t button = 0) {
-  return {action, button, false, false, false, column, row};
+  return {action, button, column, row};
 }
 
 struct Case {
@@ -69,7 +68,19 @@ const Case kCases[] = {
     {"drag with the left button", "\x1b[<32;11;5M", {Event(PointerAction::kDrag, 11, 5)}, ""},
     {"wheel up", "\x1b[<64;40;12M", {Event(PointerAction::kWheelUp, 40, 12)}, ""},
     {"wheel down", "\x1b[<65;40;12M", {Event(PointerAction::kWheelDown, 40, 12)}, ""},
-    {"shift alt ctrl", "\x1b[<28;2;3M", {{PointerAction::kPress, 0, true, true, true, 2, 3}}, ""},
+    // Shift (4), Meta (8) and Ctrl (16) change nothing: each bit alone and with the others,
+    // on a press, a release, a drag and the wheel.
+    {"shift press", "\x1b[<4;2;3M", {Event(PointerAction::kPress, 2, 3)}, ""},
+    {"meta press", "\x1b[<8;2;3M", {Event(PointerAction::kPress, 2, 3)}, ""},
+    {"ctrl press", "\x1b[<16;2;3M", {Event(PointerAction::kPress, 2, 3)}, ""},
+    {"shift meta ctrl press", "\x1b[<28;2;3M", {Event(PointerAction::kPress, 2, 3)}, ""},
+    {"shift right press", "\x1b[<6;2;3M", {Event(PointerAction::kPress, 2, 3, 2)}, ""},
+    {"meta middle release", "\x1b[<9;2;3m", {Event(PointerAction::kRelease, 2, 3, 1)}, ""},
+    {"ctrl release", "\x1b[<16;2;3m", {Event(PointerAction::kRelease, 2, 3)}, ""},
+    {"meta drag", "\x1b[<40;2;3M", {Event(PointerAction::kDrag, 2, 3)}, ""},
+    {"shift wheel up", "\x1b[<68;2;3M", {Event(PointerAction::kWheelUp, 2, 3)}, ""},
+    {"meta wheel down", "\x1b[<73;2;3M", {Event(PointerAction::kWheelDown, 2, 3)}, ""},
+    {"ctrl wheel down", "\x1b[<81;2;3M", {Event(PointerAction::kWheelDown, 2, 3)}, ""},
     {"coordinates past the page",
      "\x1b[<0;300;1000M",
      {Event(PointerAction::kPress, 300, 1000)},
@@ -85,6 +96,13 @@ const Case kCases[] = {
      "<0,80>"},
     // Reports the program has no use for, and malformed ones, leave nothing behind.
     {"move without a button", "\x1b[<35;10;5M", {}, ""},
+    {"ctrl move without a button", "\x1b[<51;10;5M", {}, ""},
+    // A release (m) of what cannot be released: the wheel, a drag, no button.
+    {"wheel up released", "\x1b[<64;10;5m", {}, ""},
+    {"wheel down released", "\x1b[<65;10;5m", {}, ""},
+    {"shift wheel released", "\x1b[<69;10;5m", {}, ""},
+    {"drag released", "\x1b[<32;10;5m", {}, ""},
+    {"release without a button", "\x1b[<3;10;5m", {}, ""},
     {"wheel sideways", "\x1b[<66;10;5M\x1b[<67;10;5M", {}, ""},
     {"extra buttons", "\x1b[<128;10;5M", {}, ""},
     {"column 0", "\x1b[<0;0;5M", {}, ""},

@@ -1,6 +1,6 @@
 // The characters an author's text often holds that code page 437 lacks, and the code page 437
 // text that stands in for each with --fold: typographic dashes, quotes and spaces, the
-// ellipsis, a few signs. The README lists the same table.
+// ellipsis, a few signs. nolvex-embed(1) lists the same table.
 #pragma once
 
 #include <optional>

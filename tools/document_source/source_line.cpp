@@ -5,6 +5,7 @@
 
 #include <cstdio>
 
+#include "platform/utf8.h"
 #include "tools/document_source/character_fold.h"
 #include "tools/document_source/code_page_437.h"
 #include "tools/document_source/document_text.h"
@@ -34,7 +35,7 @@ std::string Hex2(unsigned value) {
 
 std::string Shown(char32_t code) {
   std::string shown;
-  AppendUtf8(shown, code);
+  platform::AppendUtf8(shown, code);
   return shown;
 }
 
@@ -112,7 +113,7 @@ class LineReader {
 
   // The next character; invalid UTF-8 is an error and stands for one byte.
   std::optional<char32_t> Take() {
-    const auto decoded = DecodeUtf8(text_, offset_);
+    const auto decoded = platform::DecodeUtf8(text_, offset_, platform::Utf8Check::kStrict);
     ++column_;
     if (!decoded) {
       Error({line_, column_ - 1}, "the source is not valid UTF-8 here (byte " +
@@ -140,7 +141,7 @@ class LineReader {
     }
     const std::string_view inside = text_.substr(offset_, close - offset_);
     for (std::size_t i = offset_; i <= close;) {
-      const auto decoded = DecodeUtf8(text_, i);
+      const auto decoded = platform::DecodeUtf8(text_, i, platform::Utf8Check::kStrict);
       i += decoded ? decoded->length : 1;
       ++column_;
     }

@@ -45,12 +45,10 @@ int main(int argc, char** argv) {
       break;
   }
   if (options.program.empty()) {
-    const std::optional<std::string> viewer = tools::FindViewerProgram();
+    const tools::Target target = options.target.value_or(tools::HostTarget());
+    const std::optional<std::string> viewer = tools::FindViewerProgram(target);
     if (!viewer) {
-      std::fputs(
-          "nolvex-embed: no viewer to copy: there is no nolvex beside nolvex-embed or on PATH"
-          " (name one with --program VIEWER)\n",
-          stderr);
+      std::fprintf(stderr, "nolvex-embed: %s\n", tools::MissingViewerMessage(target).c_str());
       return 1;
     }
     options.program = *viewer;

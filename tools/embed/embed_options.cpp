@@ -8,7 +8,8 @@ namespace tools {
 
 const char* const kEmbedUsage =
     "usage: nolvex-embed [--raw] [--fold] [--status HH] [--normal HH]\n"
-    "                    [--highlight HH] [--program VIEWER] SOURCE -o OUTPUT\n"
+    "                    [--highlight HH] [--target TARGET | --program VIEWER]\n"
+    "                    SOURCE -o OUTPUT\n"
     "       nolvex-embed --view SOURCE [--program VIEWER] [--raw] [--fold]\n"
     "                    [colour options]\n"
     "       nolvex-embed --extract COPY [--raw | --text] [-o FILE]\n"
@@ -18,9 +19,13 @@ const char* const kEmbedUsage =
     "SOURCE, shows SOURCE in this terminal as a copy would, or prints the document\n"
     "of COPY back as source. SOURCE \"-\" is the standard input.\n"
     "\n"
-    "  --program VIEWER  the viewer program (nolvex, or any copy of it) to copy; by\n"
-    "                    default the nolvex beside nolvex-embed, else the one on\n"
-    "                    PATH\n"
+    "  --target TARGET   the machine the copy is for: linux-x86_64, linux-aarch64,\n"
+    "                    windows-x86_64 (the Windows console) or web (one HTML\n"
+    "                    page for a browser); by default this machine. Its viewer\n"
+    "                    is looked for beside nolvex-embed, then in ../lib/nolvex\n"
+    "                    from there; this machine's nolvex also on PATH\n"
+    "  --program VIEWER  the viewer program (nolvex, or any copy of it, for any\n"
+    "                    target) to copy instead\n"
     "  -o, --output FILE the file to write; a file is written whole or not at all\n"
     "                    (with --extract, \"-\" is the standard output, and a device\n"
     "                    or FIFO is written straight into); a copy goes only to a\n"
@@ -100,6 +105,12 @@ ParsedOptions ParseEmbedOptions(const std::vector<std::string>& arguments) {
       const auto text = value();
       if (!text) return Complaint("--program needs the viewer program to copy");
       options.program = *text;
+    } else if (argument == "--target") {
+      const auto text = value();
+      if (!text) return Complaint("--target needs a target: " + TargetNames());
+      options.target = TargetNamed(*text);
+      if (!options.target)
+        return Complaint("unknown target '" + *text + "'; the targets are " + TargetNames());
     } else if (argument == "-o" || argument == "--output") {
       const auto text = value();
       if (!text) return Complaint(argument + " needs a file name");
@@ -126,20 +137,28 @@ ParsedOptions ParseEmbedOptions(const std::vector<std::string>& arguments) {
     if (positional.size() > 1)
       return Complaint("--extract takes one copy; unexpected " + positional[1]);
     options.input = positional[0];
-    if (!options.program.empty() || options.status || options.normal || options.highlight ||
-        options.fold) {
-      return Complaint("--extract takes no --program, --fold or colour options");
+    if (!options.program.empty() || options.target || options.status || options.normal ||
+        options.highlight || options.fold) {
+      return Complaint(
+          "--extract takes no --program, --target, --fold or colour options: it reads a copy of"
+          " any target");
     }
     if (options.raw && options.text)
       return Complaint("--raw and --text are two different outputs; give one");
     return {options, {}};
   }
   if (options.text) return Complaint("--text goes with --extract");
+  if (options.target && !options.program.empty())
+    return Complaint("--target and --program both choose the viewer; give one");
   if (view) {
     options.action = EmbedAction::kView;
     if (options.output) return Complaint("--view writes no file; -o goes with a copy to keep");
     if (positional.empty()) return Complaint("--view needs the document SOURCE to show");
     if (positional.size() > 1) return Complaint("--view shows one SOURCE");
+    if (options.target && *options.target != HostTarget()) {
+      return Complaint("--view runs the copy in this terminal, so its target is this machine's, " +
+                       std::string(TargetName(HostTarget())));
+    }
     options.input = positional[0];
     return {options, {}};
   }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tools/document_source/document_text.h"
+#include "tools/embed/targets.h"
 
 namespace tools {
 
@@ -19,9 +20,10 @@ struct EmbedOptions {
   std::optional<uint8_t> status;  // ColourDefaults given on the command line
   std::optional<uint8_t> normal;
   std::optional<uint8_t> highlight;
-  std::string program;  // the viewer program the copy is made from; empty: found
-                        // beside the tool or on PATH (viewer_program.h)
-  std::string input;    // the document source ("-": standard input), or the copy to extract from
+  std::string program;           // the viewer program the copy is made from; empty: found
+                                 // for the target beside the tool or on PATH (viewer_program.h)
+  std::optional<Target> target;  // the machine the copy is for; empty: this one
+  std::string input;  // the document source ("-": standard input), or the copy to extract from
   std::optional<std::string> output;  // "-" with --extract: the standard output
 };
 

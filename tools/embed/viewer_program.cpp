@@ -1,36 +1,35 @@
 // The tool's own folder comes from /proc/self/exe, so a symlink to the tool or a relative
 // start finds the folder the tool really lives in. PATH is searched as the shell searches it,
 // except that empty and relative entries are passed over: a copy is never made from a nolvex
-// that happens to lie in the current directory.
+// that happens to lie in the current directory. Only the host's viewer is looked up on PATH:
+// the others are no programs of this machine.
 #include "tools/embed/viewer_program.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string_view>
 
 namespace tools {
 namespace {
 
-constexpr std::string_view kViewerName = "nolvex";
-
-bool IsRunnableFile(const std::string& path) {
+bool IsViewerFile(const std::string& path, bool runnable) {
   struct stat info {};
-  return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && access(path.c_str(), X_OK) == 0;
+  return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+         access(path.c_str(), runnable ? X_OK : R_OK) == 0;
 }
 
-std::optional<std::string> BesideThisTool() {
+std::optional<std::string> ToolFolder() {
   char self[4096];
   const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
   if (length <= 0) return std::nullopt;
   const std::string path(self, static_cast<std::size_t>(length));
-  const std::string candidate = path.substr(0, path.rfind('/') + 1) + std::string(kViewerName);
-  if (IsRunnableFile(candidate)) return candidate;
-  return std::nullopt;
+  return path.substr(0, path.rfind('/') + 1);
 }
 
-std::optional<std::string> OnPath() {
+std::optional<std::string> OnPath(const std::string& name) {
   const char* path = std::getenv("PATH");
   if (path == nullptr) return std::nullopt;
   std::string_view rest = path;
@@ -39,17 +38,37 @@ std::optional<std::string> OnPath() {
     const std::string_view folder = rest.substr(0, colon);
     rest = colon == std::string_view::npos ? std::string_view() : rest.substr(colon + 1);
     if (folder.empty() || folder[0] != '/') continue;
-    const std::string candidate = std::string(folder) + "/" + std::string(kViewerName);
-    if (IsRunnableFile(candidate)) return candidate;
+    const std::string candidate = std::string(folder) + "/" + name;
+    if (IsViewerFile(candidate, true)) return candidate;
   }
   return std::nullopt;
 }
 
 }  // namespace
 
-std::optional<std::string> FindViewerProgram() {
-  if (auto beside = BesideThisTool()) return beside;
-  return OnPath();
+std::optional<std::string> FindViewerProgram(Target target) {
+  const std::string name = ViewerFileName(target);
+  const bool host = target == HostTarget();
+  if (const auto folder = ToolFolder()) {
+    for (const std::string& candidate :
+         {*folder + name, *folder + NOLVEX_VIEWERS_FROM_TOOL "/" + name}) {
+      // A viewer for another machine need not be runnable here (the web page is not).
+      if (IsViewerFile(candidate, host)) return candidate;
+    }
+  }
+  if (host) return OnPath(name);
+  return std::nullopt;
+}
+
+std::string MissingViewerMessage(Target target) {
+  const std::string name = ViewerFileName(target);
+  const std::string folder = ToolFolder().value_or("");
+  const std::string viewers =
+      std::filesystem::path(folder + NOLVEX_VIEWERS_FROM_TOOL).lexically_normal().string();
+  std::string message = "no viewer to copy for " + std::string(TargetName(target)) +
+                        ": there is no " + name + " beside nolvex-embed or in " + viewers;
+  if (target == HostTarget()) message += ", nor on PATH";
+  return message + " (name one with --program VIEWER)";
 }
 
 }  // namespace tools

@@ -1,12 +1,19 @@
-// The viewer that nolvex-embed copies when the command line names none: the nolvex that sits
-// in the tool's own folder (an installed pair, or build/), else the first nolvex on PATH.
+// The viewer that nolvex-embed copies when the command line names none: the target's viewer
+// in the tool's own folder (an installed pair, or build/), else in the folder of viewers
+// installed for the other targets (../lib/nolvex from the tool's folder), else, for the
+// host's own "nolvex", the first one on PATH.
 #pragma once
 
 #include <optional>
 #include <string>
 
+#include "tools/embed/targets.h"
+
 namespace tools {
 
-std::optional<std::string> FindViewerProgram();
+std::optional<std::string> FindViewerProgram(Target target);
+
+// The complaint when FindViewerProgram finds none: what was looked for, and where.
+std::string MissingViewerMessage(Target target);
 
 }  // namespace tools

@@ -1,0 +1,83 @@
+// The viewer built for 64-bit ARM Linux, run by qemu's user-mode emulator: the same key
+// script shows the same screens, cell for cell, as on the native viewer; a copy made by this
+// machine's nolvex-embed for that target shows its own document. The emulator is named on
+// every start, as a machine without a binfmt registration for it needs.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "tests/e2e/captured_run.h"
+#include "tests/e2e/key_script.h"
+#include "tests/e2e/pty_session.h"
+
+namespace e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kEmulator = "/usr/bin/qemu-aarch64-static";
+const std::string kViewer = NOLVEX_BUILD_DIR "/nolvex-linux-aarch64";
+
+SessionOptions Emulated(const std::string& viewer) {
+  SessionOptions options;
+  options.program = kEmulator;
+  options.args = {viewer};
+  return options;
+}
+
+TEST(Aarch64E2e, KeyScriptShowsTheNativeScreens) {
+  SessionOptions native;
+  native.program = NOLVEX_BINARY;
+  const ScriptRun expected = RunKeyScript(native, kCommonScriptFirst, CommonKeyScript());
+  ASSERT_EQ(expected.screens.size(), CommonKeyScript().size() + 1);
+  const ScriptRun emulated = RunKeyScript(Emulated(kViewer), kCommonScriptFirst, CommonKeyScript());
+  ASSERT_EQ(emulated.screens.size(), expected.screens.size());
+  for (std::size_t step = 0; step < expected.screens.size(); ++step)
+    EXPECT_EQ(emulated.screens[step], expected.screens[step]) << "after step " << step;
+  EXPECT_EQ(emulated.exit_code, 0);
+}
+
+TEST(Aarch64E2e, CtrlCEndsWith255AndLeavesTheTerminalAsFound) {
+  PtySession session(Emulated(kViewer));
+  ASSERT_TRUE(session.WaitUntil([&] { return session.AltScreen(); }));
+  session.Settle();
+  session.Send(kKeyCtrlC);
+  EXPECT_EQ(session.WaitForExit(), 255);
+  EXPECT_FALSE(session.AltScreen());
+  EXPECT_TRUE(session.CursorVisible());
+  EXPECT_TRUE(SameModes(session.ModesBefore(), session.ModesNow()));
+}
+
+class Aarch64Copy : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/nolvex-aarch64-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+    std::ofstream(dir_ / "note.nvx") << "#title: A note\nIt {b}works{/b} on ARM.\n";
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  fs::path dir_;
+};
+
+TEST_F(Aarch64Copy, MadeByThisMachinesToolShowsItsOwnDocument) {
+  const std::string copy = (dir_ / "note").string();
+  const CapturedRun made = RunCaptured(
+      {NOLVEX_EMBED_BINARY, "--target", "linux-aarch64", (dir_ / "note.nvx").string(), "-o", copy});
+  ASSERT_EQ(made.exit_code, 0) << made.err;
+  EXPECT_EQ(RunCaptured({kEmulator, copy}).out, "A note\nIt works on ARM.\n");
+  EXPECT_EQ(RunCaptured({NOLVEX_EMBED_BINARY, "--extract", "--text", copy}).out,
+            "A note\nIt works on ARM.\n");
+  EXPECT_EQ(RunCaptured({NOLVEX_EMBED_BINARY, "--extract", copy}).out,
+            "#title: A note\nIt {b}works{/b} on ARM.\n");
+
+  PtySession session(Emulated(copy));
+  ASSERT_TRUE(session.WaitUntil([&] { return session.ScreenContains("It works on ARM."); }));
+  session.Send(kKeyEsc);
+  EXPECT_EQ(session.WaitForExit(), 0);
+}
+
+}  // namespace
+}  // namespace e2e
