@@ -148,9 +148,8 @@
             row: Math.floor((clientY - box.top) / rowHeight) + 1};
   }
 
-  function queuePointer(action, cell, modifiers) {
-    queueInput({kind: 2, action: action, button: 0, column: cell.column, row: cell.row,
-                modifiers: modifiers});
+  function queuePointer(action, cell) {
+    queueInput({kind: 2, action: action, button: 0, column: cell.column, row: cell.row});
   }
 
   // A click or a tap acts on its cell; a drag that selected text is left to the selection.
@@ -160,8 +159,8 @@
     if (onLink) event.preventDefault();
     if (!onLink && !window.getSelection().isCollapsed) return;
     const cell = cellAt(event.clientX, event.clientY);
-    queuePointer(PointerAction.press, cell, modifiersOf(event));
-    queuePointer(PointerAction.release, cell, modifiersOf(event));
+    queuePointer(PointerAction.press, cell);
+    queuePointer(PointerAction.release, cell);
   });
 
   let wheelRest = 0;
@@ -170,7 +169,7 @@
     while (Math.abs(wheelRest) >= kWheelStep) {
       const down = wheelRest > 0;
       wheelRest -= down ? kWheelStep : -kWheelStep;
-      queuePointer(down ? PointerAction.wheelDown : PointerAction.wheelUp, cell, 0);
+      queuePointer(down ? PointerAction.wheelDown : PointerAction.wheelUp, cell);
     }
   }
   screen.addEventListener('wheel', (event) => {

@@ -21,9 +21,8 @@ enum PageInputKind {
   kPageInputSize = 3
 };
 // Takes the oldest input the page queued. A key gives its name and code (UTF-8, cut to the
-// sizes) and numbers[0] its modifiers (1 Shift, 2 Ctrl, 4 Alt); a pointer event numbers[0..4]
-// as action (platform::PointerAction), button, column, row, modifiers; a size numbers[0] the
-// rows.
+// sizes) and numbers[0] its modifiers (1 Shift, 2 Ctrl, 4 Alt); a pointer event numbers[0..3]
+// as action (platform::PointerAction), button, column, row; a size numbers[0] the rows.
 int nolvex_page_next_input(char* key, int key_size, char* code, int code_size, int* numbers);
 // Returns to the browser until the page has queued input, or timeout_ms passed (-1: no limit).
 void nolvex_page_wait(int timeout_ms);

@@ -21,7 +21,6 @@ mergeInto(LibraryManager.library, {
       HEAP32[n + 1] = input.button;
       HEAP32[n + 2] = input.column;
       HEAP32[n + 3] = input.row;
-      HEAP32[n + 4] = input.modifiers;
     } else {
       HEAP32[n] = input.rows;
     }

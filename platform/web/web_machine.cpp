@@ -7,8 +7,8 @@
 #include <algorithm>
 
 #include "platform/code_page_437.h"
-#include "platform/utf8.h"
 #include "platform/named_keys.h"
+#include "platform/utf8.h"
 #include "platform/web/page_bridge.h"
 #include "platform/web/printed_pages.h"
 
@@ -63,7 +63,7 @@ void WebMachine::TakeKey(const char* key, const char* code, int modifiers) {
 
 void WebMachine::Pump() {
   char key[64], code[64];
-  int numbers[5];
+  int numbers[4];
   while (true) {
     const int kind = nolvex_page_next_input(key, sizeof key, code, sizeof code, numbers);
     if (kind == kPageInputNone) return;
@@ -76,9 +76,6 @@ void WebMachine::Pump() {
       event.button = static_cast<uint8_t>(numbers[1]);
       event.column = numbers[2];
       event.row = numbers[3];
-      event.shift = (numbers[4] & kShiftBit) != 0;
-      event.ctrl = (numbers[4] & kCtrlBit) != 0;
-      event.alt = (numbers[4] & kAltBit) != 0;
       pointers_[(pointer_head_ + pointers_queued_++) % pointers_.size()] = {event, queued_};
       news_ = true;
     } else if (kind == kPageInputSize) {
