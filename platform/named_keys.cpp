@@ -62,14 +62,6 @@ uint8_t FunctionKeyScanCode(std::string_view key, KeyModifiers modifiers) {
 
 }  // namespace
 
-int Cp437ByteOf(char32_t character) {
-  if (character >= 0x20 && character < 0x7F) return static_cast<int>(character);
-  for (int byte = 1; byte < 256; ++byte) {
-    if (kCodePage437[static_cast<std::size_t>(byte)] == character) return byte;
-  }
-  return -1;
-}
-
 NamedKeyBytes BytesForNamedKey(std::string_view key, std::string_view code,
                                KeyModifiers modifiers) {
   for (const KeypadKey& entry : kKeypad) {
@@ -89,7 +81,7 @@ NamedKeyBytes BytesForNamedKey(std::string_view key, std::string_view code,
   if (key == "Escape") return Character(k::kEsc);
   if (key == "Enter") return Character(k::kEnter);
   if (key == "Backspace") return Character(k::kBackspace);
-  if (key == "Tab") return modifiers.shift ? Extended(kShiftTab) : Character(k::kTab);
+  if (key == "Tab") return modifiers.shift ? Extended(kShiftTab) : Character(k::kTabKey);
   if (modifiers.alt) return {};
   // Ctrl with a letter: its control character, Ctrl-C the break request.
   if (modifiers.ctrl) {
@@ -104,8 +96,8 @@ NamedKeyBytes BytesForNamedKey(std::string_view key, std::string_view code,
   const std::optional<platform::Utf8Char> character =
       DecodeUtf8(key, 0, platform::Utf8Check::kStrict);
   if (!character || character->length != key.size()) return {};
-  const int byte = Cp437ByteOf(character->code);
-  return byte > 0 ? Character(static_cast<uint8_t>(byte)) : NamedKeyBytes{};
+  const std::optional<uint8_t> byte = Cp437ByteOf(character->code);
+  return byte ? Character(*byte) : NamedKeyBytes{};
 }
 
 }  // namespace platform

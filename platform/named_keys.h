@@ -24,7 +24,4 @@ struct NamedKeyBytes {
 // them. A character outside code page 437 means nothing.
 NamedKeyBytes BytesForNamedKey(std::string_view key, std::string_view code, KeyModifiers modifiers);
 
-// The code page 437 byte that shows the character, if any (the PC's blank for U+0000 aside).
-int Cp437ByteOf(char32_t character);
-
 }  // namespace platform
