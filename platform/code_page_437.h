@@ -4,6 +4,8 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <optional>
 
 namespace platform {
 
@@ -38,5 +40,16 @@ inline constexpr std::array<char32_t, 256> kCodePage437 = {
     0x25A0, 0x00A0,  // ..255
 };
 static_assert(kCodePage437[255] == 0x00A0, "a glyph is missing from the table");
+
+// The byte whose glyph is this character: the printable ASCII characters as themselves, the
+// control bytes' glyphs (☺ ♥ ...) as those bytes; empty for U+0000 and for a character code
+// page 437 does not hold.
+inline std::optional<uint8_t> Cp437ByteOf(char32_t character) {
+  if (character >= 0x20 && character < 0x7F) return static_cast<uint8_t>(character);
+  for (int byte = 1; byte < 256; ++byte) {
+    if (kCodePage437[byte] == character) return static_cast<uint8_t>(byte);
+  }
+  return std::nullopt;
+}
 
 }  // namespace platform

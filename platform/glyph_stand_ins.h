@@ -18,8 +18,9 @@ namespace stand_in_tables {
 
 // ASCII stand-ins for the bytes that are not ASCII themselves: the control glyphs 0..31 and
 // 128..255 (127, the house, is "^"). A letter at the same place in the Acs tables names the
-// line-drawing character shown instead where the terminal has one; ncurses itself falls back
-// to a plain character on terminals without line drawing.
+// line-drawing character shown instead where the terminal has one: the full screen looks it up
+// in the line-drawing set terminfo names for the terminal (acsc), and shows the plain character
+// where that set lacks it or the terminal has no line drawing.
 inline constexpr char kControlAscii[] =
     " oo******o******"
     "><|!PS-|^v><L-^v";

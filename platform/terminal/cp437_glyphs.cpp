@@ -10,9 +10,8 @@ char32_t Cp437Glyph(uint8_t byte) { return byte == 0 ? U' ' : platform::kCodePag
 
 std::optional<uint8_t> Cp437ByteFor(char32_t character) {
   if (character < 0x80) return std::nullopt;
-  for (int byte = 0x80; byte <= 0xFF; ++byte) {
-    if (platform::kCodePage437[byte] == character) return static_cast<uint8_t>(byte);
-  }
+  const std::optional<uint8_t> byte = platform::Cp437ByteOf(character);
+  if (byte && *byte >= 0x80) return byte;
   return std::nullopt;
 }
 

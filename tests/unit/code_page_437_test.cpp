@@ -12,11 +12,11 @@ namespace {
 
 TEST(CodePage437, EveryByteButZeroHasOneCharacterThatMapsBack) {
   EXPECT_EQ(tools::Cp437ToUnicode(0), U'\0');
-  EXPECT_FALSE(tools::UnicodeToCp437(U'\0'));
+  EXPECT_FALSE(platform::Cp437ByteOf(U'\0'));
   for (int byte = 1; byte < 256; ++byte) {
     const char32_t character = tools::Cp437ToUnicode(static_cast<uint8_t>(byte));
     ASSERT_NE(character, U'\0') << byte;
-    EXPECT_EQ(tools::UnicodeToCp437(character), byte) << byte;
+    EXPECT_EQ(platform::Cp437ByteOf(character), byte) << byte;
   }
 }
 
@@ -33,8 +33,8 @@ TEST(CodePage437, KnownGlyphs) {
     EXPECT_EQ(terminal::Cp437Glyph(c.byte), c.character)
         << int(c.byte);  // the glyph the terminal shows
   }
-  EXPECT_FALSE(tools::UnicodeToCp437(U'€'));
-  EXPECT_FALSE(tools::UnicodeToCp437(U'ő'));
+  EXPECT_FALSE(platform::Cp437ByteOf(U'€'));
+  EXPECT_FALSE(platform::Cp437ByteOf(U'ő'));
 }
 
 TEST(Utf8, DecodesAndEncodesEveryLength) {

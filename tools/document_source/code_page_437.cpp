@@ -7,15 +7,6 @@ namespace tools {
 
 char32_t Cp437ToUnicode(uint8_t byte) { return platform::kCodePage437[byte]; }
 
-std::optional<uint8_t> UnicodeToCp437(char32_t character) {
-  if (character == 0) return std::nullopt;
-  if (character < 0x7F && character >= 0x20) return static_cast<uint8_t>(character);
-  for (int byte = 1; byte < 256; ++byte) {
-    if (platform::kCodePage437[byte] == character) return static_cast<uint8_t>(byte);
-  }
-  return std::nullopt;
-}
-
 bool ShowsByItself(char32_t code) {
   constexpr std::pair<char32_t, char32_t> kUnseen[] = {
       {0x0000, 0x001F}, {0x007F, 0x009F},   {0x00AD, 0x00AD},   {0x0300, 0x036F}, {0x061C, 0x061C},
