@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <new>
 
+#include "platform/glyph_stand_ins.h"
 #include "platform/terminal/cp437_glyphs.h"
 #include "platform/terminal/terminal_answers.h"
 #include "platform/terminal/terminal_probe.h"
@@ -34,7 +35,7 @@ void MakeGlyphs(FullScreen& full_screen) {
     const char32_t unicode = Cp437Glyph(static_cast<uint8_t>(byte));
     glyph = ScreenCell{unicode, {}};
     if (full_screen.utf8 || LocaleShows(unicode)) continue;
-    const GlyphStandIn stand_in = Cp437StandIn(static_cast<uint8_t>(byte));
+    const platform::GlyphStandIn stand_in = platform::Cp437StandIn(static_cast<uint8_t>(byte));
     const char line_drawing =
         stand_in.acs != 0 ? full_screen.codes.line_drawing[static_cast<std::size_t>(stand_in.acs)]
                           : 0;

@@ -19,7 +19,7 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "platform/code_page_437.h"
+#include "platform/utf8.h"
 
 namespace e2e {
 namespace {

@@ -170,8 +170,8 @@ TEST(ResizeE2e, NoticeOnANarrowTerminalWrapsItsWords) {
   EXPECT_EQ(session.WaitForExit(), 0);
 }
 
-// ncurses cannot hold a screen of 65535 x 65535: the program keeps drawing in the last size
-// it could take, and follows the terminal again once its size is usable.
+// The full screen keeps no screen of 65535 x 65535 cells: the program keeps drawing in the last
+// size it could take, and follows the terminal again once its size is usable.
 TEST(ResizeE2e, SizeNoScreenCanHoldIsNeverACrash) {
   Program program;
   PtySession& session = program.session;
