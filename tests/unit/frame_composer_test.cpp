@@ -255,7 +255,7 @@ TEST_P(XtermFrames, RenditionIsKeptAcrossFrames) {
 // A shift's worth is the rows it saves drawing less the rows it empties that already showed
 // what they should: moving one full row into place by a shift that empties another full row
 // saves nothing, and the frame draws the one row instead.
-TEST_F(XtermFrames, NoShiftThatEmptiesAsMuchAsItSaves) {
+TEST_P(XtermFrames, NoShiftThatEmptiesAsMuchAsItSaves) {
   for (const int moved_by : {1, -1}) {
     SCOPED_TRACE(moved_by > 0 ? "up" : "down");
     SetUp();
@@ -274,7 +274,7 @@ TEST_F(XtermFrames, NoShiftThatEmptiesAsMuchAsItSaves) {
 // After the last column of a row the cursor waits to wrap (xterm's am and xenl); with
 // automatic margins turned off (rmam) it stays on that column. Either way a frame that then
 // changes the same cell again must go there first, not write where the cursor seems to be.
-TEST_F(XtermFrames, TheCellAfterWhichTheCursorWaitsCanBeWrittenAgain) {
+TEST_P(XtermFrames, TheCellAfterWhichTheCursorWaitsCanBeWrittenAgain) {
   for (const bool margins : {true, false}) {
     SCOPED_TRACE(margins ? "automatic margins" : "automatic margins off");
     SetUp();

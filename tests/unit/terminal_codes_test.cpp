@@ -17,8 +17,15 @@ TEST(ParameterCode, FillsInAsTerminfoDoes) {
         {"cup", &codes.cup}, {"hpa", &codes.hpa},     {"cuf", &codes.cuf},
         {"csr", &codes.csr}, {"setaf", &codes.setaf}, {"setab", &codes.setab}};
     for (const auto& [name, code] : named) {
-      for (const auto& [first, second] : {std::pair{0, 0}, {3, 0}, {7, 15}, {15, 0}, {23, 79},
-                                          {99, 100}, {254, 199}, {1000, 9}, {32766, 32766}}) {
+      for (const auto& [first, second] : {std::pair{0, 0},
+                                          {3, 0},
+                                          {7, 15},
+                                          {15, 0},
+                                          {23, 79},
+                                          {99, 100},
+                                          {254, 199},
+                                          {1000, 9},
+                                          {32766, 32766}}) {
         EXPECT_EQ(Expand(*code, first, second), Expand(code->text(), first, second))
             << term << " " << name << "(" << first << ", " << second << ")";
       }
