@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/terminal/builtin_terminfo.h"
 #include "platform/terminal/terminal_machine.h"
 #include "platform/terminal/terminal_probe.h"
 #include "platform/terminal/user_locale.h"
@@ -62,9 +63,11 @@ int RunOnTerminal(int argc, char** argv, const std::function<void(platform::Mach
     return 1;
   }
   if (!kind.known) {
+    const std::string term = PrintableTerm();
     std::fprintf(stderr,
-                 "nolvex cannot drive this terminal: TERM=\"%s\" is not in the terminal database\n",
-                 PrintableTerm().c_str());
+                 "nolvex cannot drive this terminal: TERM=\"%s\" is neither in the terminal "
+                 "database nor built in; TERM=%s may do\n",
+                 term.c_str(), std::string(SuggestedTerm(term)).c_str());
     return 1;
   }
   if (!kind.addressable) {

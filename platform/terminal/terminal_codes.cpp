@@ -3,7 +3,8 @@
 #include "platform/terminal/terminal_codes.h"
 
 #include <ncursesw/term.h>
-#include <unistd.h>
+
+#include "platform/terminal/terminal_entry.h"
 
 namespace terminal {
 namespace {
@@ -74,8 +75,7 @@ void CopyCodes(TerminalCodes& codes) {
 std::string Capability(const char* name) { return WithoutPadding(tigetstr(name)); }
 
 bool ReadTerminalCodesFor(const char* term, TerminalCodes& codes) {
-  int error = 0;
-  if (setupterm(term, STDOUT_FILENO, &error) != 0) return false;  // 0 is OK: the entry was found
+  if (!SetUpTerminalEntry(term)) return false;
   CopyCodes(codes);
   del_curterm(cur_term);
   return true;
