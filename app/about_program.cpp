@@ -1,16 +1,21 @@
-// The usage text is the command line's short reference; nolvex(1) tells the rest.
+// The usage text is the command line's short reference; nolvex(1) tells the rest. Both
+// answers name the program as it was started, so that a copy made for a document speaks as
+// itself and says what it is.
 #include "app/about_program.h"
 
 #include <string_view>
 
+#include "platform/program_name.h"
+
 namespace app {
 namespace {
 
+// {name} stands for the program's name.
 constexpr std::string_view kUsage =
-    "usage: nolvex [SCHEME]\n"
-    "       nolvex --help | --version\n"
+    "usage: {name} [SCHEME]\n"
+    "       {name} --help | --version\n"
     "\n"
-    "Shows the document this program carries. SCHEME, 0 to 18 (decimal, or $ and\n"
+    "{about}Shows the document this program carries. SCHEME, 0 to 18 (decimal, or $ and\n"
     "hex digits), shows it in that colour scheme instead of the document's own\n"
     "colours; any other single parameter prints \"Valid colours 0..18\" and ends.\n"
     "\n"
@@ -31,8 +36,10 @@ constexpr std::string_view kUsage =
     "80x24 a notice stands in its place until the terminal is large enough again.\n"
     "\n"
     "When standard output is not a terminal, the document is written to it as UTF-8\n"
-    "text (nolvex > guide.txt, nolvex | grep word). When standard input is not a\n"
-    "terminal, keys are read from /dev/tty.\n"
+    "text, as by\n"
+    "    {name} > document.txt\n"
+    "    {name} | grep word\n"
+    "When standard input is not a terminal, keys are read from /dev/tty.\n"
     "\n"
     "Settings:\n"
     "  NOLVEX_PRINTER  where printing goes: a device or file path, or '|command'\n"
@@ -49,15 +56,43 @@ constexpr std::string_view kUsage =
     "as text; 255 after Ctrl-C; 1 when there is no terminal to read keys from, the\n"
     "terminal is unknown or cannot place its cursor, or the text cannot be written.\n"
     "\n"
-    "See nolvex(1).\n";
+    "{see}";
+
+constexpr std::string_view kAboutCopy =
+    "{name} is a Nolvex copy:\n"
+    "the Nolvex viewer made into a program of its own for one document.\n"
+    "\n";
+constexpr std::string_view kSeeViewer = "See nolvex(1).\n";
+constexpr std::string_view kSeeCopy =
+    "Nolvex's manual, nolvex(1), tells the rest where Nolvex is installed.\n";
+
+void ReplaceAll(std::string& text, std::string_view token, std::string_view by) {
+  for (std::size_t at = text.find(token); at != std::string::npos;
+       at = text.find(token, at + by.size())) {
+    text.replace(at, token.size(), by);
+  }
+}
+
+std::string Usage(const std::string& name) {
+  const bool viewer = name == platform::kViewerName;
+  std::string text(kUsage);
+  ReplaceAll(text, "{about}", viewer ? "" : kAboutCopy);
+  ReplaceAll(text, "{see}", viewer ? kSeeViewer : kSeeCopy);
+  ReplaceAll(text, "{name}", name);
+  return text;
+}
 
 }  // namespace
 
 std::optional<std::string> AboutProgramText(int argc, char** argv) {
   if (argc < 2) return std::nullopt;
   const std::string_view first = argv[1];
-  if (first == "--help") return std::string(kUsage);
-  if (first == "--version") return "nolvex " NOLVEX_VERSION "\n";
+  const std::string name = platform::ProgramName(argv[0]);
+  if (first == "--help") return Usage(name);
+  if (first == "--version") {
+    return name == platform::kViewerName ? name + " " NOLVEX_VERSION "\n"
+                                         : name + " (a Nolvex copy) " NOLVEX_VERSION "\n";
+  }
   return std::nullopt;
 }
 

@@ -16,6 +16,7 @@ namespace app {
 struct TextAnswer {
   std::string text;          // UTF-8, lines ended by \n
   std::string_view subject;  // what a failed write is reported as failing to write
+  std::string program;       // the name a failed write's message begins with
 };
 
 // The answer to --help or --version as the first parameter; empty for any other command line,

@@ -1,12 +1,16 @@
-// Nolvex and less side by side in a pseudo-terminal of 80x25 (TERM=xterm-256color, C.UTF-8),
-// on the same 400-line text: what each sends for Down, PgDn and End, how many write() calls
-// its frames take, its first frame, the time from the quit key to its end (Esc for Nolvex, q
-// for less, which has no Esc to quit), its peak memory, and what it does while idle for 3 s.
+// Nolvex and less side by side in a pseudo-terminal (TERM=xterm-256color, C.UTF-8), on the
+// same 400-line text. At 80x25: how many write() calls its frames take, its first frame, the
+// time from the quit key to its end (Esc for Nolvex, q for less, which has no Esc to quit),
+// its peak memory, and what it does while idle for 3 s. At each of kSizes: the bytes of the
+// first frame and of each move's frame, and the processor's instructions per line-scroll key
+// (Down and Up), counted by valgrind's callgrind, which gives the same count run after run
+// where a clock on a shared machine does not: a run with the keys less a run without them.
 // A frame counts as over once the program has sent nothing for kQuietMs; times are medians
 // of --runs runs. The terminal answers none of the program's questions, as a terminal that
 // knows none of them.
 //
 // Usage: side_by_side --nolvex VIEWER --embed NOLVEX-EMBED --less LESS [--runs N]
+//                     [--valgrind VALGRIND]
 #include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -15,7 +19,10 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <future>
+#include <iterator>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -28,7 +35,15 @@ using bench::PtyOptions;
 using bench::PtyRun;
 
 constexpr int kQuietMs = 150;
-constexpr int kDowns = 10, kPageDowns = 5;
+// Under callgrind a frame takes a hundred times longer, but the keys still go one frame each:
+// a key typed ahead of a frame would let a program draw two keys as one.
+constexpr int kCountedQuietMs = 60;
+constexpr int kLineMoves = 10, kPageMoves = 3, kCountedLineMoves = 140;
+
+struct Size {
+  int rows, columns;
+};
+constexpr Size kSizes[] = {{25, 80}, {50, 132}, {100, 200}, {255, 80}};
 
 struct Program {
   std::string name;
@@ -36,9 +51,16 @@ struct Program {
   std::string quit_key;
 };
 
+// What one program sends at one size: the first frame and each move's frame, in bytes, and
+// the instructions per line-scroll key (0 where not counted).
+struct SizeFigures {
+  double first_frame = 0, down = 0, up = 0, page_down = 0, page_up = 0, end = 0, home = 0;
+  double instructions_per_line_key = 0;
+};
+
 struct Figures {
-  double down_bytes = 0, page_down_bytes = 0, end_bytes = 0;
   long most_writes_in_a_frame = 0;
+  SizeFigures sizes[std::size(kSizes)];
   std::vector<double> first_frame_ms, exit_ms, peak_kib;
   double idle_cpu_ms = 0;
   long idle_wakeups = 0;
@@ -112,32 +134,90 @@ long Wakeups(pid_t pid) {
 
 // The keys as an xterm sends them in the cursor-key mode the program last set.
 struct Keys {
-  std::string down, page_down, end;
+  std::string down, up, page_down, page_up, end, home;
 };
 
 Keys KeysFor(const std::string& output) {
   const std::size_t application = output.rfind("\x1b[?1h"), normal = output.rfind("\x1b[?1l");
   const bool ss3 =
       application != std::string::npos && (normal == std::string::npos || normal < application);
-  return ss3 ? Keys{"\x1bOB", "\x1b[6~", "\x1bOF"} : Keys{"\x1b[B", "\x1b[6~", "\x1b[F"};
+  const std::string prefix = ss3 ? "\x1bO" : "\x1b[";
+  return Keys{prefix + "B", prefix + "A", "\x1b[6~", "\x1b[5~", prefix + "F", prefix + "H"};
 }
 
-PtyOptions OptionsFor(const Program& program, const std::string& home, bool count_writes) {
+PtyOptions OptionsFor(const Program& program, const std::string& home, bool count_writes,
+                      Size size = kSizes[0], std::vector<std::string> prefix = {}) {
   PtyOptions options;
-  options.argv = program.argv;
+  options.argv = std::move(prefix);
+  options.argv.insert(options.argv.end(), program.argv.begin(), program.argv.end());
+  options.rows = size.rows;
+  options.columns = size.columns;
   options.env = {"TERM=xterm-256color", "LANG=C.UTF-8", "PATH=/usr/bin:/bin", "HOME=" + home,
                  "LESSHISTFILE=-"};
   options.count_writes = count_writes;
   return options;
 }
 
-double MeanBytes(PtyRun& run, const std::string& key, int times) {
+double MeanBytes(PtyRun& run, const std::string& key, int times, int quiet_ms = kQuietMs) {
   double total = 0;
   for (int i = 0; i < times; ++i) {
     run.Send(key);
-    total += static_cast<double>(run.ReadUntilQuiet(kQuietMs).size());
+    total += static_cast<double>(run.ReadUntilQuiet(quiet_ms).size());
   }
   return total / times;
+}
+
+// The bytes of the first frame and of each move at one size: down and up from the top, a few
+// pages down and up, the end and the start.
+bool MeasureBytes(const Program& program, const std::string& home, Size size,
+                  SizeFigures& figures) {
+  PtyRun run(OptionsFor(program, home, false, size));
+  if (!run.ok()) return false;
+  figures.first_frame = static_cast<double>(run.ReadUntilQuiet(kQuietMs).size());
+  if (figures.first_frame == 0) return false;
+  const Keys keys = KeysFor(run.output());
+  figures.down = MeanBytes(run, keys.down, kLineMoves);
+  figures.up = MeanBytes(run, keys.up, kLineMoves);
+  figures.page_down = MeanBytes(run, keys.page_down, kPageMoves);
+  figures.page_up = MeanBytes(run, keys.page_up, kPageMoves);
+  figures.end = MeanBytes(run, keys.end, 1);
+  figures.home = MeanBytes(run, keys.home, 1);
+  run.Send(program.quit_key);
+  return run.WaitForExit().has_value();
+}
+
+// The instructions of a run under callgrind: the first frame, line_moves Down and as many Up,
+// and the quit key.
+std::optional<double> CountInstructions(const Program& program, const std::string& home,
+                                        const std::string& valgrind, Size size, int line_moves) {
+  const std::string out_file = home + "/callgrind." + program.name + "." +
+                               std::to_string(size.columns) + "x" + std::to_string(size.rows);
+  PtyRun run(OptionsFor(program, home, false, size,
+                        {valgrind, "--tool=callgrind", "--callgrind-out-file=" + out_file}));
+  if (!run.ok() || run.ReadUntilQuiet(kCountedQuietMs * 10, 60000).empty()) return std::nullopt;
+  const Keys keys = KeysFor(run.output());
+  MeanBytes(run, keys.down, line_moves, kCountedQuietMs);
+  MeanBytes(run, keys.up, line_moves, kCountedQuietMs);
+  run.Send(program.quit_key);
+  if (!run.WaitForExit(60000)) return std::nullopt;
+  std::ifstream profile(out_file);
+  std::optional<double> total;
+  for (std::string line; std::getline(profile, line);) {
+    if (line.rfind("totals: ", 0) == 0 || line.rfind("summary: ", 0) == 0)
+      total = std::strtod(line.c_str() + line.find(' ') + 1, nullptr);
+  }
+  unlink(out_file.c_str());
+  return total;
+}
+
+bool MeasureInstructions(const Program& program, const std::string& home,
+                         const std::string& valgrind, Size size, SizeFigures& figures) {
+  const std::optional<double> without = CountInstructions(program, home, valgrind, size, 0);
+  const std::optional<double> with =
+      CountInstructions(program, home, valgrind, size, kCountedLineMoves);
+  if (!without || !with) return false;
+  figures.instructions_per_line_key = (*with - *without) / (2 * kCountedLineMoves);
+  return true;
 }
 
 // Takes the run's peak memory, then sends the quit key and times the way out.
@@ -151,15 +231,13 @@ bool QuitAndTime(const Program& program, PtyRun& run, Figures& figures) {
   return true;
 }
 
-// The run that measures the frames, the idle time and one end.
+// The run that measures a first frame, the idle time after a key and one end.
 bool MeasureFrames(const Program& program, const std::string& home, Figures& figures) {
   PtyRun run(OptionsFor(program, home, false));
   if (!run.ok() || run.ReadUntilQuiet(kQuietMs).empty()) return false;
   figures.first_frame_ms.push_back(run.last_byte_ms() - run.started_ms());
   const Keys keys = KeysFor(run.output());
-  figures.down_bytes = MeanBytes(run, keys.down, kDowns);
-  figures.page_down_bytes = MeanBytes(run, keys.page_down, kPageDowns);
-  figures.end_bytes = MeanBytes(run, keys.end, 1);
+  MeanBytes(run, keys.page_down, 1);
   const double cpu_before = CpuMs(run.pid());
   const long wakeups_before = Wakeups(run.pid());
   run.ReadUntilQuiet(3000, 3000);
@@ -182,7 +260,7 @@ bool CountWrites(const Program& program, const std::string& home, Figures& figur
   if (!run.ok() || run.ReadUntilQuiet(kQuietMs).empty()) return false;
   long most = run.writes();
   const Keys keys = KeysFor(run.output());
-  for (const std::string& key : {keys.down, keys.page_down, keys.end}) {
+  for (const std::string& key : {keys.down, keys.up, keys.page_down, keys.end, keys.home}) {
     const long before = run.writes();
     run.Send(key);
     run.ReadUntilQuiet(kQuietMs);
@@ -211,36 +289,63 @@ std::string Ratio(double ours, double theirs) {
   return Number(ours / theirs, 2);
 }
 
-void PrintTable(const Figures& ours, const Figures& less, int runs) {
-  struct Row {
-    const char* figure;
-    double ours, theirs;
-    int decimals;
-  };
-  const Row rows[] = {
-      {"bytes per Down", ours.down_bytes, less.down_bytes, 0},
-      {"bytes per PgDn", ours.page_down_bytes, less.page_down_bytes, 0},
-      {"bytes per End", ours.end_bytes, less.end_bytes, 0},
-      {"write() calls, most in one frame", static_cast<double>(ours.most_writes_in_a_frame),
-       static_cast<double>(less.most_writes_in_a_frame), 0},
-      {"first frame (ms)", Median(ours.first_frame_ms), Median(less.first_frame_ms), 1},
-      {"quit key to exit (ms; Esc, less: q)", Median(ours.exit_ms), Median(less.exit_ms), 1},
-      {"peak memory (KiB)", Median(ours.peak_kib), Median(less.peak_kib), 0},
-      {"idle CPU over 3 s (ms)", ours.idle_cpu_ms, less.idle_cpu_ms, 0},
-      {"idle wake-ups over 3 s", static_cast<double>(ours.idle_wakeups),
-       static_cast<double>(less.idle_wakeups), 0},
-  };
-  std::printf(
-      "80x25, TERM=xterm-256color, the same 400-line text; times are medians of %d runs\n\n", runs);
-  std::printf("| %-36s | %8s | %8s | %11s |\n", "", "Nolvex", "less", "Nolvex/less");
-  std::printf("|%s|%s|%s|%s|\n", std::string(38, '-').c_str(),
-              std::string(9, '-').append(":").c_str(), std::string(9, '-').append(":").c_str(),
+struct Row {
+  std::string figure;
+  double ours, theirs;
+  int decimals;
+};
+
+void PrintRows(const char* heading, const std::vector<Row>& rows) {
+  std::printf("| %-40s | %10s | %10s | %11s |\n", heading, "Nolvex", "less", "Nolvex/less");
+  std::printf("|%s|%s|%s|%s|\n", std::string(42, '-').c_str(),
+              std::string(11, '-').append(":").c_str(), std::string(11, '-').append(":").c_str(),
               std::string(12, '-').append(":").c_str());
   for (const Row& row : rows) {
-    std::printf("| %-36s | %8s | %8s | %11s |\n", row.figure,
+    std::printf("| %-40s | %10s | %10s | %11s |\n", row.figure.c_str(),
                 Number(row.ours, row.decimals).c_str(), Number(row.theirs, row.decimals).c_str(),
                 Ratio(row.ours, row.theirs).c_str());
   }
+}
+
+void PrintTables(const Figures& ours, const Figures& less, int runs, bool counted) {
+  std::printf(
+      "TERM=xterm-256color, LANG=C.UTF-8, the same 400-line text of lines of 20 to 74 "
+      "characters; times are medians of %d runs\n\n",
+      runs);
+  PrintRows(
+      "80x25",
+      {
+          {"write() calls, most in one frame", static_cast<double>(ours.most_writes_in_a_frame),
+           static_cast<double>(less.most_writes_in_a_frame), 0},
+          {"first frame (ms)", Median(ours.first_frame_ms), Median(less.first_frame_ms), 1},
+          {"quit key to exit (ms; Esc, less: q)", Median(ours.exit_ms), Median(less.exit_ms), 1},
+          {"peak memory (KiB)", Median(ours.peak_kib), Median(less.peak_kib), 0},
+          {"idle CPU over 3 s (ms)", ours.idle_cpu_ms, less.idle_cpu_ms, 0},
+          {"idle wake-ups over 3 s", static_cast<double>(ours.idle_wakeups),
+           static_cast<double>(less.idle_wakeups), 0},
+      });
+  for (std::size_t i = 0; i < std::size(kSizes); ++i) {
+    const SizeFigures& a = ours.sizes[i];
+    const SizeFigures& b = less.sizes[i];
+    std::vector<Row> rows = {
+        {"bytes, first frame", a.first_frame, b.first_frame, 0},
+        {"bytes per Down", a.down, b.down, 1},
+        {"bytes per Up", a.up, b.up, 1},
+        {"bytes per PgDn", a.page_down, b.page_down, 0},
+        {"bytes per PgUp", a.page_up, b.page_up, 0},
+        {"bytes per End", a.end, b.end, 0},
+        {"bytes per Home", a.home, b.home, 0},
+    };
+    if (counted) {
+      rows.push_back({"instructions per Down or Up (callgrind)", a.instructions_per_line_key,
+                      b.instructions_per_line_key, 0});
+    }
+    const std::string heading =
+        std::to_string(kSizes[i].columns) + "x" + std::to_string(kSizes[i].rows);
+    std::printf("\n");
+    PrintRows(heading.c_str(), rows);
+  }
+  if (!counted) std::printf("\n(instructions not counted: valgrind is missing)\n");
 }
 
 }  // namespace
@@ -250,8 +355,10 @@ int main(int argc, char** argv) {
   for (int i = 1; i + 1 < argc; i += 2) arguments[argv[i]] = argv[i + 1];
   if (arguments["--nolvex"].empty() || arguments["--embed"].empty() ||
       arguments["--less"].empty()) {
-    std::fputs("usage: side_by_side --nolvex VIEWER --embed NOLVEX-EMBED --less LESS [--runs N]\n",
-               stderr);
+    std::fputs(
+        "usage: side_by_side --nolvex VIEWER --embed NOLVEX-EMBED --less LESS [--runs N] "
+        "[--valgrind VALGRIND]\n",
+        stderr);
     return 2;
   }
   const int runs = std::max(1, std::atoi(arguments["--runs"].c_str()));
@@ -275,6 +382,7 @@ int main(int argc, char** argv) {
   }
   const Program programs[2] = {{"Nolvex", {copy}, "\x1b"},
                                {"less", {arguments["--less"], text_path}, "q"}};
+  const std::string valgrind = arguments["--valgrind"];
   Figures figures[2];
   bool ok = true;
   for (int p = 0; p < 2 && ok; ++p) {
@@ -282,12 +390,23 @@ int main(int argc, char** argv) {
          CountWrites(programs[p], folder, figures[p]);
     for (int run = 1; run < runs && ok; ++run)
       ok = MeasureStartAndEnd(programs[p], folder, figures[p]);
+    for (std::size_t i = 0; i < std::size(kSizes) && ok; ++i)
+      ok = MeasureBytes(programs[p], folder, kSizes[i], figures[p].sizes[i]);
+    // The counted runs take a while each, and their counts do not depend on the clock: all
+    // sizes at once.
+    std::vector<std::future<bool>> counts;
+    for (std::size_t i = 0; i < std::size(kSizes) && ok && !valgrind.empty(); ++i) {
+      counts.push_back(std::async(std::launch::async, [&, i] {
+        return MeasureInstructions(programs[p], folder, valgrind, kSizes[i], figures[p].sizes[i]);
+      }));
+    }
+    for (std::future<bool>& count : counts) ok = count.get() && ok;
     if (!ok)
       std::fprintf(stderr, "side_by_side: %s did not run as expected\n", programs[p].name.c_str());
   }
   for (const char* name : {"/text.txt", "/text.raw", "/viewer"}) unlink((folder + name).c_str());
   rmdir(folder.c_str());
   if (!ok) return 1;
-  PrintTable(figures[0], figures[1], runs);
+  PrintTables(figures[0], figures[1], runs, !valgrind.empty());
   return 0;
 }

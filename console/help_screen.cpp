@@ -38,7 +38,8 @@ void DrawBox(Console& con, const HelpAttrs& attrs) {
 void DrawTexts(Console& con, const viewer::Globals& globals, const HelpAttrs& attrs) {
   FastWrite(con, 36, 4, attrs.title, "- Help -");
   FastWrite(con, 19, 5, attrs.title, "This program was created with Nolvex v5.2");
-  FastWrite(con, 22, 6, attrs.title, "See README.md of the Nolvex project");
+  // Said of every copy, none of which comes with anything but itself.
+  FastWrite(con, 22, 6, attrs.title, "Its document is inside this program");
 
   constexpr std::string_view kPrintKey = "<P>rint : ";
   constexpr std::string_view kPrintWhat = "to send text to printer";

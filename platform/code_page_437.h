@@ -1,10 +1,11 @@
 // The PC's character set as Unicode: the glyph each byte of code page 437 shows, the control
-// bytes' glyphs included, and the UTF-8 form of a character. Shared by the terminal machine,
-// the author tools and the tests that read a terminal back; it depends on nothing.
+// bytes' glyphs included. Shared by the terminal machine, the author tools and the tests that
+// read a terminal back; it depends on nothing.
 #pragma once
 
 #include <array>
-#include <string>
+#include <cstdint>
+#include <optional>
 
 namespace platform {
 
@@ -40,22 +41,15 @@ inline constexpr std::array<char32_t, 256> kCodePage437 = {
 };
 static_assert(kCodePage437[255] == 0x00A0, "a glyph is missing from the table");
 
-inline void AppendUtf8(std::string& out, char32_t character) {
-  if (character < 0x80) {
-    out += static_cast<char>(character);
-  } else if (character < 0x800) {
-    out += static_cast<char>(0xC0 | (character >> 6));
-    out += static_cast<char>(0x80 | (character & 0x3F));
-  } else if (character < 0x10000) {
-    out += static_cast<char>(0xE0 | (character >> 12));
-    out += static_cast<char>(0x80 | ((character >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (character & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (character >> 18));
-    out += static_cast<char>(0x80 | ((character >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((character >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (character & 0x3F));
+// The byte whose glyph is this character: the printable ASCII characters as themselves, the
+// control bytes' glyphs (☺ ♥ ...) as those bytes; empty for U+0000 and for a character code
+// page 437 does not hold.
+inline std::optional<uint8_t> Cp437ByteOf(char32_t character) {
+  if (character >= 0x20 && character < 0x7F) return static_cast<uint8_t>(character);
+  for (int byte = 1; byte < 256; ++byte) {
+    if (kCodePage437[byte] == character) return static_cast<uint8_t>(byte);
   }
+  return std::nullopt;
 }
 
 }  // namespace platform

@@ -3,13 +3,14 @@
 // console and the viewer act on them, and the tests type them.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 namespace platform::keys {
 
 // Characters.
 inline constexpr uint8_t kBackspace = 8;
-inline constexpr uint8_t kTab = 9;
+inline constexpr uint8_t kTabKey = 9;
 inline constexpr uint8_t kEnter = 13;
 inline constexpr uint8_t kEsc = 27;
 inline constexpr uint8_t kSpace = 32;
@@ -34,6 +35,17 @@ inline constexpr uint8_t kF11 = 133, kF12 = 134, kShiftF11 = 135, kShiftF12 = 13
 // Alt with the digits of the top row: Alt-1..Alt-9 in order, then Alt-0.
 inline constexpr uint8_t kAlt1 = 120, kAlt0 = 129;
 inline constexpr uint8_t kAltEnter = 28;
+inline constexpr uint8_t kShiftTab = 15, kAltTab = 165, kAltBackspace = 14;
+
+// Alt with the letters: the scan codes of the keys A to Z.
+inline constexpr std::array<uint8_t, 26> kAltLetters = {30, 48, 46, 32, 18, 33, 34, 35, 23,
+                                                        36, 37, 38, 50, 49, 24, 25, 16, 19,
+                                                        31, 20, 22, 47, 17, 45, 21, 44};
+// Alt with the punctuation keys of the main block.
+inline constexpr uint8_t kAltMinus = 130, kAltEquals = 131, kAltLeftBracket = 26,
+                         kAltRightBracket = 27, kAltSemicolon = 39, kAltQuote = 40,
+                         kAltBackquote = 41, kAltBackslash = 43, kAltComma = 51, kAltPeriod = 52,
+                         kAltSlash = 53;
 inline constexpr uint8_t kCtrlAt = 3;  // Ctrl-@, the character 0, which the PC sends extended
 
 // Alt-n for a digit n of 1..9.

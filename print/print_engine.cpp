@@ -7,7 +7,9 @@
 #include "console/console.h"
 #include "console/messages.h"
 #include "console/text_screen.h"
+#include "platform/glyph_stand_ins.h"
 #include "platform/key_codes.h"
+#include "print/page_length.h"
 #include "print/printer_codes.h"
 #include "viewer/line_table.h"
 #include "viewer/page_renderer.h"
@@ -18,10 +20,8 @@ namespace {
 namespace keys = platform::keys;
 constexpr int kHeaderNumberWidth = 73;
 constexpr int kHeaderBlankLines = 5;
+constexpr unsigned kHeaderLines = 1 + kHeaderBlankLines;
 constexpr int kTabSpaces = 8;
-// The printed lines of the last page are topped up to this, so that with 66-line paper (6
-// header lines) the sheet ends exactly at its bottom.
-constexpr uint16_t kLastPageFill = 60;
 
 struct StyleSequence {
   uint8_t code;
@@ -35,9 +35,25 @@ constexpr std::array<StyleSequence, 4> kEpsonSequences = {{
     {viewer::kBoldOff, EpsonSequence("F", 1)},
 }};
 
+// The emphasis kinds as bits of PrinterEmphasis, with the document codes that switch them.
+struct Emphasis {
+  uint8_t bit, on, off;
+};
+
+constexpr std::array<Emphasis, 3> kEmphases = {{
+    {1, viewer::kUnderlineOn, viewer::kUnderlineOff},
+    {2, viewer::kBoldOn, viewer::kBoldOff},
+    {4, viewer::kItalicOn, viewer::kItalicOff},
+}};
+
 void WriteTab(OutputChannel& channel) {
   WriteText(channel, console::RepeatChar(' ', kTabSpaces).view());
 }
+
+// A byte the printer would take as a control code of its own (a CR, an Esc beginning a
+// command, a form feed, a cancel) goes out as the plain stand-in of its glyph, as on a
+// terminal that cannot show the glyph: the document prints, it never drives the printer.
+bool IsPrinterControl(uint8_t byte) { return byte < 0x20 || byte == 0x7F; }
 
 void PrintCharToPrinter(const viewer::PrintSettings& settings, viewer::ViewerState& state,
                         OutputChannel& channel, uint8_t byte) {
@@ -52,9 +68,44 @@ void PrintCharToPrinter(const viewer::PrintSettings& settings, viewer::ViewerSta
     WriteLineEnd(channel);
   } else if (byte == viewer::kTab) {
     WriteTab(channel);
+  } else if (IsPrinterControl(byte)) {
+    WriteByte(channel, static_cast<uint8_t>(platform::Cp437StandIn(byte).ascii));
   } else {
     WriteByte(channel, byte);
   }
+  if (!settings.EpsonCodes) return;
+  for (const Emphasis& emphasis : kEmphases) {
+    if (byte == emphasis.on) state.PrinterEmphasis |= emphasis.bit;
+    if (byte == emphasis.off) state.PrinterEmphasis &= static_cast<uint8_t>(~emphasis.bit);
+  }
+}
+
+// The codes that end the emphasis the printer has on, so that what it prints next (a page
+// header, the next job) starts plain; the emphasis that was on is returned, for ResumeEmphasis.
+uint8_t EndEmphasis(viewer::ViewerState& state, OutputChannel& channel) {
+  const uint8_t was_on = state.PrinterEmphasis;
+  for (const Emphasis& emphasis : kEmphases) {
+    if ((was_on & emphasis.bit) != 0)
+      PrintCharToPrinter(state.globals.Print, state, channel, emphasis.off);
+  }
+  return was_on;
+}
+
+void ResumeEmphasis(viewer::ViewerState& state, OutputChannel& channel, uint8_t emphasis_on) {
+  for (const Emphasis& emphasis : kEmphases) {
+    if ((emphasis_on & emphasis.bit) != 0)
+      PrintCharToPrinter(state.globals.Print, state, channel, emphasis.on);
+  }
+}
+
+// Line ends up to the top of the next form, of the length the job set with Esc C: so the next
+// job starts at the top of a sheet. A length of 0, which the printer does not take, leaves it
+// its default.
+void FillLastPage(const viewer::ViewerState& state, OutputChannel& channel) {
+  const unsigned form = state.PageLength == 0 ? kDefaultPageLength : state.PageLength;
+  const unsigned used = (kHeaderLines + state.LineNo) % form;
+  if (used == 0) return;
+  for (unsigned line = used; line < form; ++line) WriteLineEnd(channel);
 }
 
 void PrintCharToFile(const viewer::PrintSettings& settings, OutputChannel& channel, uint8_t byte) {
@@ -82,28 +133,33 @@ bool CancelRequested(viewer::ViewerState& state, const OutputChannel& channel) {
 // The status line in place of the banner, and the output closed. A write given up while the
 // output was stuck was given up for an Esc that still waits: the keys up to it are consumed,
 // as the test before each byte would have consumed them, so the key loop never sees it.
+// A printer that still takes bytes gets the codes that end the emphasis on.
 void EndCancelled(viewer::ViewerState& state, OutputChannel& channel) {
   if (channel.GivenUp()) {
     while (console::KeyAvailable(state.console) &&
            console::ReadPlainKey(state.console) != keys::kEsc) {
     }
+  } else if (!state.globals.Print.ToFile) {
+    EndEmphasis(state, channel);
   }
   viewer::ShowStatusLine(state);
   channel.Close();
 }
 
-// The output closed at the job's end or at a No to going on; a job whose writes were given up
-// ends as a cancelled one.
+// The output closed at the job's end or at a No to going on, the printer's emphasis ended; a
+// job whose writes were given up ends as a cancelled one.
 void EndOutput(viewer::ViewerState& state, OutputChannel& channel) {
   if (channel.GivenUp()) {
     EndCancelled(state, channel);
-  } else {
-    channel.Close();
+    return;
   }
+  if (!state.globals.Print.ToFile) EndEmphasis(state, channel);
+  channel.Close();
 }
 
-// Form feed, next page number, the optional pause and the next header. False when the reader
-// answered No to going on, or when the form feed was given up (no question is asked then).
+// Form feed, next page number, the optional pause and the next header, printed plain with the
+// emphasis that was on resumed after it. False when the reader answered No to going on, or
+// when the form feed was given up (no question is asked then).
 bool BreakPage(viewer::ViewerState& state, OutputChannel& channel, const PrintRange& range) {
   const bool to_file = state.globals.Print.ToFile;
   if (!to_file) WriteByte(channel, kPrinterFormFeed);
@@ -113,7 +169,11 @@ bool BreakPage(viewer::ViewerState& state, OutputChannel& channel, const PrintRa
     if (!console::AskYesNo(state, "Continue with next page")) return false;
     console::ShowPrintBanner(state);
   }
-  if (!to_file) PrintPageHeader(state, channel);
+  if (!to_file) {
+    const uint8_t emphasis_on = EndEmphasis(state, channel);
+    PrintPageHeader(state, channel);
+    ResumeEmphasis(state, channel, emphasis_on);
+  }
   state.LineNo = 0;
   return true;
 }
@@ -167,6 +227,7 @@ void RunOutputPhase(viewer::ViewerState& state, OutputChannel& channel, const Pr
   state.LineNo = 0;
   state.LineStarted = false;
   state.PageNo = 1;
+  state.PrinterEmphasis = 0;
   if (!to_file) PrintPageHeader(state, channel);
 
   for (uint16_t pos = range.RangeStart; pos <= range.RangeEnd; ++pos) {
@@ -205,8 +266,9 @@ void RunOutputPhase(viewer::ViewerState& state, OutputChannel& channel, const Pr
     }
   }
 
-  if (!to_file && state.LineNo < kLastPageFill) {
-    for (uint16_t i = state.LineNo; i < kLastPageFill; ++i) WriteLineEnd(channel);
+  if (!to_file) {
+    EndEmphasis(state, channel);
+    FillLastPage(state, channel);
   }
   EndOutput(state, channel);
 }

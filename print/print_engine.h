@@ -1,6 +1,8 @@
 // The output phase of a print job: the chosen range of the DocumentText, byte by byte, to the
 // open output channel. On the printer: page headers, form feeds and Epson ESC/P sequences for
-// the style codes; to a file: plain text with CR LF line ends. Positions are 1-based.
+// the style codes, the document's control bytes as plain stand-ins, and the printer left
+// plain at the top of a sheet; to a file: the bytes as they stand with CR LF line ends.
+// Positions are 1-based.
 #pragma once
 
 #include <cstdint>

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "platform/code_page_437.h"
+#include "platform/utf8.h"
 #include "viewer/document_bytes.h"
 
 namespace viewer {

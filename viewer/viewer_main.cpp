@@ -44,7 +44,8 @@ void SetDefaultPalette(ViewerState& state) {
   console::BlinkOn(con, state.globals.AdapterClass);
   con.CurrentAttr = state.SavedAttr;
   for (int row = 1; row <= state.globals.ScreenRows; ++row) {
-    console::FastWrite(con, 1, row, con.CurrentAttr, console::RepeatChar(' ', 80).view());
+    console::FastWrite(con, 1, row, con.CurrentAttr,
+                       console::RepeatChar(' ', platform::kPageColumns).view());
   }
   console::SetCursorPos(con, 1, 1);
   console::ShowCursor(con);
@@ -195,7 +196,7 @@ void ViewerMain(console::Console& console, DocumentImage image) {
   SetDefaultPalette(state);
   ApplyColourParameter(state);
   console::HideCursor(console);
-  state.PageLength = 66;
+  state.PageLength = kDefaultPageLength;
   globals.InsertMode = true;
   BuildLineTable(state);
   if (state.FirstTextPos > 1) DrawTitleLine(state);

@@ -18,6 +18,7 @@ inline constexpr int kLineTableSize = 7000;
 inline constexpr int kPickTableSize = 9;
 inline constexpr uint16_t kLineTableSentinel = 65520;
 inline constexpr int kJumpHistorySize = 32;
+inline constexpr uint8_t kDefaultPageLength = 66;  // lines of a printer's page, until asked
 
 struct PrintSettings {
   bool ToFile = false;
@@ -80,11 +81,14 @@ struct ViewerState {
   // BuildLineTable: the start of each line, 1-based. One spare entry beyond the numbered
   // 1..7000, so that index 0 stays unused and the sentinel after the last line always fits.
   std::array<uint16_t, kLineTableSize + 2> LineTable{};
-  bool Searching = false;   // find: the scan has not ended yet
-  uint8_t PageLength = 66;  // print dialog: the printer's page length, kept from job to job
+  bool Searching = false;  // find: the scan has not ended yet
+  // Print dialog: the printer's page length, kept from job to job.
+  uint8_t PageLength = kDefaultPageLength;
   // BuildLineTable: the positions of the first nine pick markers, 1-based.
   std::array<uint16_t, kPickTableSize + 1> PickTable{};
   JumpHistory Jumps;  // jumps: the pages to go back to
+  // Print engine: the emphasis the printer has on, from the codes sent (print_engine.cpp).
+  uint8_t PrinterEmphasis = 0;
 };
 
 // The byte at a 1-based DocumentText position.

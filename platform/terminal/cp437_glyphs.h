@@ -1,7 +1,7 @@
 // Code page 437 as glyphs: every one of the 256 byte values, control bytes included, has a
 // printable Unicode character, so that no byte of the text page can ever reach the terminal
-// as a control code. For terminals whose locale cannot show a glyph there is a stand-in: a
-// printable ASCII character, or a letter of the terminal's line-drawing set (ACS).
+// as a control code. For terminals whose locale cannot show a glyph there is a stand-in
+// (platform/glyph_stand_ins.h).
 #pragma once
 
 #include <cstdint>
@@ -9,13 +9,7 @@
 
 namespace terminal {
 
-struct GlyphStandIn {
-  char ascii;  // always printable ASCII
-  char acs;    // the VT100 line-drawing letter for this glyph, or 0 when there is none
-};
-
 char32_t Cp437Glyph(uint8_t byte);
-GlyphStandIn Cp437StandIn(uint8_t byte);
 
 // The byte 128..255 whose glyph is this character, for typed non-ASCII characters; empty
 // when code page 437 has no such glyph above 127.

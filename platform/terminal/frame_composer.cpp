@@ -11,9 +11,9 @@
 #include <array>
 #include <climits>
 
-#include "platform/code_page_437.h"
 #include "platform/terminal/cursor_moves.h"
 #include "platform/terminal/rendition_codes.h"
+#include "platform/utf8.h"
 
 namespace terminal {
 namespace {

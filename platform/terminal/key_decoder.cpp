@@ -9,107 +9,43 @@
 #include <optional>
 
 #include "platform/key_codes.h"
+#include "platform/pc_keyboard.h"
 #include "platform/terminal/cp437_glyphs.h"
 #include "platform/terminal/pointer_report.h"
 #include "platform/terminal/protocol_keys.h"
 #include "platform/terminal/terminal_answers.h"
+#include "platform/utf8.h"
 
 namespace terminal {
 namespace {
 
 namespace keys = platform::keys;
 using keys::kEsc;
+// Bytes the terminal sends for keys: DEL for Backspace on most, and Ctrl-C and Ctrl-Z.
+constexpr uint8_t kDelByte = 127, kCtrlCByte = 3, kCtrlZByte = 26;
 
-enum NamedKey : uint8_t { kUp, kDown, kLeft, kRight, kHome, kEnd, kPgUp, kPgDn, kIns, kDel, kF1 };
-// kF1 + n is F(n+1), up to F12.
+using platform::FunctionKey;
+using platform::KeyModifiers;
+using platform::PcKey;
 
-struct Modifiers {
-  bool shift = false, alt = false, ctrl = false;
-};
-
-Modifiers FromParameter(unsigned parameter) {
+KeyModifiers FromParameter(unsigned parameter) {
   if (parameter < 2) return {};
   const unsigned bits = parameter - 1;
-  return {(bits & 1) != 0, (bits & (2 | 8)) != 0, (bits & 4) != 0};
-}
-
-// Scan codes: plain, Shift, Ctrl, Alt.
-struct ScanCodes {
-  uint8_t plain, shift, ctrl, alt;
-};
-
-// In the order of NamedKey.
-constexpr ScanCodes kNavigationCodes[] = {
-    {keys::kUp, keys::kUp, keys::kCtrlUp, keys::kAltUp},
-    {keys::kDown, keys::kDown, keys::kCtrlDown, keys::kAltDown},
-    {keys::kLeft, keys::kLeft, keys::kCtrlLeft, keys::kAltLeft},
-    {keys::kRight, keys::kRight, keys::kCtrlRight, keys::kAltRight},
-    {keys::kHome, keys::kHome, keys::kCtrlHome, keys::kAltHome},
-    {keys::kEnd, keys::kEnd, keys::kCtrlEnd, keys::kAltEnd},
-    {keys::kPgUp, keys::kPgUp, keys::kCtrlPgUp, keys::kAltPgUp},
-    {keys::kPgDn, keys::kPgDn, keys::kCtrlPgDn, keys::kAltPgDn},
-    {keys::kIns, keys::kIns, keys::kCtrlIns, keys::kAltIns},
-    {keys::kDel, keys::kDel, keys::kCtrlDel, keys::kAltDel},
-};
-
-ScanCodes FunctionKeyCodes(int number) {  // F1 is 1
-  if (number <= 10) {
-    const auto n = static_cast<uint8_t>(number - 1);
-    return {static_cast<uint8_t>(keys::kF1 + n), static_cast<uint8_t>(keys::kShiftF1 + n),
-            static_cast<uint8_t>(keys::kCtrlF1 + n), static_cast<uint8_t>(keys::kAltF1 + n)};
-  }
-  return number == 11 ? ScanCodes{keys::kF11, keys::kShiftF11, keys::kCtrlF11, keys::kAltF11}
-                      : ScanCodes{keys::kF12, keys::kShiftF12, keys::kCtrlF12, keys::kAltF12};
+  return {.shift = (bits & 1) != 0, .ctrl = (bits & 4) != 0, .alt = (bits & (2 | 8)) != 0};
 }
 
 Key Extended(uint8_t code) { return {KeyKind::kExtended, code}; }
 Key Character(uint8_t code) { return {KeyKind::kCharacter, code}; }
 
-Key Named(int key, Modifiers modifiers) {
-  const ScanCodes codes = key >= kF1 ? FunctionKeyCodes(key - kF1 + 1) : kNavigationCodes[key];
-  if (modifiers.alt) return Extended(codes.alt);
-  if (modifiers.ctrl) return Extended(codes.ctrl);
-  if (modifiers.shift) return Extended(codes.shift);
-  return Extended(codes.plain);
+Key Named(PcKey key, KeyModifiers modifiers) {
+  return Extended(platform::ScanCodeOf(key, modifiers));
 }
 
-// The PC's Alt scan codes for the printable keys; empty where the PC has none.
+// The PC's Alt keys for the printable keys; empty where the PC has none.
 std::optional<Key> AltKey(uint8_t character) {
-  static constexpr uint8_t kLetterCodes[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
-                                               49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
-  if (character >= 'a' && character <= 'z') return Extended(kLetterCodes[character - 'a']);
-  if (character >= 'A' && character <= 'Z') return Extended(kLetterCodes[character - 'A']);
-  if (character >= '1' && character <= '9') return Extended(keys::AltDigit(character - '0'));
-  switch (character) {
-    case '0':
-      return Extended(keys::kAlt0);
-    case '-':
-      return Extended(130);
-    case '=':
-      return Extended(131);
-    case '[':
-      return Extended(26);
-    case ']':
-      return Extended(27);
-    case ';':
-      return Extended(39);
-    case '\'':
-      return Extended(40);
-    case '`':
-      return Extended(41);
-    case '\\':
-      return Extended(43);
-    case ',':
-      return Extended(51);
-    case '.':
-      return Extended(52);
-    case '/':
-      return Extended(53);
-    case ' ':
-      return Character(' ');
-    default:
-      return std::nullopt;
-  }
+  if (const auto code = platform::AltScanCode(character)) return Extended(*code);
+  if (character == ' ') return Character(' ');
+  return std::nullopt;
 }
 
 // A single byte outside any sequence.
@@ -118,15 +54,15 @@ void AddPlain(DecodedKeys& out, uint8_t byte) {
     case 0:
       out.Add(Extended(keys::kCtrlAt));
       break;
-    case 3:
+    case kCtrlCByte:
       out.Add({KeyKind::kBreak, 0});
       break;
-    case 26:
+    case kCtrlZByte:
       out.Add({KeyKind::kSuspend, 0});
       break;
-    case 127:
+    case kDelByte:
       out.Add(Character(keys::kBackspace));
-      break;  // the terminal's Backspace
+      break;
     default:
       out.Add(Character(byte));
   }
@@ -146,13 +82,9 @@ void ReleaseAltPrefix(KeyDecoder& decoder, DecodedKeys& out) {
   out.Add(Character(kEsc));
 }
 
-bool CanStartUtf8(uint8_t byte) { return byte >= 0xC2 && byte <= 0xF4; }
-
-std::size_t Utf8Length(uint8_t lead) { return lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4; }
-
 // A byte with nothing pending.
 void Start(KeyDecoder& decoder, DecodedKeys& out, uint8_t byte) {
-  if (byte == kEsc || (byte >= 0x80 && decoder.utf8 && CanStartUtf8(byte))) {
+  if (byte == kEsc || (byte >= 0x80 && decoder.utf8 && platform::StartsUtf8Sequence(byte))) {
     Append(decoder, byte);
   } else if (byte >= 0x80) {
     const uint8_t base = byte & 0x7F;
@@ -197,66 +129,66 @@ Parameters ParseParameters(const KeyDecoder& decoder) {
   return parameters;
 }
 
-std::optional<Key> LetterKey(uint8_t final_byte, Modifiers modifiers) {
+std::optional<Key> LetterKey(uint8_t final_byte, KeyModifiers modifiers) {
   switch (final_byte) {
     case 'A':
-      return Named(kUp, modifiers);
+      return Named(PcKey::kUp, modifiers);
     case 'B':
-      return Named(kDown, modifiers);
+      return Named(PcKey::kDown, modifiers);
     case 'C':
-      return Named(kRight, modifiers);
+      return Named(PcKey::kRight, modifiers);
     case 'D':
-      return Named(kLeft, modifiers);
+      return Named(PcKey::kLeft, modifiers);
     case 'H':
-      return Named(kHome, modifiers);
+      return Named(PcKey::kHome, modifiers);
     case 'F':
-      return Named(kEnd, modifiers);
+      return Named(PcKey::kEnd, modifiers);
     case 'P':
-      return Named(kF1, modifiers);
+      return Named(PcKey::kF1, modifiers);
     case 'Q':
-      return Named(kF1 + 1, modifiers);
+      return Named(PcKey::kF2, modifiers);
     case 'R':
-      return Named(kF1 + 2, modifiers);
+      return Named(PcKey::kF3, modifiers);
     case 'S':
-      return Named(kF1 + 3, modifiers);
+      return Named(PcKey::kF4, modifiers);
     default:
       return std::nullopt;
   }
 }
 
 // VT220 numbered keys, Esc [ n ~. 25 to 34 are the Linux console's Shift-F1 to Shift-F8.
-std::optional<Key> NumberedKey(unsigned number, Modifiers modifiers) {
+std::optional<Key> NumberedKey(unsigned number, KeyModifiers modifiers) {
   switch (number) {
     case 1:
     case 7:
-      return Named(kHome, modifiers);
+      return Named(PcKey::kHome, modifiers);
     case 2:
-      return Named(kIns, modifiers);
+      return Named(PcKey::kIns, modifiers);
     case 3:
-      return Named(kDel, modifiers);
+      return Named(PcKey::kDel, modifiers);
     case 4:
     case 8:
-      return Named(kEnd, modifiers);
+      return Named(PcKey::kEnd, modifiers);
     case 5:
-      return Named(kPgUp, modifiers);
+      return Named(PcKey::kPgUp, modifiers);
     case 6:
-      return Named(kPgDn, modifiers);
+      return Named(PcKey::kPgDn, modifiers);
     case 11:
     case 12:
     case 13:
     case 14:
     case 15:
-      return Named(kF1 + static_cast<int>(number - 11), modifiers);
+      return Named(FunctionKey(static_cast<int>(number - 10)), modifiers);
     case 17:
     case 18:
     case 19:
     case 20:
     case 21:
-      return Named(kF1 + 5 + static_cast<int>(number - 17), modifiers);
+      return Named(FunctionKey(static_cast<int>(number - 11)), modifiers);
     case 23:
-      return Named(kF1 + 10, modifiers);
+      return Named(PcKey::kF11, modifiers);
     case 24:
-      return Named(kF1 + 11, modifiers);
+      return Named(PcKey::kF12, modifiers);
     default:
       break;
   }
@@ -264,7 +196,7 @@ std::optional<Key> NumberedKey(unsigned number, Modifiers modifiers) {
   for (int i = 0; i < 8; ++i) {
     if (kShiftedF[i] == number) {
       modifiers.shift = true;
-      return Named(kF1 + i, modifiers);
+      return Named(FunctionKey(i + 1), modifiers);
     }
   }
   return std::nullopt;
@@ -273,7 +205,7 @@ std::optional<Key> NumberedKey(unsigned number, Modifiers modifiers) {
 std::optional<Key> CsiKey(const KeyDecoder& decoder, uint8_t final_byte) {
   const Parameters parameters = ParseParameters(decoder);
   if (parameters.is_private) return std::nullopt;
-  Modifiers modifiers = FromParameter(parameters.second);
+  KeyModifiers modifiers = FromParameter(parameters.second);
   modifiers.alt = modifiers.alt || decoder.alt_prefix;
   switch (final_byte) {
     case '~':
@@ -288,15 +220,15 @@ std::optional<Key> CsiKey(const KeyDecoder& decoder, uint8_t final_byte) {
       modifiers.ctrl = modifiers.shift = true;
       return NumberedKey(parameters.first, modifiers);
     case 'Z':
-      return Extended(15);  // Shift-Tab
+      return Extended(keys::kShiftTab);
     case 'a':
-      return Named(kUp, modifiers);  // rxvt's shifted arrows
+      return Named(PcKey::kUp, modifiers);  // rxvt's shifted arrows
     case 'b':
-      return Named(kDown, modifiers);
+      return Named(PcKey::kDown, modifiers);
     case 'c':
-      return Named(kRight, modifiers);
+      return Named(PcKey::kRight, modifiers);
     case 'd':
-      return Named(kLeft, modifiers);
+      return Named(PcKey::kLeft, modifiers);
     default:
       return LetterKey(final_byte, modifiers);
   }
@@ -307,7 +239,7 @@ std::optional<Key> Ss3Key(const KeyDecoder& decoder, uint8_t final_byte) {
   if (decoder.length > 2 && decoder.pending[2] >= '0' && decoder.pending[2] <= '9') {
     modifier = decoder.pending[2] - '0';
   }
-  Modifiers modifiers = FromParameter(modifier);
+  KeyModifiers modifiers = FromParameter(modifier);
   modifiers.alt = modifiers.alt || decoder.alt_prefix;
   if (final_byte >= 'j' && final_byte <= 'y')
     return Character(static_cast<uint8_t>("*+,-./0123456789"[final_byte - 'j']));
@@ -317,13 +249,13 @@ std::optional<Key> Ss3Key(const KeyDecoder& decoder, uint8_t final_byte) {
     case 'X':
       return Character('=');
     case 'a':
-      return Named(kUp, {false, false, true});  // rxvt's Ctrl-arrows
+      return Named(PcKey::kUp, {false, false, true});  // rxvt's Ctrl-arrows
     case 'b':
-      return Named(kDown, {false, false, true});
+      return Named(PcKey::kDown, {false, false, true});
     case 'c':
-      return Named(kRight, {false, false, true});
+      return Named(PcKey::kRight, {false, false, true});
     case 'd':
-      return Named(kLeft, {false, false, true});
+      return Named(PcKey::kLeft, {false, false, true});
     default:
       return LetterKey(final_byte, modifiers);
   }
@@ -351,13 +283,13 @@ void ContinueAfterEsc(KeyDecoder& decoder, DecodedKeys& out, uint8_t byte, bool 
     case keys::kEnter:
       out.Add(Extended(keys::kAltEnter));
       return;
-    case 8:
-    case 127:
-      out.Add(Extended(14));
-      return;  // Alt-Backspace
-    case 9:
-      out.Add(Extended(165));
-      return;  // Alt-Tab
+    case keys::kBackspace:
+    case kDelByte:
+      out.Add(Extended(keys::kAltBackspace));
+      return;
+    case keys::kTabKey:
+      out.Add(Extended(keys::kAltTab));
+      return;
     default:
       break;
   }
@@ -397,7 +329,7 @@ void ContinueSequence(KeyDecoder& decoder, DecodedKeys& out, uint8_t byte) {
   if (csi && decoder.length == 3 && decoder.pending[2] == '[') {
     Clear(decoder);
     if (byte >= 'A' && byte <= 'E') {
-      out.Add(Named(kF1 + (byte - 'A'), {false, decoder.alt_prefix, false}));
+      out.Add(Named(FunctionKey(byte - 'A' + 1), {.alt = decoder.alt_prefix}));
       decoder.alt_prefix = false;
     } else if (byte < 0x20 || byte >= 0x7F) {
       ReleaseAltPrefix(decoder, out);
@@ -455,18 +387,20 @@ void ContinueSequence(KeyDecoder& decoder, DecodedKeys& out, uint8_t byte) {
 }
 
 void ContinueUtf8(KeyDecoder& decoder, DecodedKeys& out, uint8_t byte) {
-  if (byte < 0x80 || byte > 0xBF) {
+  if (!platform::IsUtf8Continuation(byte)) {
     Clear(decoder);
     Start(decoder, out, byte);
     return;
   }
   Append(decoder, byte);
-  if (decoder.length < Utf8Length(decoder.pending[0])) return;
-  const uint8_t lead = decoder.pending[0];
-  char32_t character = lead & (decoder.length == 2 ? 0x1F : decoder.length == 3 ? 0x0F : 0x07);
-  for (std::size_t i = 1; i < decoder.length; ++i)
-    character = (character << 6) | (decoder.pending[i] & 0x3F);
+  if (decoder.length < platform::Utf8SequenceLength(decoder.pending[0])) return;
+  // A terminal's overlong form still names its character: the lenient decoding takes it.
+  const std::optional<platform::Utf8Char> decoded =
+      platform::DecodeUtf8({reinterpret_cast<const char*>(decoder.pending.data()), decoder.length},
+                           0, platform::Utf8Check::kLenient);
   Clear(decoder);
+  if (!decoded) return;
+  const char32_t character = decoded->code;
   // xterm's default eight-bit Meta, sent as UTF-8, turns Alt-0..Alt-9 into U+00B0..U+00B9
   // (° ± ² ...). None of them is a character the reader can type into a field, so they are
   // taken as the Alt-digits that pick a menu entry.

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/code_page_437.h"
+#include "platform/utf8.h"
 
 namespace terminal {
 namespace {

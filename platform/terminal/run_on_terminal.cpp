@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/program_name.h"
 #include "platform/terminal/builtin_terminfo.h"
 #include "platform/terminal/terminal_machine.h"
 #include "platform/terminal/terminal_probe.h"
@@ -47,32 +48,34 @@ bool TakeKeysFromTerminal() {
 
 int RunOnTerminal(int argc, char** argv, const std::function<void(platform::Machine&)>& program) {
   TakeUserLocale();
+  const std::string name = platform::ProgramName(argc > 0 ? argv[0] : nullptr);
   if (!TakeKeysFromTerminal()) {
-    std::fputs(
-        "nolvex needs a terminal to read keys from: standard input is not one and /dev/tty cannot "
-        "be opened\n",
-        stderr);
+    std::fprintf(stderr,
+                 "%s needs a terminal to read keys from: standard input is not one and /dev/tty "
+                 "cannot be opened\n",
+                 name.c_str());
     return 1;
   }
   // A terminal that reports no size is taken as the full screen takes it.
   const platform::ScreenSize size = ProbeSize().value_or(kUnreportedSize);
   const TerminalKind kind = ProbeKind();
   if (!kind.known && PrintableTerm().empty()) {
-    std::fputs("nolvex cannot drive this terminal: TERM is not set, so its kind is not known\n",
-               stderr);
+    std::fprintf(stderr,
+                 "%s cannot drive this terminal: TERM is not set, so its kind is not known\n",
+                 name.c_str());
     return 1;
   }
   if (!kind.known) {
     const std::string term = PrintableTerm();
     std::fprintf(stderr,
-                 "nolvex cannot drive this terminal: TERM=\"%s\" is neither in the terminal "
+                 "%s cannot drive this terminal: TERM=\"%s\" is neither in the terminal "
                  "database nor built in; TERM=%s may do\n",
-                 term.c_str(), std::string(SuggestedTerm(term)).c_str());
+                 name.c_str(), term.c_str(), std::string(SuggestedTerm(term)).c_str());
     return 1;
   }
   if (!kind.addressable) {
-    std::fprintf(stderr, "nolvex cannot drive this terminal: TERM=\"%s\" cannot place its cursor\n",
-                 PrintableTerm().c_str());
+    std::fprintf(stderr, "%s cannot drive this terminal: TERM=\"%s\" cannot place its cursor\n",
+                 name.c_str(), PrintableTerm().c_str());
     return 1;
   }
   int code = 0;

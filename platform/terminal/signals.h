@@ -1,11 +1,12 @@
 // The terminal machine's signals. Resizes, stop and continue, Ctrl-C sent by kill, a child
 // that ended, and the requests to end (SIGTERM, SIGHUP, SIGQUIT) are only noted by their
 // handlers and written to a wake pipe, which every wait of the machine watches: the machine then
-// acts on them at a safe point, with the whole of ncurses at hand to put the terminal back. A
-// second request to end before the first was acted on, and the fatal signals (SIGSEGV, SIGBUS,
-// SIGFPE, SIGILL, SIGABRT), restore the terminal inside the handler, with async-signal-safe calls
-// only: the saved termios written back and a precomputed string that leaves the alternate screen
-// and shows the cursor; then the signal takes its default action.
+// acts on them at a safe point, where the full screen can put the terminal back with the codes
+// terminfo names for it. A second request to end before the first was acted on, and the fatal
+// signals (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT), restore the terminal inside the handler,
+// with async-signal-safe calls only: the saved termios written back and a precomputed string
+// that leaves the alternate screen and shows the cursor; then the signal takes its default
+// action.
 //
 // Convention: a signal handler can reach only process-wide state, so this file keeps the one
 // record of the program that is not handed down by reference. Only one machine installs it.

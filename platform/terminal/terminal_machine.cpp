@@ -17,13 +17,15 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/code_page_437.h"
+#include "platform/glyph_stand_ins.h"
 #include "platform/key_codes.h"
+#include "platform/program_name.h"
 #include "platform/terminal/cp437_glyphs.h"
 #include "platform/terminal/esc_wait.h"
 #include "platform/terminal/monotonic_clock.h"
 #include "platform/terminal/printer_port.h"
 #include "platform/terminal/signals.h"
+#include "platform/utf8.h"
 
 namespace terminal {
 namespace {
@@ -65,6 +67,7 @@ TerminalMachine::TerminalMachine(int rows, TerminalKind kind, int argc, char** a
   page_.reserve(static_cast<std::size_t>(platform::kMaxPageRows) *
                 platform::kPageColumns);  // resizes never allocate
   SetCommandLine({argv + std::min(argc, 1), argv + argc});
+  name_ = platform::ProgramName(argc > 0 ? argv[0] : nullptr);
   decoder_.utf8 = kind.utf8;
   decoder_.esc_wait_ms = EscWaitFromSetting(std::getenv("ESCDELAY"));
   full_screen_.utf8 = kind.utf8;
@@ -97,7 +100,7 @@ void TerminalMachine::EnsureFullScreen() {
   ActOnSignals();  // a request to end that came before the first frame: end without one
   WaitForForeground();
   if (!EnterFullScreen(full_screen_)) {
-    std::fputs("nolvex cannot drive this terminal\n", stderr);
+    std::fprintf(stderr, "%s cannot drive this terminal\n", name_.c_str());
     throw platform::ProgramExit{1};
   }
   entered_ = true;
@@ -133,11 +136,14 @@ void TerminalMachine::TakeKey(Key key) {
       Suspend();
       return;
     case KeyKind::kModeReport:
-      if (key.code != 0) UseSynchronizedUpdate(full_screen_);
+      if (key.code == 0) return;
+      UseSynchronizedUpdate(full_screen_);
+      if (entered_ && !full_screen_.suspended) ArmRestore();
       return;
     case KeyKind::kKeyboardFlags:
       UseKeyDisambiguation(full_screen_);
       if (entered_ && !full_screen_.suspended) ArmRestore();
+      WritePendingOutput(full_screen_);
       return;
     case KeyKind::kPointer:
       QueuePointer(key.pointer);
@@ -292,7 +298,7 @@ void TerminalMachine::TeletypeEcho(uint8_t byte) {
       if (kind_.utf8) {
         platform::AppendUtf8(teletype_, Cp437Glyph(byte));
       } else {
-        teletype_ += Cp437StandIn(byte).ascii;
+        teletype_ += platform::Cp437StandIn(byte).ascii;
       }
   }
 }

@@ -94,6 +94,7 @@ class TerminalMachine final : public platform::Machine {
 
   int rows_;
   TerminalKind kind_;
+  std::string name_;  // as the program was started, for its message
   std::vector<platform::Cell> page_;
   FullScreen full_screen_;
   bool entered_ = false;

@@ -148,6 +148,36 @@ TEST(CommandLine, HelpAndVersionComeBeforeTheColourParameter) {
   EXPECT_EQ(session.RawOutput(), "nolvex " NOLVEX_VERSION "\r\n");
 }
 
+// A copy made for a document speaks as the name it was started as, and says what it is.
+TEST(CommandLine, ACopyNamesItself) {
+  DocumentCopy copy("pApt readme\rA line\r", "apt-readme");
+  ASSERT_TRUE(copy.ok());
+  const CapturedRun help = RunCaptured({copy.program(), "--help"});
+  EXPECT_EQ(help.exit_code, 0);
+  EXPECT_EQ(help.out.rfind("usage: apt-readme [SCHEME]\n       apt-readme --help | --version\n", 0),
+            0u)
+      << help.out;
+  EXPECT_NE(help.out.find("apt-readme is a Nolvex copy"), std::string::npos) << help.out;
+  EXPECT_NE(help.out.find("apt-readme > document.txt"), std::string::npos) << help.out;
+  EXPECT_EQ(help.out.find("nolvex >"), std::string::npos) << help.out;
+  EXPECT_EQ(help.out.find("usage: nolvex"), std::string::npos) << help.out;
+  std::istringstream lines(help.out);
+  for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 79u) << line;
+
+  const CapturedRun version = RunCaptured({copy.program(), "--version"});
+  EXPECT_EQ(version.out, "apt-readme (a Nolvex copy) " NOLVEX_VERSION "\n");
+
+  const CapturedRun full = RunCaptured({"/bin/sh", "-c", copy.program() + " --help > /dev/full"});
+  EXPECT_EQ(full.err, "apt-readme: cannot write the standard output: No space left on device\n");
+  SessionOptions unknown_terminal;
+  unknown_terminal.program = copy.program();
+  unknown_terminal.term = "no-such-terminal";
+  PtySession refused(unknown_terminal);
+  EXPECT_EQ(refused.WaitForExit(), 1);
+  EXPECT_EQ(refused.RawOutput().rfind("apt-readme cannot drive this terminal", 0), 0u)
+      << refused.RawOutput();
+}
+
 // The usage texts are read in the 80-column terminals the program is made for: no line
 // may wrap there.
 TEST(CommandLine, HelpFitsAnEightyColumnTerminal) {

@@ -36,14 +36,14 @@ bool RunToSuccess(std::vector<std::string> arguments) {
 
 }  // namespace
 
-DocumentCopy::DocumentCopy(std::string_view raw_text) {
+DocumentCopy::DocumentCopy(std::string_view raw_text, std::string_view name) {
   const char* tmp = std::getenv("TMPDIR");
   std::string pattern =
       std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/nolvex-e2e-XXXXXX";
   if (mkdtemp(pattern.data()) == nullptr) return;
   folder_ = pattern;
   source_ = folder_ + "/document.raw";
-  program_ = folder_ + "/viewer";
+  program_ = folder_ + "/" + std::string(name);
   if (!WriteFile(source_, raw_text)) return;
   ok_ = RunToSuccess(
       {NOLVEX_EMBED_BINARY, "--raw", "--program", NOLVEX_BINARY, source_, "-o", program_});

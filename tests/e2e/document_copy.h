@@ -9,8 +9,9 @@ namespace e2e {
 
 class DocumentCopy {
  public:
-  // The document as raw DocumentText bytes: code page 437, CR line ends, title line first.
-  explicit DocumentCopy(std::string_view raw_text);
+  // The document as raw DocumentText bytes: code page 437, CR line ends, title line first;
+  // the copy's file name.
+  explicit DocumentCopy(std::string_view raw_text, std::string_view name = "viewer");
   ~DocumentCopy();
   DocumentCopy(const DocumentCopy&) = delete;
   DocumentCopy& operator=(const DocumentCopy&) = delete;

@@ -5,7 +5,7 @@
 
 #include <array>
 
-#include "platform/code_page_437.h"
+#include "platform/utf8.h"
 
 namespace e2e {
 

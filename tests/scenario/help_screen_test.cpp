@@ -43,7 +43,7 @@ TEST(HelpScreen, TextsWithoutPicksAndWithFilePrinting) {
   OpenHelp(machine, Document('f', false));
   EXPECT_EQ(machine.Text(36, 4, 8), "- Help -");
   EXPECT_EQ(machine.Text(19, 5, 41), "This program was created with Nolvex v5.2");
-  EXPECT_EQ(machine.Text(22, 6, 35), "See README.md of the Nolvex project");
+  EXPECT_EQ(machine.Text(21, 6, 37), " Its document is inside this program ");
   EXPECT_EQ(machine.Text(20, 8, 42), "<P>rint : to send text to printer OR file ");
   EXPECT_EQ(machine.Text(20, 10, 39), "<F>ind  : find text within the document");
   EXPECT_EQ(machine.Text(20, 12, 36), "<R>epeat: repeat last find operation");

@@ -52,11 +52,15 @@ std::string LastMessage(const TestMachine& machine, std::size_t length) {
   return {};
 }
 
+// A job of one page: the page length, the header, the lines, and line ends up to the top of
+// the next form of that length.
 std::string PrinterJob(uint8_t page_length, const std::string& body, int lines) {
+  const int used = (6 + lines) % page_length;
   return std::string(
              "\x1b"
              "C") +
-         static_cast<char>(page_length) + PageHeader(1) + body + LineEnds(60 - lines);
+         static_cast<char>(page_length) + PageHeader(1) + body +
+         LineEnds(used == 0 ? 0 : page_length - used);
 }
 
 // The bottom row of the document's first screen, before any key.
@@ -250,7 +254,7 @@ TEST(PrintDialog, BannerStandsOnTheBottomRowWhileTheBytesGoOut) {
     EXPECT_EQ(machine.printer_output, std::string("\x1b"
                                                   "C\x0d") +
                                           PageHeader(1) + "a\r\n\f" + PageHeader(2) + "b\r\n\f" +
-                                          PageHeader(3) + "c\r\n" + LineEnds(59));
+                                          PageHeader(3) + "c\r\n" + LineEnds(6));
   }
 }
 

@@ -171,6 +171,8 @@ const Case kCases[] = {
      "a",
      {'a'}},
     {"stray continuation is meta", "\xa4", {}},
+    {"overlong form still names its character", "\xe0\x83\xa9", {130}},
+    {"c1 starts no character: meta-a", "\xc1", {0, 30}},
     // xterm's eight-bit Meta in a UTF-8 stream: Alt-digits arrive as U+00B0..U+00B9.
     {"xterm meta alt-1", "\xc2\xb1", {0, 120}},
     {"xterm meta alt-0", "\xc2\xb0", {0, 129}},

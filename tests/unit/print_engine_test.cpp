@@ -82,15 +82,21 @@ TEST(PrintEngine, PageLengthDecidesTheLinesOfEachPage) {
     std::string expected;
   };
   const Case cases[] = {
-      // One line a page; the last page ends without a form feed.
-      {13, Header(1) + "a\r\n\f" + Header(2) + "b\r\n\f" + Header(3) + "c\r\n" + CrLf(59)},
+      // One line a page; the last page ends without a form feed, topped up to the top of the
+      // next form of the job's length.
+      {13, Header(1) + "a\r\n\f" + Header(2) + "b\r\n\f" + Header(3) + "c\r\n" + CrLf(6)},
       // No document line fits: a break before the first byte, and never another.
-      {12, Header(1) + "\f" + Header(2) + "a\r\nb\r\nc\r\n" + CrLf(57)},
-      // Below 12 the 16-bit line count is never reached.
-      {11, Header(1) + "a\r\nb\r\nc\r\n" + CrLf(57)},
+      {12, Header(1) + "\f" + Header(2) + "a\r\nb\r\nc\r\n" + CrLf(3)},
+      // Below 12 the 16-bit line count is never reached; the paper runs on over the forms.
+      {11, Header(1) + "a\r\nb\r\nc\r\n" + CrLf(2)},
+      {4, Header(1) + "a\r\nb\r\nc\r\n" + CrLf(3)},
+      {9, Header(1) + "a\r\nb\r\nc\r\n"},  // the lines end at a top of form
+      // A length the printer does not take leaves its default of 66.
       {0, Header(1) + "a\r\nb\r\nc\r\n" + CrLf(57)},
       // The page fills up exactly at the end of the range: no break is owed.
-      {15, Header(1) + "a\r\nb\r\nc\r\n" + CrLf(57)},
+      {15, Header(1) + "a\r\nb\r\nc\r\n" + CrLf(6)},
+      {20, Header(1) + "a\r\nb\r\nc\r\n" + CrLf(11)},
+      {72, Header(1) + "a\r\nb\r\nc\r\n" + CrLf(63)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.page_length));
@@ -142,24 +148,29 @@ TEST(PrintEngine, PrinterTranslation) {
        "c\x11\r",
        false, "abc\r\n"},
       {"a\tb\r", false, "a        b\r\n"},
-      // The marker and its digits vanish; style codes right behind the marker are sent.
+      // The marker and its digits vanish; style codes right behind the marker are sent (and
+      // the bold left on is ended at the end of the job).
       {"\x0f\x06"
        "12A\r",
        true,
        "\x1b"
-       "EA\r\n"},
+       "EA\r\n\x1b"
+       "F"},
       {"\x0f"
        "12A\r",
        true, "A\r\n"},
-      // One marker test a pass: a second marker right after the digits is printed as is.
+      // One marker test a pass: a second marker right after the digits is printed, as its
+      // glyph's stand-in.
       {"\x0f"
        "1\x0f"
        "2A\r",
-       false,
-       "\x0f"
-       "2A\r\n"},
-      // Other control bytes pass unchanged.
-      {"\x0c\x1b\x01\r", false, "\x0c\x1b\x01\r\n"},
+       false, "*2A\r\n"},
+      // Other control bytes print as the stand-ins of their glyphs, never as printer codes:
+      // the byte 0 blank, ☺ ♀ ← ↑ ⌂ ◘ ♫.
+      {std::string("\0\x01\x0c\x1b,\x18\x7f\x08\x0e\r", 10), false, " o*<,^^**\r\n"},
+      {"\x1b"
+       "E\x0a\r",
+       true, "<E*\r\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -169,6 +180,121 @@ TEST(PrintEngine, PrinterTranslation) {
   }
 }
 
+// Every byte a document can hold, on a line, with the emphasis codes sent: what reaches the
+// printer is printable, but for the line ends and the engine's own codes.
+TEST(PrintEngine, NoDocumentByteActsAsAPrinterCode) {
+  std::string text;
+  for (int byte = 0; byte < 256; ++byte) {
+    if (byte != '\r') text += static_cast<char>(byte);
+  }
+  Engine engine(text + "\r");
+  engine.globals.Print.EpsonCodes = true;
+  std::string out = engine.Run();
+  const std::string engine_codes[] = {"\x1b-\x01",
+                                      std::string("\x1b-\0", 3),
+                                      "\x1b"
+                                      "E",
+                                      "\x1b"
+                                      "F",
+                                      "\x1b"
+                                      "4",
+                                      "\x1b"
+                                      "5",
+                                      "\r\n"};
+  for (const std::string& code : engine_codes) {
+    for (std::size_t at; (at = out.find(code)) != std::string::npos;) out.erase(at, code.size());
+  }
+  for (const char byte : out) {
+    const auto value = static_cast<unsigned char>(byte);
+    EXPECT_FALSE(value < 0x20 || value == 0x7F) << static_cast<int>(value);
+  }
+  // Printable ASCII and the bytes above 127 pass as they stand.
+  EXPECT_NE(out.find(" !\"#$%&'()*+,-./0123456789"), std::string::npos);
+  EXPECT_NE(out.find("xyz{|}~^\x80\x81"), std::string::npos);
+}
+
+// The printer's emphasis, from the codes sent, at a page break and at every end of a job: a
+// header prints plain with the emphasis resumed after it, and the next job starts plain.
+TEST(PrintEngine, EmphasisIsEndedBeforeHeadersAndAtTheEndOfTheJob) {
+  const std::string bold_on =
+                        "\x1b"
+                        "E",
+                    bold_off =
+                        "\x1b"
+                        "F";
+  const std::string underline_on = "\x1b-\x01", underline_off = std::string("\x1b-\0", 3);
+  const std::string italic_on =
+                        "\x1b"
+                        "4",
+                    italic_off =
+                        "\x1b"
+                        "5";
+  {
+    // A bold span over a page break, underline and italic over the next.
+    Engine engine(
+        "\x06"
+        "a\rb\x05\x03\x10"
+        "c\r\x04\x11"
+        "d\r");
+    engine.globals.Print.EpsonCodes = true;
+    engine.state.PageLength = 13;
+    EXPECT_EQ(engine.Run(), Header(1) + bold_on + "a\r\n\f" + bold_off + Header(2) + bold_on + "b" +
+                                bold_off + underline_on + italic_on + "c\r\n\f" + underline_off +
+                                italic_off + Header(3) + underline_on + italic_on + underline_off +
+                                italic_off + "d\r\n" + CrLf(6));
+  }
+  {
+    // A range that ends inside a span ends it before the last page's fill.
+    Engine engine(
+        "\x06"
+        "ab\r");
+    engine.globals.Print.EpsonCodes = true;
+    EXPECT_EQ(engine.Run(), Header(1) + bold_on + "ab\r\n" + bold_off + CrLf(59));
+  }
+  {
+    // Without the codes nothing was sent, and nothing is ended.
+    Engine engine(
+        "\x06"
+        "a\rb\r");
+    engine.state.PageLength = 13;
+    EXPECT_EQ(engine.Run(), Header(1) + "a\r\n\f" + Header(2) + "b\r\n" + CrLf(6));
+  }
+}
+
+TEST(PrintEngine, AJobEndedEarlyEndsTheEmphasisOn) {
+  const std::string underlined = Header(1) + "\x1b-\x01";
+  const std::string underline_off("\x1b-\0", 3);
+  {
+    Engine engine(
+        "\x03"
+        "one\rtwo\r");
+    engine.globals.Print.EpsonCodes = true;
+    engine.machine.TypeAfterOutput(underlined.size() + 2, "\x1b");
+    EXPECT_EQ(engine.RunOnMachine(), underlined + "on" + underline_off);
+  }
+  {
+    // No at "Continue with next page".
+    Engine engine(
+        "\x03"
+        "one\rtwo\r");
+    engine.globals.Print.EpsonCodes = true;
+    engine.state.PageLength = 13;
+    engine.machine.TypeAfterOutput(underlined.size() + 6, "N");
+    EXPECT_EQ(engine.RunOnMachine(true), underlined + "one\r\n\f" + underline_off);
+  }
+  {
+    // A write given up for Esc: the printer takes nothing more.
+    Engine engine(
+        "\x03"
+        "one\rtwo\r");
+    engine.globals.Print.EpsonCodes = true;
+    engine.machine.output_gives_up_at = underlined.size() + 2;
+    engine.machine.TypeAfterOutput(underlined.size() + 2, "\x1b");
+    EXPECT_EQ(engine.RunOnMachine(), underlined + "on");
+  }
+}
+
+// A file takes the document's bytes as they stand, control bytes included.
 TEST(PrintEngine, FileTranslation) {
   struct Case {
     std::string text;
@@ -192,6 +318,10 @@ TEST(PrintEngine, FileTranslation) {
       {"See \x0f\x03"
        "42here\x04\r",
        false, "See here\r\n"},
+      {std::string("\0\x0c\x1b,\x18\x7f\x08\x0f"
+                   "A\r",
+                   10),
+       true, std::string("\0\x0c\x1b,\x18\x7f\x08", 7) + "A\r\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -246,8 +376,9 @@ TEST(PrintEngine, EscMidJobOnThePrinter) {
 }
 
 // A write given up while the output was stuck, for an Esc typed meanwhile (with a key before
-// it): the job ends there on either destination, with no message, the Esc consumed and the
-// status line back, and nothing written after it, even where the output would take it again.
+// it and one after): the job ends there on either destination, with no message, the keys up
+// to the Esc consumed, the one after it left for the key loop, the status line back, and
+// nothing written after it, even where the output would take it again.
 TEST(PrintEngine, WriteGivenUpForEscEndsTheJobWithAPrefix) {
   struct Case {
     const char* name;
@@ -273,8 +404,10 @@ TEST(PrintEngine, WriteGivenUpForEscEndsTheJobWithAPrefix) {
     engine.globals.Print.ToFile = c.to_file;
     engine.state.PageLength = c.page_length;
     engine.machine.output_gives_up_at = c.gives_up_at;
-    engine.machine.TypeAfterOutput(c.gives_up_at, "x\x1b");
+    engine.machine.TypeAfterOutput(c.gives_up_at, "x\x1bq");
     EXPECT_EQ(engine.RunOnMachine(c.pause), c.delivered);
+    ASSERT_TRUE(engine.machine.KeyAvailable());
+    EXPECT_EQ(engine.machine.ReadKeyByte(), 'q');
     EXPECT_FALSE(engine.machine.KeyAvailable());
     EXPECT_EQ(engine.machine.Text(18, 25, 7), "<F>ind,");
     for (const auto& event : engine.machine.events) {

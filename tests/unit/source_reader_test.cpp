@@ -211,7 +211,7 @@ TEST(SourceReader, FoldGivesTheNearestCodePage437Form) {
   }
   // Every fold is for a character code page 437 lacks, and gives printable bytes only.
   for (const tools::CharacterFold& fold : tools::CharacterFolds()) {
-    EXPECT_FALSE(tools::UnicodeToCp437(fold.character))
+    EXPECT_FALSE(platform::Cp437ByteOf(fold.character))
         << std::hex << static_cast<unsigned>(fold.character);
     for (char byte : fold.bytes) EXPECT_TRUE(static_cast<uint8_t>(byte) >= 0x20 && byte != 0x7F);
   }

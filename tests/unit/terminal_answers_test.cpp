@@ -8,11 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "platform/key_codes.h"
 #include "platform/terminal/key_decoder.h"
 #include "platform/terminal/terminal_answers.h"
 
 namespace terminal {
 namespace {
+
+namespace keys = platform::keys;
+constexpr int kAltD = keys::kAltLetters['d' - 'a'];
 
 constexpr int kBreak = -1;
 constexpr int kSuspend = -2;
@@ -81,7 +85,9 @@ const Case kAnswerCases[] = {
     {"answers among keys",
      "a\x1b[?2026;2$y\x1b[?1ub",
      {'a', kSynchronizedUpdate, KeyboardFlags(1), 'b'}},
-    {"answer between a key's sequences", "\x1b[B\x1b[?0u\x1b[B", {0, 80, KeyboardFlags(0), 0, 80}},
+    {"answer between a key's sequences",
+     "\x1b[B\x1b[?0u\x1b[B",
+     {0, keys::kDown, KeyboardFlags(0), 0, keys::kDown}},
 };
 
 TEST(TerminalAnswers, AnswersAreEventsNeverKeys) {
@@ -112,21 +118,21 @@ const Case kProtocolKeyCases[] = {
     {"ctrl-c with caps lock", "\x1b[99;69u", {kBreak}},
     {"ctrl-shift-c", "\x1b[99;6u", {kBreak}},
     {"ctrl-z suspends", "\x1b[122;5u", {kSuspend}},
-    {"alt-1", "\x1b[49;3u", {0, 120}},
-    {"alt-0", "\x1b[48;3u", {0, 129}},
-    {"alt-9 with num lock", "\x1b[57;131u", {0, 128}},
-    {"alt-d", "\x1b[100;3u", {0, 32}},
-    {"alt-shift-d", "\x1b[100;4u", {0, 32}},
-    {"alt-[ at once", "\x1b[91;3u", {0, 26}},
-    {"alt-enter", "\x1b[13;3u", {0, 28}},
-    {"alt-tab", "\x1b[9;3u", {0, 165}},
-    {"alt-backspace", "\x1b[127;3u", {0, 14}},
+    {"alt-1", "\x1b[49;3u", {0, keys::AltDigit(1)}},
+    {"alt-0", "\x1b[48;3u", {0, keys::kAlt0}},
+    {"alt-9 with num lock", "\x1b[57;131u", {0, keys::AltDigit(9)}},
+    {"alt-d", "\x1b[100;3u", {0, kAltD}},
+    {"alt-shift-d", "\x1b[100;4u", {0, kAltD}},
+    {"alt-[ at once", "\x1b[91;3u", {0, keys::kAltLeftBracket}},
+    {"alt-enter", "\x1b[13;3u", {0, keys::kAltEnter}},
+    {"alt-tab", "\x1b[9;3u", {0, keys::kAltTab}},
+    {"alt-backspace", "\x1b[127;3u", {0, keys::kAltBackspace}},
     {"plain key", "\x1b[97u", {'a'}},
     {"e acute", "\x1b[233u", {130}},
-    {"keypad down", "\x1b[57420u", {0, 80}},
-    {"keypad ctrl-pgup", "\x1b[57421;5u", {0, 132}},
+    {"keypad down", "\x1b[57420u", {0, keys::kDown}},
+    {"keypad ctrl-pgup", "\x1b[57421;5u", {0, keys::kCtrlPgUp}},
     {"keypad 1 and enter", "\x1b[57400u\x1b[57414u", {'1', 13}},
-    {"alternate key codes", "\x1b[49:33;3u", {0, 120}},
+    {"alternate key codes", "\x1b[49:33;3u", {0, keys::AltDigit(1)}},
     // Keys the viewer does not use, as without the protocol: ignored.
     {"shift-alt-1", "\x1b[49;4u", {}},
     {"ctrl-alt-d", "\x1b[100;7u", {}},
@@ -139,7 +145,7 @@ const Case kProtocolKeyCases[] = {
      "\x1b[9=3;3u"
      "q",
      {'q'}},
-    {"protocol key between keys", "a\x1b[49;3ub", {'a', 0, 120, 'b'}},
+    {"protocol key between keys", "a\x1b[49;3ub", {'a', 0, keys::AltDigit(1), 'b'}},
 };
 
 TEST(TerminalAnswers, ProtocolKeysDecodeAsTheirKeys) {
@@ -152,7 +158,7 @@ TEST(TerminalAnswers, ProtocolKeysDecodeAsTheirKeys) {
 TEST(TerminalAnswers, ProtocolCharactersWithoutUtf8) {
   const Case cases[] = {
       {"e acute", "\x1b[233u", {130}},
-      {"alt-1", "\x1b[49;3u", {0, 120}},
+      {"alt-1", "\x1b[49;3u", {0, keys::AltDigit(1)}},
       {"alt-e acute", "\x1b[233;3u", {27, 130}},
       {"no code page 437 form",
        "\x1b[397167u"

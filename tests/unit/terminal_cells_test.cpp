@@ -2,6 +2,7 @@
 // its stand-in without one), and the attribute byte as colours or monochrome renditions.
 #include <gtest/gtest.h>
 
+#include "platform/glyph_stand_ins.h"
 #include "platform/terminal/cell_style.h"
 #include "platform/terminal/cp437_glyphs.h"
 
@@ -12,22 +13,22 @@ TEST(Cp437Glyphs, EveryByteIsAPrintableGlyph) {
   for (int byte = 0; byte < 256; ++byte) {
     const char32_t glyph = Cp437Glyph(static_cast<uint8_t>(byte));
     EXPECT_FALSE(glyph < 0x20 || (glyph >= 0x7F && glyph < 0xA0)) << "byte " << byte;
-    const GlyphStandIn stand_in = Cp437StandIn(static_cast<uint8_t>(byte));
+    const platform::GlyphStandIn stand_in = platform::Cp437StandIn(static_cast<uint8_t>(byte));
     EXPECT_TRUE(stand_in.ascii >= 0x20 && stand_in.ascii < 0x7F) << "byte " << byte;
   }
 }
 
 TEST(Cp437Glyphs, StandInsUseLineDrawingForBoxes) {
-  EXPECT_EQ(Cp437StandIn(0xC4).acs, 'q');  // ─
-  EXPECT_EQ(Cp437StandIn(0xCD).acs, 'q');  // ═ has no double line: the single one
-  EXPECT_EQ(Cp437StandIn(0xDA).acs, 'l');  // ┌
-  EXPECT_EQ(Cp437StandIn(0xD9).acs, 'j');  // ┘
-  EXPECT_EQ(Cp437StandIn(0xC5).acs, 'n');  // ┼
-  EXPECT_EQ(Cp437StandIn(0xB3).acs, 'x');  // │
-  EXPECT_EQ(Cp437StandIn(0x82).ascii, 'e');
-  EXPECT_EQ(Cp437StandIn(0x82).acs, 0);
-  EXPECT_EQ(Cp437StandIn('x').ascii, 'x');
-  EXPECT_EQ(Cp437StandIn('x').acs, 0);
+  EXPECT_EQ(platform::Cp437StandIn(0xC4).acs, 'q');  // ─
+  EXPECT_EQ(platform::Cp437StandIn(0xCD).acs, 'q');  // ═ has no double line: the single one
+  EXPECT_EQ(platform::Cp437StandIn(0xDA).acs, 'l');  // ┌
+  EXPECT_EQ(platform::Cp437StandIn(0xD9).acs, 'j');  // ┘
+  EXPECT_EQ(platform::Cp437StandIn(0xC5).acs, 'n');  // ┼
+  EXPECT_EQ(platform::Cp437StandIn(0xB3).acs, 'x');  // │
+  EXPECT_EQ(platform::Cp437StandIn(0x82).ascii, 'e');
+  EXPECT_EQ(platform::Cp437StandIn(0x82).acs, 0);
+  EXPECT_EQ(platform::Cp437StandIn('x').ascii, 'x');
+  EXPECT_EQ(platform::Cp437StandIn('x').acs, 0);
 }
 
 TEST(Cp437Glyphs, TypedCharactersFindTheirByte) {

@@ -3,9 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
-#include <string>
-#include <string_view>
 
 #include "platform/code_page_437.h"
 
@@ -13,20 +10,6 @@ namespace tools {
 
 // The Unicode character of a code page 437 byte; 0 for the byte 0, which has no glyph.
 char32_t Cp437ToUnicode(uint8_t byte);
-
-// The byte whose character this is; empty for a character code page 437 does not hold and
-// for U+0000.
-std::optional<uint8_t> UnicodeToCp437(char32_t character);
-
-struct Utf8Char {
-  char32_t code;
-  std::size_t length;  // bytes taken from the input
-};
-
-// The UTF-8 sequence at offset; empty when it is malformed, overlong, a surrogate or cut.
-std::optional<Utf8Char> DecodeUtf8(std::string_view text, std::size_t offset);
-
-using platform::AppendUtf8;
 
 // False for characters a terminal draws as nothing, joins to the one before, acts on or lets
 // turn the text around them: C0 and C1 controls, DEL, combining marks, zero-width and

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "platform/utf8.h"
 #include "tools/document_source/code_page_437.h"
 
 namespace tools {
@@ -23,7 +24,8 @@ void DiagnosticList::Add(Diagnostic diagnostic) {
 std::string Printable(std::string_view message) {
   std::string shown;
   for (std::size_t at = 0; at < message.size();) {
-    const std::optional<Utf8Char> character = DecodeUtf8(message, at);
+    const std::optional<platform::Utf8Char> character =
+        platform::DecodeUtf8(message, at, platform::Utf8Check::kStrict);
     char code[16];
     if (!character) {
       std::snprintf(code, sizeof code, "<byte %02X>",

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/utf8.h"
 #include "tools/document_source/code_page_437.h"
 #include "tools/document_source/source_reader.h"
 
@@ -37,7 +38,7 @@ void WriteCharacter(std::string& out, uint8_t byte) {
   } else if (byte == kTab) {
     out += '\t';
   } else {
-    AppendUtf8(out, Cp437ToUnicode(byte));
+    platform::AppendUtf8(out, Cp437ToUnicode(byte));
   }
 }
 
