@@ -198,7 +198,7 @@ TEST(PortableCopy, AMachineWithoutTheTerminalsEntryUsesTheBuiltInOne) {
   PtySession unknown(InRoot(root, "xterm-ghostty"));
   EXPECT_EQ(unknown.WaitForExit(), 1);
   EXPECT_EQ(unknown.RawOutput(),
-            "nolvex cannot drive this terminal: TERM=\"xterm-ghostty\" is neither in the terminal "
+            "viewer cannot drive this terminal: TERM=\"xterm-ghostty\" is neither in the terminal "
             "database nor built in; TERM=xterm-256color may do\r\n");
   fs::remove_all(root);
 }
