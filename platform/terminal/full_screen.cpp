@@ -129,9 +129,13 @@ void GiveTerminalBack(FullScreen& full_screen, Leaving leaving) {
   tcsetattr(STDIN_FILENO, TCSADRAIN, &full_screen.saved_termios);
 }
 
+// A way out taken while a frame is being written (a signal while the write was blocked) cuts
+// the frame short inside the synchronized update, which is ended first: the terminal would
+// show nothing more until its own timeout, or ever.
 std::string LeaveSequence(const FullScreen& full_screen) {
   const TerminalCodes& codes = full_screen.codes;
-  std::string text = PointerModes(full_screen, false);
+  std::string text(full_screen.synchronized_update ? kEndSynchronizedUpdate : "");
+  text += PointerModes(full_screen, false);
   if (full_screen.key_disambiguation) text += kPopKeyboardFlags;
   if (!codes.csr.empty() && full_screen.shown.rows > 0)
     text += Expand(codes.csr, 0, full_screen.shown.rows - 1);
@@ -238,12 +242,20 @@ void PresentPage(FullScreen& full_screen, const platform::Cell* page, int rows, 
     redraw_all = true;
   }
   if (redraw_all) ForgetShownScreen(shown, shown.rows, shown.columns);
+  const bool notice = !platform::HoldsPage(full_screen.size);
+  // The notice depends on the size alone: once it is shown, a key changes nothing of it, and
+  // the millions of cells of a huge terminal are not gone through again.
+  if (notice && full_screen.notice_shown && !redraw_all) {
+    WriteOut(full_screen);
+    return;
+  }
+  full_screen.notice_shown = notice;
   std::fill(full_screen.wanted.begin(), full_screen.wanted.end(), ScreenCell{});
-  if (platform::HoldsPage(full_screen.size)) {
-    WantPage(full_screen, page, rows, blinking, cursor);
-  } else {
+  if (notice) {
     WantSizeNotice(full_screen);
     cursor.visible = false;
+  } else {
+    WantPage(full_screen, page, rows, blinking, cursor);
   }
   full_screen.shown_cursor = cursor;
   std::string& output = full_screen.output;
@@ -278,6 +290,7 @@ bool ResizeFullScreen(FullScreen& full_screen, platform::ScreenSize size) {
     return false;
   }
   full_screen.size = size;
+  full_screen.notice_shown = false;
   full_screen.leave_sequence = LeaveSequence(full_screen);
   return true;
 }
@@ -296,17 +309,21 @@ void LeaveFullScreen(FullScreen& full_screen, bool interrupted) {
   full_screen.suspended = false;
 }
 
-void UseSynchronizedUpdate(FullScreen& full_screen) { full_screen.synchronized_update = true; }
+void UseSynchronizedUpdate(FullScreen& full_screen) {
+  full_screen.synchronized_update = true;
+  full_screen.leave_sequence = LeaveSequence(full_screen);
+}
 
 void UseKeyDisambiguation(FullScreen& full_screen) {
   if (full_screen.key_disambiguation) return;
   full_screen.key_disambiguation = true;
   full_screen.leave_sequence = LeaveSequence(full_screen);
   if (!full_screen.entered || full_screen.suspended)
-    return;  // pushed when the terminal is taken again
-  full_screen.output += kPushKeyDisambiguation;
-  WriteOut(full_screen);
+    return;                                      // pushed when the terminal is taken again
+  full_screen.output += kPushKeyDisambiguation;  // written by WritePendingOutput
 }
+
+void WritePendingOutput(FullScreen& full_screen) { WriteOut(full_screen); }
 
 void RingBell(FullScreen& full_screen) {
   if (!full_screen.entered || full_screen.suspended) return;

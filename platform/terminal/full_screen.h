@@ -54,6 +54,7 @@ struct FullScreen {
   std::string output;                    // bytes not yet written
   platform::ScreenSize size;             // the terminal's size, as the frames are made
   bool pointer_reports = true;           // ask for mouse reports (else alternate scroll)
+  bool notice_shown = false;             // the terminal shows the size notice for its size
 };
 
 // Enters full-screen mode on the terminal at standard input and output; false when it
@@ -75,10 +76,14 @@ void SuspendFullScreen(FullScreen& full_screen);
 void LeaveFullScreen(FullScreen& full_screen, bool interrupted = false);
 void RingBell(FullScreen& full_screen);
 
-// The terminal's answers: frames go out wrapped in the synchronized update from now on; the
-// keyboard protocol's disambiguation is pushed now and at every resume, popped at every way
-// out (leave_sequence too).
+// The terminal's answers: frames go out wrapped in the synchronized update from now on (and
+// leave_sequence ends it); the keyboard protocol's disambiguation is pushed now and at every
+// resume, popped at every way out (leave_sequence too).
 void UseSynchronizedUpdate(FullScreen& full_screen);
 void UseKeyDisambiguation(FullScreen& full_screen);
+// Writes what UseKeyDisambiguation left to send: after the crash restore has been armed with
+// the new leave_sequence, so that no way out finds the level pushed and the restore without
+// its pop.
+void WritePendingOutput(FullScreen& full_screen);
 
 }  // namespace terminal

@@ -5,13 +5,13 @@
 #include "platform/terminal/frame_composer.h"
 
 #include <gtest/gtest.h>
-#include <vterm.h>
 
 #include <random>
 #include <string>
 #include <vector>
 
 #include "platform/terminal/terminal_codes.h"
+#include "tests/support/cell_emulator.h"
 
 namespace terminal {
 namespace {
@@ -19,54 +19,7 @@ namespace {
 constexpr int kRows = 25;
 constexpr int kColumns = 80;
 
-class Emulator {
- public:
-  Emulator(int rows, int columns) : vterm_(vterm_new(rows, columns)) {
-    vterm_set_utf8(vterm_, 1);
-    screen_ = vterm_obtain_screen(vterm_);
-    vterm_screen_reset(screen_, 1);
-  }
-  ~Emulator() { vterm_free(vterm_); }
-  Emulator(const Emulator&) = delete;
-  Emulator& operator=(const Emulator&) = delete;
-
-  void Feed(const std::string& bytes) {
-    vterm_input_write(vterm_, bytes.data(), bytes.size());
-    vterm_screen_flush_damage(screen_);
-  }
-
-  // The cell as a ScreenCell, colours as the terminal's numbers (-1 default).
-  ScreenCell Cell(int row, int column) const {
-    VTermScreenCell cell{};
-    vterm_screen_get_cell(screen_, VTermPos{row, column}, &cell);
-    ScreenCell result;
-    result.glyph = cell.chars[0] == 0 ? U' ' : static_cast<char32_t>(cell.chars[0]);
-    result.rendition.foreground = Colour(cell.fg, true);
-    result.rendition.background = Colour(cell.bg, false);
-    if (cell.attrs.bold) result.rendition.flags |= kBold;
-    if (cell.attrs.blink) result.rendition.flags |= kBlink;
-    if (cell.attrs.underline) result.rendition.flags |= kUnderline;
-    if (cell.attrs.reverse) result.rendition.flags |= kReverse;
-    return result;
-  }
-
- private:
-  int16_t Colour(VTermColor colour, bool foreground) const {
-    if (foreground ? VTERM_COLOR_IS_DEFAULT_FG(&colour) : VTERM_COLOR_IS_DEFAULT_BG(&colour))
-      return -1;
-    if (VTERM_COLOR_IS_INDEXED(&colour)) return colour.indexed.idx;
-    for (uint8_t index = 0; index < 16; ++index) {
-      VTermColor candidate;
-      vterm_color_indexed(&candidate, index);
-      vterm_screen_convert_color_to_rgb(screen_, &candidate);
-      if (vterm_color_is_equal(&candidate, &colour)) return index;
-    }
-    return 999;
-  }
-
-  VTerm* vterm_;
-  VTermScreen* screen_;
-};
+using Emulator = CellEmulator;
 
 struct Terminal {
   const char* name;
@@ -249,6 +202,46 @@ TEST_F(XtermFrames, RenditionIsKeptAcrossFrames) {
   EXPECT_EQ(out.find('m'), std::string::npos) << out;
   EXPECT_EQ(out.back(), 'y');
   ExpectShows(emulator_, page_, "after the change");
+}
+
+// A shift's worth is the rows it saves drawing less the rows it empties that already showed
+// what they should: moving one full row into place by a shift that empties another full row
+// saves nothing, and the frame draws the one row instead.
+TEST_F(XtermFrames, NoShiftThatEmptiesAsMuchAsItSaves) {
+  for (const int moved_by : {1, -1}) {
+    SCOPED_TRACE(moved_by > 0 ? "up" : "down");
+    SetUp();
+    for (int row = 1; row < kRows - 1; ++row)
+      Write(row, 0, std::string(kColumns, static_cast<char>('A' + row)), text_);
+    Compose();
+    // Row 10 shows what row 10 + moved_by shows; the row a shift would empty keeps its text.
+    std::copy(page_.begin() + (10 + moved_by) * kColumns,
+              page_.begin() + (11 + moved_by) * kColumns, page_.begin() + 10 * kColumns);
+    const std::string out = Compose();
+    EXPECT_LE(out.size(), static_cast<std::size_t>(kColumns + 12)) << out;
+    ExpectShows(emulator_, page_, "after the change");
+  }
+}
+
+// After the last column of a row the cursor waits to wrap (xterm's am and xenl); with
+// automatic margins turned off (rmam) it stays on that column. Either way a frame that then
+// changes the same cell again must go there first, not write where the cursor seems to be.
+TEST_F(XtermFrames, TheCellAfterWhichTheCursorWaitsCanBeWrittenAgain) {
+  for (const bool margins : {true, false}) {
+    SCOPED_TRACE(margins ? "automatic margins" : "automatic margins off");
+    SetUp();
+    if (!margins) {
+      emulator_.Feed(codes_.rmam);
+      codes_.wraps_at_margin = false;
+    }
+    for (const int row : {0, 5, kRows - 2}) {
+      for (const char glyph : {'x', 'y'}) {
+        Write(row, kColumns - 1, std::string(1, glyph), text_);
+        Compose();
+        ExpectShows(emulator_, page_, std::string("row ") + std::to_string(row) + " " + glyph);
+      }
+    }
+  }
 }
 
 }  // namespace
