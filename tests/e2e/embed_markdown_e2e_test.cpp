@@ -50,12 +50,17 @@ TEST_F(EmbedE2e, AReadmeBecomesACopyWhoseFirstPageIsAMenuOfItsSections) {
   EXPECT_EQ(session.Cell(1, 2).foreground, 1) << "a heading is emphasised";
   EXPECT_TRUE(RowStartsWith(session, 8, "┌──────────────┬───"));
   EXPECT_TRUE(RowStartsWith(session, 9, "│ Command      │ Does "));
-  EXPECT_TRUE(RowStartsWith(session, 11, "│ tidy sort    │ renames the notes by their first date  │   1.0 │"));
+  EXPECT_TRUE(RowStartsWith(session, 11,
+                            "│ tidy sort    │ renames the notes by their first date  │   1.0 │"));
   EXPECT_TRUE(RowStartsWith(session, 16, "│ A note is any file that ends in .txt or .md"));
 
-  session.Send("\x1b" "3");  // Alt-3: the document's third pick, from anywhere
+  session.Send(
+      "\x1b"
+      "3");  // Alt-3: the document's third pick, from anywhere
   ASSERT_TRUE(session.WaitUntil([&] { return RowStartsWith(session, 2, "Licence "); }));
-  session.Send("\x1b" "0");  // Alt-0: back to the menu
+  session.Send(
+      "\x1b"
+      "0");  // Alt-0: back to the menu
   ASSERT_TRUE(session.WaitUntil([&] { return RowStartsWith(session, 2, "  1  Installing "); }));
   session.Send(kKeyEsc);
   EXPECT_EQ(session.WaitForExit(), 0);
@@ -72,13 +77,16 @@ TEST_F(EmbedE2e, AChangelogsVersionsAreItsMenuAndItsWidthIsTheAuthors) {
   ASSERT_TRUE(session.WaitForText("Changelog"));
   EXPECT_TRUE(RowStartsWith(session, 2, "  1  1.2.0 - 2026-11-02 "));
   EXPECT_TRUE(RowStartsWith(session, 4, "  3  [1.0.0] - 2026-01-05 "));
-  EXPECT_EQ(session.RowText(6), "All notable changes to Tidy are written down here. The" +
-                                    std::string(26, ' '));
-  session.Send("\x1b" "2");
+  EXPECT_EQ(session.RowText(6),
+            "All notable changes to Tidy are written down here. The" + std::string(26, ' '));
+  session.Send(
+      "\x1b"
+      "2");
   ASSERT_TRUE(session.WaitUntil([&] { return RowStartsWith(session, 2, "1.1.0 - 2026-06-14 "); }));
   EXPECT_TRUE(RowStartsWith(session, 5, "Changed "));
   EXPECT_TRUE(RowStartsWith(session, 6, "·······"));
-  EXPECT_TRUE(RowStartsWith(session, 8, "∙ tidy sort reads the first date in a note, not only one on"));
+  EXPECT_TRUE(
+      RowStartsWith(session, 8, "∙ tidy sort reads the first date in a note, not only one on"));
   EXPECT_TRUE(RowStartsWith(session, 9, "  its first line."));
   session.Send(kKeyEsc);
   EXPECT_EQ(session.WaitForExit(), 0);
@@ -101,7 +109,9 @@ TEST_F(EmbedE2e, AManualsOwnMenuOfLinksLeadsToItsSections) {
   preview.Send("2");
   ASSERT_TRUE(preview.WaitUntil([&] { return RowStartsWith(preview, 2, "Formats it reads "); }));
   EXPECT_TRUE(RowStartsWith(preview, 3, Rule("·", 16) + " "));
-  preview.Send("\x1b" "4");
+  preview.Send(
+      "\x1b"
+      "4");
   ASSERT_TRUE(preview.WaitUntil([&] { return RowStartsWith(preview, 2, "Questions "); }));
   preview.Send(kKeyEsc);
   EXPECT_EQ(preview.WaitForExit(), 0);
@@ -115,12 +125,16 @@ TEST_F(EmbedE2e, ThisProjectsReadmeMakesACopyAndThreeTimesItIsRefusedWithWhatToC
   PtySession& session = *Open(owner, Path("readme"));
   ASSERT_TRUE(session.WaitForText("Nolvex"));
   EXPECT_TRUE(RowStartsWith(session, 2, "  1  Two commands "));
-  session.Send("\x1b" "1");
+  session.Send(
+      "\x1b"
+      "1");
   ASSERT_TRUE(session.WaitUntil([&] { return RowStartsWith(session, 2, "Two commands "); }));
   session.Send(kKeyEsc);
   EXPECT_EQ(session.WaitForExit(), 0);
 
-  WriteFile(Path("THRICE.md"), readme + "\n" + readme + "\n" + readme);
+  // Its sections three times over, under the one title.
+  const std::string sections = readme.substr(readme.find('\n'));
+  WriteFile(Path("THRICE.md"), readme + sections + sections);
   const ToolRun refused =
       Embed({"--program", NOLVEX_BINARY, Path("THRICE.md"), "-o", Path("thrice")});
   EXPECT_EQ(refused.exit_code, 1);

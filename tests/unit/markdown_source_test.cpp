@@ -29,14 +29,32 @@ std::vector<std::string> Shown(const std::string& text) {
         lines.push_back(line);
         line.clear();
         break;
-      case 6: line += "{b}"; break;
-      case 5: line += "{/b}"; break;
-      case 16: line += "{i}"; break;
-      case 17: line += "{/i}"; break;
-      case 3: line += "{u}"; break;
-      case 4: line += "{/u}"; break;
-      case 15: line += "{->"; while (at + 1 < text.size() && text[at + 1] >= '0' && text[at + 1] <= '9') line += text[++at]; line += "}"; break;
-      default: platform::AppendUtf8(line, byte < 0x80 ? char32_t{byte} : tools::Cp437ToUnicode(byte));
+      case 6:
+        line += "{b}";
+        break;
+      case 5:
+        line += "{/b}";
+        break;
+      case 16:
+        line += "{i}";
+        break;
+      case 17:
+        line += "{/i}";
+        break;
+      case 3:
+        line += "{u}";
+        break;
+      case 4:
+        line += "{/u}";
+        break;
+      case 15:
+        line += "{->";
+        while (at + 1 < text.size() && text[at + 1] >= '0' && text[at + 1] <= '9')
+          line += text[++at];
+        line += "}";
+        break;
+      default:
+        platform::AppendUtf8(line, byte < 0x80 ? char32_t{byte} : tools::Cp437ToUnicode(byte));
     }
   }
   return lines;
@@ -76,8 +94,7 @@ TEST(MarkdownSource, EachFormBecomesTheDocumentsOwnMeans) {
       {"one two three four five six seven\neight nine ten\n",
        {"one two three four", "five six seven eight", "nine ten"},
        20},
-      {"**strong** *emphasis* `code` {b}\n",
-       {"{b}strong{/b} {i}emphasis{/i} {u}code{/u} {b}"}},
+      {"**strong** *emphasis* `code` {b}\n", {"{b}strong{/b} {i}emphasis{/i} {u}code{/u} {b}"}},
       // The page shows one emphasis at a time: the outer one comes back after the inner.
       {"**bold *both* bold**\n", {"{b}bold {i}both{/i}{b} bold{/b}"}},
       // Emphasis open at a line's end is closed there and opened again on the next line.
@@ -104,8 +121,7 @@ TEST(MarkdownSource, EachFormBecomesTheDocumentsOwnMeans) {
       {"~~gone~~ &amp; &#65; &nbsp;x\n", {"~~gone~~ & A \u00A0x"}},
       {"<div>\nblock\n</div>\n\nkept <b>bold</b> text\n", {"kept bold text"}},
       {"| a | b |\n|---|--:|\n| one | 2 |\n",
-       {"┌─────┬───┐", "│ {b}a{/b}   │ {b}b{/b} │", "├─────┼───┤", "│ one │ 2 │",
-        "└─────┴───┘"}},
+       {"┌─────┬───┐", "│ {b}a{/b}   │ {b}b{/b} │", "├─────┼───┤", "│ one │ 2 │", "└─────┴───┘"}},
       // Too wide: the widest column is narrowed and its cells wrapped.
       {"| name | what it does |\n|---|---|\n| x | one two three four five six |\n",
        {"┌──────┬─────────────┐", "│ {b}name{/b} │ {b}what it{/b}     │",
@@ -113,35 +129,33 @@ TEST(MarkdownSource, EachFormBecomesTheDocumentsOwnMeans) {
         "│      │ three four  │", "│      │ five six    │", "└──────┴─────────────┘"},
        22},
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(Converted(c.markdown, c.width), c.lines) << c.markdown;
+  for (const auto& c : cases) EXPECT_EQ(Converted(c.markdown, c.width), c.lines) << c.markdown;
 }
 
 TEST(MarkdownSource, TopLevelSectionsAndLinkListsBecomeMenusOfPicks) {
   const std::string markdown =
       "# Guide\n\nIntro.\n\n## Making a copy\n\nText.\n\n## Über & more\n\n"
       "- [Copies](#making-a-copy)\n  - [More](#über--more)\n\n## Making a copy\n";
-  EXPECT_EQ(Converted(markdown),
-            (std::vector<std::string>{"title: # Guide",
-                                      "  {b}1{/b}{->7}  Making a copy",
-                                      "  {b}2{/b}{->12}  Über & more",
-                                      "  {b}3{/b}{->18}  Making a copy",
-                                      "",
-                                      "Intro.",
-                                      "",
-                                      "{b}Making a copy{/b}",
-                                      "─────────────",
-                                      "",
-                                      "Text.",
-                                      "",
-                                      "{b}Über & more{/b}",
-                                      "───────────",
-                                      "",
-                                      "  {b}1{/b}{->7}  Copies",
-                                      "     {b}2{/b}{->12}  More",
-                                      "",
-                                      "{b}Making a copy{/b}",
-                                      "─────────────"}));
+  EXPECT_EQ(Converted(markdown), (std::vector<std::string>{"title: # Guide",
+                                                           "  {b}1{/b}{->7}  Making a copy",
+                                                           "  {b}2{/b}{->12}  Über & more",
+                                                           "  {b}3{/b}{->18}  Making a copy",
+                                                           "",
+                                                           "Intro.",
+                                                           "",
+                                                           "{b}Making a copy{/b}",
+                                                           "─────────────",
+                                                           "",
+                                                           "Text.",
+                                                           "",
+                                                           "{b}Über & more{/b}",
+                                                           "───────────",
+                                                           "",
+                                                           "  {b}1{/b}{->7}  Copies",
+                                                           "     {b}2{/b}{->12}  More",
+                                                           "",
+                                                           "{b}Making a copy{/b}",
+                                                           "─────────────"}));
   // A menu of the author's own before the first section stands in for the one made.
   EXPECT_EQ(Converted("- [B](#b)\n\n## A\n\n## B\n")[0], "  {b}1{/b}{->6}  B");
   // Past nine picks an entry has no digit.
@@ -162,7 +176,9 @@ TEST(MarkdownSource, MessagesNameTheirPlaceInTheMarkdown) {
       {"## Head € here\n", "1:9 '€' (U+20AC) has no code page 437 form"},
       {"text\n\n```\n" + std::string(83, 'x') + "\n```\n",
        "4:81 line 4 is 83 columns wide, 3 over the 80 a row holds"},
-      {"a\x1b" "b\n", "1:2 a control character (U+001B) in the source, which Markdown cannot show"},
+      {"a\x1b"
+       "b\n",
+       "1:2 a control character (U+001B) in the source, which Markdown cannot show"},
       {"ok\n\xff\n", "2:1 the source is not valid UTF-8 here (byte FF); save it as UTF-8"},
       {"a\rb\n", "1:2 a CR that does not end a line; lines end with LF or CR LF"},
       {"---\nkind: q\n---\ntext\n",
@@ -190,7 +206,8 @@ TEST(MarkdownSource, ATooLargeDocumentNamesItsLargestSections) {
   for (const auto& [name, lines] :
        std::vector<std::pair<std::string, int>>{{"Small", 50}, {"Large", 400}, {"Middle", 200}}) {
     markdown += "## " + name + "\n\n";
-    for (int i = 0; i < lines; ++i) markdown += "A paragraph line of some fifty characters or so.\n\n";
+    for (int i = 0; i < lines; ++i)
+      markdown += "A paragraph line of some fifty characters or so.\n\n";
   }
   const tools::SourceResult result = tools::ReadMarkdown(markdown, {});
   ASSERT_EQ(result.errors.Count(), 1u) << Described(result.errors);

@@ -12,7 +12,7 @@ namespace {
 char32_t Lower(char32_t c) {
   if (c >= 'A' && c <= 'Z') return c + 32;
   if ((c >= 0xC0 && c <= 0xDE && c != 0xD7)) return c + 32;  // Latin-1
-  if (c == 0x178) return 0xFF;  // Ÿ
+  if (c == 0x178) return 0xFF;                               // Ÿ
   if (c >= 0x100 && c <= 0x17F && c != 0x130 && c != 0x138 && c != 0x149 && c != 0x17F) {
     // Latin Extended-A pairs its letters, the capital first (on odd code points from 0x139).
     const bool odd_pairs = (c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E);
@@ -34,12 +34,12 @@ bool IsWordCharacter(char32_t c) {
     return c == 0xAA || c == 0xB5 || c == 0xBA || c == 0xB2 || c == 0xB3 || c == 0xB9 ||
            (c >= 0xBC && c <= 0xBE);
   }
-  if (c == 0xD7 || c == 0xF7) return false;                 // × ÷
+  if (c == 0xD7 || c == 0xF7) return false;                                          // × ÷
   if (c >= 0x2000 && c <= 0x2BFF) return c == 0x203F || c == 0x2040 || c == 0x2054;  // ‿ ⁀ ⁔
-  if (c >= 0x3000 && c <= 0x303F) return false;             // CJK punctuation
+  if (c >= 0x3000 && c <= 0x303F) return false;  // CJK punctuation
   if (c >= 0xFE30 && c <= 0xFE4F) return c >= 0xFE33 && c <= 0xFE34;
-  if (c >= 0xFF00 && c <= 0xFF0F) return false;             // fullwidth punctuation
-  if (c >= 0x1F000 && c <= 0x1FAFF) return false;           // emoji and other pictographs
+  if (c >= 0xFF00 && c <= 0xFF0F) return false;    // fullwidth punctuation
+  if (c >= 0x1F000 && c <= 0x1FAFF) return false;  // emoji and other pictographs
   return true;
 }
 

@@ -53,14 +53,16 @@ PlacedText With(PlacedText prefix, std::string_view notation, SourcePlace place,
   return prefix;
 }
 
-std::string Spaces(int count) { return std::string(static_cast<std::size_t>(std::max(count, 0)), ' '); }
+std::string Spaces(int count) {
+  return std::string(static_cast<std::size_t>(std::max(count, 0)), ' ');
+}
 
 // A notation anchor name for a heading: letters, digits, '_', '-' and '.' only.
 bool IsNotationName(std::string_view name) {
   if (name.empty()) return false;
   return std::all_of(name.begin(), name.end(), [](char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-           c == '_' || c == '-' || c == '.';
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+           c == '-' || c == '.';
   });
 }
 
@@ -175,7 +177,8 @@ void Converter::Emit(const PlacedText& line) {
     // The first document line must not read as a setting, nor, without a title line, as one.
     if (LooksLikeHeaderLine(out.text)) {
       out.text.insert(0, "{}");
-      out.places.insert(out.places.begin(), 2, out.places.empty() ? SourcePlace{1, 1} : out.places[0]);
+      out.places.insert(out.places.begin(), 2,
+                        out.places.empty() ? SourcePlace{1, 1} : out.places[0]);
     } else if (no_title && !out.text.empty() && IsTitleKind(static_cast<uint8_t>(out.text[0]))) {
       result_.lines.push_back(PlacedText{"#kind: #", PlaceMap(8, out.places[0]), 0}.Finish());
       ++result_.header_lines;
@@ -294,7 +297,8 @@ void Converter::CodeBlock(cmark_node* node, const Prefix& prefix) {
     PlacedText laid;
     std::size_t index = 0;
     for (const std::string_view character : Characters(line)) {
-      const SourcePlace place = index < places.size() ? places[index] : text_.EndOfLine(line_number);
+      const SourcePlace place =
+          index < places.size() ? places[index] : text_.EndOfLine(line_number);
       ++index;
       if (character == "\t") {
         const int spaces = kTabColumns - laid.columns % kTabColumns;
@@ -307,8 +311,7 @@ void Converter::CodeBlock(cmark_node* node, const Prefix& prefix) {
     lines.push_back(std::move(laid));
     start = end + 1;
   }
-  const int indent =
-      std::clamp(options_.width - prefix.rest.columns - widest, 0, kCodeIndent);
+  const int indent = std::clamp(options_.width - prefix.rest.columns - widest, 0, kCodeIndent);
   const SourcePlace place = NodePlace(node, text_);
   for (std::size_t n = 0; n < lines.size(); ++n) {
     PlacedText line = n == 0 ? prefix.first : prefix.rest;
@@ -346,8 +349,9 @@ void Converter::List(cmark_node* node, const Prefix& prefix) {
     if (n > 0 && !tight) Separate(prefix.rest);
     const SourcePlace place = NodePlace(item, text_);
     const int width = static_cast<int>(marker_width) + 1;
-    const std::string marker = ordered ? Spaces(static_cast<int>(marker_width - CharacterCount(markers[n]))) + markers[n]
-                                       : markers[n];
+    const std::string marker =
+        ordered ? Spaces(static_cast<int>(marker_width - CharacterCount(markers[n]))) + markers[n]
+                : markers[n];
     Prefix item_prefix{With(n == 0 ? prefix.first : prefix.rest, marker + " ", place, width),
                        With(prefix.rest, Spaces(width), place, width)};
     if (TypeName(item) == "tasklist") {
@@ -383,7 +387,8 @@ void Converter::Table(cmark_node* node, const Prefix& prefix) {
 // The link that is all an item of a menu says, with the list of a deeper menu after it.
 cmark_node* Converter::MenuLink(cmark_node* item) const {
   cmark_node* paragraph = cmark_node_first_child(item);
-  if (paragraph == nullptr || cmark_node_get_type(paragraph) != CMARK_NODE_PARAGRAPH) return nullptr;
+  if (paragraph == nullptr || cmark_node_get_type(paragraph) != CMARK_NODE_PARAGRAPH)
+    return nullptr;
   cmark_node* after = cmark_node_next(paragraph);
   if (after != nullptr && (cmark_node_get_type(after) != CMARK_NODE_LIST || !IsMenuList(after) ||
                            cmark_node_next(after) != nullptr)) {
@@ -486,10 +491,9 @@ ConvertedMarkdown Converter::Convert(cmark_node* document) {
     std::string first = html_.first_text.substr(0, html_.first_text.find('\n'));
     if (CharacterCount(first) > 40) first = first.substr(0, 40) + "...";
     result_.warnings.Add(DiagnosticAt(
-        html_.first, std::to_string(html_.count) +
-                         (html_.count == 1 ? " piece" : " pieces") +
-                         " of raw HTML left out, which a document cannot show; the first, here: " +
-                         first));
+        html_.first,
+        std::to_string(html_.count) + (html_.count == 1 ? " piece" : " pieces") +
+            " of raw HTML left out, which a document cannot show; the first, here: " + first));
   }
   return std::move(result_);
 }

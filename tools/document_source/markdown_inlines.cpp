@@ -4,10 +4,10 @@
 
 #include <cstring>
 
+#include "platform/utf8.h"
 #include "tools/document_source/character_fold.h"
 #include "tools/document_source/code_page_437.h"
 #include "tools/document_source/heading_anchor.h"
-#include "platform/utf8.h"
 
 namespace tools {
 
@@ -116,7 +116,8 @@ void AppendInlines(cmark_node* parent, InlineContext& context, bool plain,
         out.push_back({LayoutPiece::Kind::kSpace, " ", last, 1});
         break;
       case CMARK_NODE_LINEBREAK:
-        out.push_back({plain ? LayoutPiece::Kind::kSpace : LayoutPiece::Kind::kBreak, " ", last, 1});
+        out.push_back(
+            {plain ? LayoutPiece::Kind::kSpace : LayoutPiece::Kind::kBreak, " ", last, 1});
         break;
       case CMARK_NODE_EMPH:
       case CMARK_NODE_STRONG: {

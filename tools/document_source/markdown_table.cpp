@@ -71,8 +71,8 @@ TableLayout::TableLayout(cmark_node* table, const LineShape& shape, const CellPi
        row = cmark_node_next(row)) {
     Row laid;
     laid.place = {cmark_node_get_start_line(row), 1};
-    for (cmark_node* cell = cmark_node_first_child(row); cell != nullptr && laid.cells.size() < columns;
-         cell = cmark_node_next(cell)) {
+    for (cmark_node* cell = cmark_node_first_child(row);
+         cell != nullptr && laid.cells.size() < columns; cell = cmark_node_next(cell)) {
       laid.cells.push_back({pieces(cell), laid.place});
     }
     laid.cells.resize(columns, Cell{{}, laid.place});
@@ -86,7 +86,8 @@ TableLayout::TableLayout(cmark_node* table, const LineShape& shape, const CellPi
 bool TableLayout::Fit() {
   const int room = shape_.width - std::max(shape_.first.columns, shape_.rest.columns);
   const auto total = [&] {
-    return std::accumulate(widths_.begin(), widths_.end(), 0) + 3 * static_cast<int>(widths_.size()) + 1;
+    return std::accumulate(widths_.begin(), widths_.end(), 0) +
+           3 * static_cast<int>(widths_.size()) + 1;
   };
   while (total() > room) {
     const auto widest = std::max_element(widths_.begin(), widths_.end());

@@ -51,9 +51,9 @@ MarkdownText::MarkdownText(std::string_view source, DiagnosticList& errors) {
       errors.Add(DiagnosticAt(place, "a CR that does not end a line; lines end with LF or CR LF"));
       text_ += '?';
     } else if (!line_end && code != '\t' && (code < 0x20 || code == 0x7F)) {
-      errors.Add(DiagnosticAt(
-          place, "a control character (" + CodeOf(static_cast<unsigned>(code), "U+%04X") +
-                     ") in the source, which Markdown cannot show"));
+      errors.Add(DiagnosticAt(place, "a control character (" +
+                                         CodeOf(static_cast<unsigned>(code), "U+%04X") +
+                                         ") in the source, which Markdown cannot show"));
       text_ += '?';
     } else {
       text_.append(source, at, decoded->length);
@@ -69,7 +69,8 @@ MarkdownText::MarkdownText(std::string_view source, DiagnosticList& errors) {
 std::string_view MarkdownText::Line(int line) const {
   if (line < 1 || line > LineCount()) return {};
   const std::size_t start = line_starts_[static_cast<std::size_t>(line - 1)];
-  std::size_t end = line < LineCount() ? line_starts_[static_cast<std::size_t>(line)] - 1 : text_.size();
+  std::size_t end =
+      line < LineCount() ? line_starts_[static_cast<std::size_t>(line)] - 1 : text_.size();
   if (end > start && text_[end - 1] == '\r' && end < text_.size()) --end;
   return std::string_view(text_).substr(start, end - start);
 }

@@ -15,7 +15,6 @@ std::size_t CharacterLength(std::string_view text, std::size_t at) {
   return decoded ? decoded->length : 1;
 }
 
-
 class LineFiller {
  public:
   explicit LineFiller(const LineShape& shape) : shape_(shape) { StartLine(shape.first); }
@@ -179,6 +178,5 @@ std::vector<PlacedText> FillLines(std::span<const LayoutPiece> pieces, const Lin
   end_word(pieces.size());
   return filler.Finish();
 }
-
 
 }  // namespace tools
