@@ -7,6 +7,8 @@
 #include <unistd.h>
 #include <charconv>
 
+#include "platform/terminal/terminal_entry.h"
+
 namespace terminal {
 namespace {
 
@@ -76,8 +78,7 @@ void CopyCodes(TerminalCodes& codes) {
 std::string Capability(const char* name) { return WithoutPadding(tigetstr(name)); }
 
 bool ReadTerminalCodesFor(const char* term, TerminalCodes& codes) {
-  int error = 0;
-  if (setupterm(term, STDOUT_FILENO, &error) != 0) return false;  // 0 is OK: the entry was found
+  if (!SetUpTerminalEntry(term)) return false;
   CopyCodes(codes);
   del_curterm(cur_term);
   return true;
