@@ -2,8 +2,11 @@
 // nothing of curses stays in memory while the program runs.
 #include "platform/terminal/terminal_codes.h"
 
+#include <fcntl.h>
 #include <ncursesw/term.h>
 #include <unistd.h>
+
+#include <cstdio>
 
 namespace terminal {
 namespace {
@@ -73,9 +76,23 @@ void CopyCodes(TerminalCodes& codes) {
 
 std::string Capability(const char* name) { return WithoutPadding(tigetstr(name)); }
 
-bool ReadTerminalCodesFor(const char* term, TerminalCodes& codes) {
+bool SetUpTerminfo(const char* term) {
+  // The library prints its warnings on the standard error itself, whatever the caller asks:
+  // the descriptor points at /dev/null meanwhile.
+  std::fflush(stderr);
+  const int kept = dup(STDERR_FILENO);
+  const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+  const bool silenced = kept >= 0 && null >= 0 && dup2(null, STDERR_FILENO) >= 0;
   int error = 0;
-  if (setupterm(term, STDOUT_FILENO, &error) != 0) return false;  // 0 is OK: the entry was found
+  const bool found = setupterm(term, STDOUT_FILENO, &error) == 0;  // 0 is OK: the entry was found
+  if (silenced) dup2(kept, STDERR_FILENO);
+  if (null >= 0) close(null);
+  if (kept >= 0) close(kept);
+  return found;
+}
+
+bool ReadTerminalCodesFor(const char* term, TerminalCodes& codes) {
+  if (!SetUpTerminfo(term)) return false;
   CopyCodes(codes);
   del_curterm(cur_term);
   return true;

@@ -33,6 +33,11 @@ bool ReadTerminalCodes(TerminalCodes& codes);
 // The same for a named terminal type, for the tests.
 bool ReadTerminalCodesFor(const char* term, TerminalCodes& codes);
 
+// Sets up terminfo for a terminal type ($TERM for nullptr); false when its entry is missing
+// or cannot be read. Silent: terminfo's own warnings (a damaged entry's "corrupt data found")
+// never reach the standard error, where the program says in its own words what went wrong.
+bool SetUpTerminfo(const char* term);
+
 // A string capability of the terminal set up in terminfo, without padding; empty where the
 // terminal lacks it (terminfo's "absent" and "cancelled" alike).
 std::string Capability(const char* name);

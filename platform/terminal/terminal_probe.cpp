@@ -26,8 +26,7 @@ std::optional<platform::ScreenSize> ProbeSize() {
 TerminalKind ProbeKind() {
   TerminalKind kind;
   kind.utf8 = SpeaksUtf8();
-  int error = 0;
-  if (setupterm(nullptr, STDOUT_FILENO, &error) != 0) return kind;  // 0 is OK: the entry was found
+  if (!SetUpTerminfo(nullptr)) return kind;
   kind.known = true;
   kind.addressable = !Capability("cup").empty();
   const int colours = tigetnum("colors");
