@@ -1,5 +1,5 @@
 // The names are the browser's (the UI Events KeyboardEvent key and code values). The keypad
-// and function keys take their scan codes from key_codes.h; Shift leaves the keypad as it is.
+// and function keys take their scan codes from pc_keyboard.h, as the terminal's keys do.
 #include "platform/named_keys.h"
 
 #include <array>
@@ -16,48 +16,35 @@ namespace k = keys;
 
 struct KeypadKey {
   std::string_view name;
-  uint8_t plain, ctrl, alt;
+  PcKey key;
 };
 
 constexpr std::array<KeypadKey, 10> kKeypad = {{
-    {"Home", k::kHome, k::kCtrlHome, k::kAltHome},
-    {"ArrowUp", k::kUp, k::kCtrlUp, k::kAltUp},
-    {"PageUp", k::kPgUp, k::kCtrlPgUp, k::kAltPgUp},
-    {"ArrowLeft", k::kLeft, k::kCtrlLeft, k::kAltLeft},
-    {"ArrowRight", k::kRight, k::kCtrlRight, k::kAltRight},
-    {"End", k::kEnd, k::kCtrlEnd, k::kAltEnd},
-    {"ArrowDown", k::kDown, k::kCtrlDown, k::kAltDown},
-    {"PageDown", k::kPgDn, k::kCtrlPgDn, k::kAltPgDn},
-    {"Insert", k::kIns, k::kCtrlIns, k::kAltIns},
-    {"Delete", k::kDel, k::kCtrlDel, k::kAltDel},
+    {"Home", PcKey::kHome},
+    {"ArrowUp", PcKey::kUp},
+    {"PageUp", PcKey::kPgUp},
+    {"ArrowLeft", PcKey::kLeft},
+    {"ArrowRight", PcKey::kRight},
+    {"End", PcKey::kEnd},
+    {"ArrowDown", PcKey::kDown},
+    {"PageDown", PcKey::kPgDn},
+    {"Insert", PcKey::kIns},
+    {"Delete", PcKey::kDel},
 }};
-
-constexpr uint8_t kShiftTab = 15;  // the scan code of Tab, sent extended with Shift
 
 NamedKeyBytes Character(uint8_t byte) { return {1, {byte, 0}, false}; }
 NamedKeyBytes Extended(uint8_t scan_code) { return {2, {0, scan_code}, false}; }
 
-// F1..F12 with their Shift, Ctrl and Alt forms; 0 when the name is no function key.
-uint8_t FunctionKeyScanCode(std::string_view key, KeyModifiers modifiers) {
-  if (key.size() < 2 || key.size() > 3 || key[0] != 'F') return 0;
+// F1..F12; empty when the name is no function key.
+std::optional<PcKey> FunctionKeyNamed(std::string_view key) {
+  if (key.size() < 2 || key.size() > 3 || key[0] != 'F') return std::nullopt;
   int n = 0;
   for (const char c : key.substr(1)) {
-    if (c < '0' || c > '9') return 0;
+    if (c < '0' || c > '9') return std::nullopt;
     n = n * 10 + (c - '0');
   }
-  if (n < 1 || n > 12 || (key.size() == 3 && key[1] == '0')) return 0;
-  if (n <= 10) {
-    const uint8_t base = modifiers.alt     ? k::kAltF1
-                         : modifiers.ctrl  ? k::kCtrlF1
-                         : modifiers.shift ? k::kShiftF1
-                                           : k::kF1;
-    return static_cast<uint8_t>(base + n - 1);
-  }
-  const uint8_t base = modifiers.alt     ? k::kAltF11
-                       : modifiers.ctrl  ? k::kCtrlF11
-                       : modifiers.shift ? k::kShiftF11
-                                         : k::kF11;
-  return static_cast<uint8_t>(base + n - 11);
+  if (n < 1 || n > 12 || (key.size() == 3 && key[1] == '0')) return std::nullopt;
+  return FunctionKey(n);
 }
 
 }  // namespace
@@ -65,10 +52,10 @@ uint8_t FunctionKeyScanCode(std::string_view key, KeyModifiers modifiers) {
 NamedKeyBytes BytesForNamedKey(std::string_view key, std::string_view code,
                                KeyModifiers modifiers) {
   for (const KeypadKey& entry : kKeypad) {
-    if (key == entry.name)
-      return Extended(modifiers.alt ? entry.alt : modifiers.ctrl ? entry.ctrl : entry.plain);
+    if (key == entry.name) return Extended(ScanCodeOf(entry.key, modifiers));
   }
-  if (const uint8_t scan_code = FunctionKeyScanCode(key, modifiers)) return Extended(scan_code);
+  if (const auto function_key = FunctionKeyNamed(key))
+    return Extended(ScanCodeOf(*function_key, modifiers));
   if (key == "Cancel" || key == "Pause") {  // Ctrl-Break; a plain Pause is no key to the PC
     return modifiers.ctrl ? NamedKeyBytes{0, {0, 0}, true} : NamedKeyBytes{};
   }
@@ -81,7 +68,7 @@ NamedKeyBytes BytesForNamedKey(std::string_view key, std::string_view code,
   if (key == "Escape") return Character(k::kEsc);
   if (key == "Enter") return Character(k::kEnter);
   if (key == "Backspace") return Character(k::kBackspace);
-  if (key == "Tab") return modifiers.shift ? Extended(kShiftTab) : Character(k::kTabKey);
+  if (key == "Tab") return modifiers.shift ? Extended(k::kShiftTab) : Character(k::kTabKey);
   if (modifiers.alt) return {};
   // Ctrl with a letter: its control character, Ctrl-C the break request.
   if (modifiers.ctrl) {

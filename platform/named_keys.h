@@ -7,11 +7,9 @@
 #include <cstdint>
 #include <string_view>
 
-namespace platform {
+#include "platform/pc_keyboard.h"
 
-struct KeyModifiers {
-  bool shift = false, ctrl = false, alt = false;
-};
+namespace platform {
 
 struct NamedKeyBytes {
   int count = 0;  // 0: the key means nothing to the PC

@@ -313,7 +313,12 @@ TEST(TerminalE2e, EscWhileTooSmallAtStartQuitsWithTheTerminalAsFound) {
 TEST(TerminalE2e, TerminalThatCannotShowAPageIsRefused) {
   const std::pair<std::string, std::string> refusals[] = {
       {"dumb", "TERM=\"dumb\" cannot place its cursor"},
-      {"no-such-terminal", "TERM=\"no-such-terminal\" is not in the terminal database"},
+      {"no-such-terminal",
+       "TERM=\"no-such-terminal\" is neither in the terminal database nor built in; "
+       "TERM=xterm-256color may do"},
+      {"tmux-direct-x",
+       "TERM=\"tmux-direct-x\" is neither in the terminal database nor built "
+       "in; TERM=tmux-256color may do"},
       {"", "TERM is not set, so its kind is not known"}};
   for (const auto& [term, why] : refusals) {
     SessionOptions options = Options(NOLVEX_BINARY);
