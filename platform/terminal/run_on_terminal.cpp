@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/program_name.h"
+#include "platform/terminal/builtin_terminfo.h"
 #include "platform/terminal/terminal_machine.h"
 #include "platform/terminal/terminal_probe.h"
 #include "platform/terminal/user_locale.h"
@@ -65,9 +66,11 @@ int RunOnTerminal(int argc, char** argv, const std::function<void(platform::Mach
     return 1;
   }
   if (!kind.known) {
+    const std::string term = PrintableTerm();
     std::fprintf(stderr,
-                 "%s cannot drive this terminal: TERM=\"%s\" is not in the terminal database\n",
-                 name.c_str(), PrintableTerm().c_str());
+                 "%s cannot drive this terminal: TERM=\"%s\" is neither in the terminal "
+                 "database nor built in; TERM=%s may do\n",
+                 name.c_str(), term.c_str(), std::string(SuggestedTerm(term)).c_str());
     return 1;
   }
   if (!kind.addressable) {

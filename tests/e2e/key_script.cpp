@@ -57,15 +57,12 @@ std::string ScreenDump(const PtySession& session, bool as_seen) {
 }
 
 ScriptRun RunKeyScript(const SessionOptions& options, std::string_view first,
-                       const std::vector<KeyStep>& steps, ScriptReading reading) {
+                       const std::vector<KeyStep>& steps, bool as_seen) {
   ScriptRun run;
   PtySession session(options);
-  if (!session.WaitUntil([&] {
-        return (session.AltScreen() || !reading.alternate_screen) && session.ScreenContains(first);
-      }))
-    return run;
+  if (!session.WaitForText(first)) return run;
   session.Settle();
-  run.screens.push_back(ScreenDump(session, reading.as_seen));
+  run.screens.push_back(ScreenDump(session, as_seen));
   for (const KeyStep& step : steps) {
     const std::string before = ScreenDump(session);
     session.Send(step.keys);
@@ -74,7 +71,7 @@ ScriptRun RunKeyScript(const SessionOptions& options, std::string_view first,
       return run;
     }
     session.Settle();
-    run.screens.push_back(ScreenDump(session, reading.as_seen));
+    run.screens.push_back(ScreenDump(session, as_seen));
   }
   session.Send(kKeyEsc);
   run.exit_code = session.WaitForExit();

@@ -29,15 +29,11 @@ struct ScriptRun {
   std::optional<int> exit_code;      // once the program ended after Esc
 };
 
-struct ScriptReading {
-  bool alternate_screen = true;  // the program's page is on the terminal's alternate screen
-  bool as_seen = false;          // the screens as ScreenDump's as_seen takes them
-};
-
 // Starts the program, waits for `first` on the full screen, runs the steps, then ends it with
-// Esc; a step whose text never shows ends the run with what it has.
+// Esc; a step whose text never shows ends the run with what it has. as_seen: the screens as
+// ScreenDump takes them so.
 ScriptRun RunKeyScript(const SessionOptions& options, std::string_view first,
-                       const std::vector<KeyStep>& steps, ScriptReading reading = {});
+                       const std::vector<KeyStep>& steps, bool as_seen = false);
 
 // The steps every machine's viewer is held to: a pick, paging, Alt-0, the ends, help, find
 // and find again.

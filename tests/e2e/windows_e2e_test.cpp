@@ -32,10 +32,10 @@ TEST(WindowsE2e, KeyScriptShowsTheNativeScreens) {
   SessionOptions native;
   native.program = NOLVEX_BINARY;
   const ScriptRun expected =
-      RunKeyScript(native, kCommonScriptFirst, CommonKeyScript(), {.as_seen = true});
+      RunKeyScript(native, kCommonScriptFirst, CommonKeyScript(), true);
   ASSERT_EQ(expected.screens.size(), CommonKeyScript().size() + 1);
-  const ScriptRun run = RunKeyScript(UnderWine(kViewer), kCommonScriptFirst, CommonKeyScript(),
-                                     {.alternate_screen = false, .as_seen = true});
+  const ScriptRun run =
+      RunKeyScript(UnderWine(kViewer), kCommonScriptFirst, CommonKeyScript(), true);
   ASSERT_EQ(run.screens.size(), expected.screens.size());
   for (std::size_t step = 0; step < expected.screens.size(); ++step)
     EXPECT_EQ(run.screens[step], expected.screens[step]) << "after step " << step;
