@@ -37,7 +37,7 @@ class ConsoleInput {
   void TakeBreakRequest() { break_requested_ = true; }
 
   bool HasKeyByte() const { return queued_ > 0; }
-  uint8_t PopKeyByte();  // drops the pointer events that came before the byte
+  uint8_t PopKeyByte();    // drops the pointer events that came before the byte
   bool EscQueued() const;  // a plain Esc, not an extended key's scan code 27
   bool TakeBreak();
   std::optional<platform::PointerEvent> TakePointerEvent();

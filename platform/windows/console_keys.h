@@ -17,10 +17,10 @@ inline constexpr uint32_t kRightAltPressed = 0x0001, kLeftAltPressed = 0x0002,
 // Virtual-key codes of the keys the table knows by code.
 namespace vk {
 inline constexpr uint16_t kCancel = 0x03;  // Ctrl-Break
-inline constexpr uint16_t kBack = 0x08, kTab = 0x09, kReturn = 0x0D, kMenu = 0x12,
-                          kEscape = 0x1B, kPrior = 0x21, kNext = 0x22, kEnd = 0x23,
-                          kHome = 0x24, kLeft = 0x25, kUp = 0x26, kRight = 0x27, kDown = 0x28,
-                          kInsert = 0x2D, kDelete = 0x2E, kF1 = 0x70, kF12 = 0x7B;
+inline constexpr uint16_t kBack = 0x08, kTab = 0x09, kReturn = 0x0D, kMenu = 0x12, kEscape = 0x1B,
+                          kPrior = 0x21, kNext = 0x22, kEnd = 0x23, kHome = 0x24, kLeft = 0x25,
+                          kUp = 0x26, kRight = 0x27, kDown = 0x28, kInsert = 0x2D, kDelete = 0x2E,
+                          kF1 = 0x70, kF12 = 0x7B;
 inline constexpr uint16_t kDigit0 = 0x30, kLetterA = 0x41, kLetterZ = 0x5A;
 }  // namespace vk
 

@@ -29,7 +29,8 @@ bool MouseEventsWanted() {
 }
 
 platform::ScreenSize WindowOf(const CONSOLE_SCREEN_BUFFER_INFO& info) {
-  return {info.srWindow.Bottom - info.srWindow.Top + 1, info.srWindow.Right - info.srWindow.Left + 1};
+  return {info.srWindow.Bottom - info.srWindow.Top + 1,
+          info.srWindow.Right - info.srWindow.Left + 1};
 }
 
 void WriteToConsole(HANDLE console, const std::u16string& text) {
@@ -69,9 +70,9 @@ void ConsoleMachine::Finish() {
 
 void ConsoleMachine::EnsureScreen() {
   if (screen_ != INVALID_HANDLE_VALUE) return;
-  screen_ = CreateConsoleScreenBuffer(GENERIC_READ | GENERIC_WRITE,
-                                      FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                      CONSOLE_TEXTMODE_BUFFER, nullptr);
+  screen_ =
+      CreateConsoleScreenBuffer(GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                nullptr, CONSOLE_TEXTMODE_BUFFER, nullptr);
   if (screen_ == INVALID_HANDLE_VALUE) throw platform::ProgramExit{1};
   GetConsoleMode(input_handle_, &saved_input_mode_);
   ArmConsoleRestore(input_handle_, saved_input_mode_, output_handle_);
@@ -100,8 +101,8 @@ platform::ScreenSize ConsoleMachine::FollowWindow() {
     const SMALL_RECT at_top{0, 0, static_cast<SHORT>(window.columns - 1),
                             static_cast<SHORT>(window.rows - 1)};
     SetConsoleWindowInfo(screen_, TRUE, &at_top);
-    SetConsoleScreenBufferSize(screen_, {static_cast<SHORT>(window.columns),
-                                         static_cast<SHORT>(window.rows)});
+    SetConsoleScreenBufferSize(
+        screen_, {static_cast<SHORT>(window.columns), static_cast<SHORT>(window.rows)});
   }
   return window;
 }
@@ -125,10 +126,11 @@ void ConsoleMachine::Present() {
                       &area);
   const platform::PageCursor cursor = CursorOnPage();
   const platform::DisplaySwitches& switches = Switches();
-  const int lines = std::clamp(switches.cursor_end - switches.cursor_start + 1, 1, kCursorCellLines);
-  const CONSOLE_CURSOR_INFO shape{static_cast<DWORD>(lines * 100 / kCursorCellLines),
-                                  cursor.visible && platform::HoldsPage(window) &&
-                                      cursor.row <= window.rows};
+  const int lines =
+      std::clamp(switches.cursor_end - switches.cursor_start + 1, 1, kCursorCellLines);
+  const CONSOLE_CURSOR_INFO shape{
+      static_cast<DWORD>(lines * 100 / kCursorCellLines),
+      cursor.visible && platform::HoldsPage(window) && cursor.row <= window.rows};
   SetConsoleCursorInfo(screen_, &shape);
   SetConsoleCursorPosition(screen_, {static_cast<SHORT>(cursor.column - 1),
                                      static_cast<SHORT>(std::min(cursor.row, window.rows) - 1)});

@@ -110,10 +110,9 @@ bool ConsolePrinter::Write(const uint8_t* bytes, std::size_t count) {
   while (count > 0) {
     const DWORD chunk = count > 65536 ? 65536 : static_cast<DWORD>(count);
     DWORD written = 0;
-    const BOOL done =
-        printer_ != nullptr
-            ? WritePrinter(printer_, const_cast<uint8_t*>(bytes), chunk, &written)
-            : WriteFile(file_, bytes, chunk, &written, nullptr);
+    const BOOL done = printer_ != nullptr
+                          ? WritePrinter(printer_, const_cast<uint8_t*>(bytes), chunk, &written)
+                          : WriteFile(file_, bytes, chunk, &written, nullptr);
     if (!done || written == 0) return false;
     bytes += written;
     count -= written;

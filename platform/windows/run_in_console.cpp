@@ -60,8 +60,9 @@ int RunInConsole(const std::vector<std::string>& args,
   const std::string name = platform::ProgramName(args.empty() ? nullptr : args[0].c_str());
   const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
   // The keys come from the console even when the standard input is a pipe or a file.
-  HANDLE input = CreateFileW(L"CONIN$", GENERIC_READ | GENERIC_WRITE,
-                             FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+  HANDLE input =
+      CreateFileW(L"CONIN$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                  nullptr, OPEN_EXISTING, 0, nullptr);
   CONSOLE_SCREEN_BUFFER_INFO info;
   if (input == INVALID_HANDLE_VALUE || !GetConsoleScreenBufferInfo(output, &info)) {
     std::fprintf(stderr, "%s needs a console to read keys from\n", name.c_str());

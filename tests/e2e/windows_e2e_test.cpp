@@ -31,8 +31,7 @@ CapturedRunOptions WineCapture() {
 TEST(WindowsE2e, KeyScriptShowsTheNativeScreens) {
   SessionOptions native;
   native.program = NOLVEX_BINARY;
-  const ScriptRun expected =
-      RunKeyScript(native, kCommonScriptFirst, CommonKeyScript(), true);
+  const ScriptRun expected = RunKeyScript(native, kCommonScriptFirst, CommonKeyScript(), true);
   ASSERT_EQ(expected.screens.size(), CommonKeyScript().size() + 1);
   const ScriptRun run =
       RunKeyScript(UnderWine(kViewer), kCommonScriptFirst, CommonKeyScript(), true);
