@@ -311,8 +311,8 @@ TEST(TerminalE2e, EscWhileTooSmallAtStartQuitsWithTheTerminalAsFound) {
 }
 
 TEST(TerminalE2e, TerminalThatCannotShowAPageIsRefused) {
+  // A terminal that is known but cannot place its cursor gets the line mode instead.
   const std::pair<std::string, std::string> refusals[] = {
-      {"dumb", "TERM=\"dumb\" cannot place its cursor"},
       {"no-such-terminal", "TERM=\"no-such-terminal\" is not in the terminal database"},
       {"", "TERM is not set, so its kind is not known"}};
   for (const auto& [term, why] : refusals) {
@@ -321,7 +321,8 @@ TEST(TerminalE2e, TerminalThatCannotShowAPageIsRefused) {
     PtySession session(options);
     EXPECT_EQ(session.WaitForExit(), 1) << term;
     const std::string& raw = session.RawOutput();
-    EXPECT_EQ(raw, "nolvex cannot drive this terminal: " + why + "\r\n");
+    EXPECT_EQ(raw, "nolvex cannot drive this terminal: " + why +
+                       " (NOLVEX_LINES=1 shows the document as lines)\r\n");
     EXPECT_EQ(raw.find('\x1b'), std::string::npos);
     EXPECT_TRUE(SameModes(session.ModesBefore(), session.ModesNow()));
   }
