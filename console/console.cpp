@@ -29,18 +29,18 @@ void CheckBreak(Console& console) {
 }
 
 void BlankRow(Console& console, int row) {
-  for (int column = console.window.left; column <= console.window.right; ++column) {
-    CellAt(console, column, row) = {' ', console.CurrentAttr};
-  }
+  platform::Cell* cells = &CellAt(console, console.window.left, row);
+  std::fill_n(cells, console.window.right - console.window.left + 1,
+              platform::Cell{' ', console.CurrentAttr});
 }
 
 // Moves the window's rows from first_row to the bottom up by one; the bottom row is blanked.
+// A row's part in the window at a time.
 void ScrollUpFrom(Console& console, int first_row) {
-  for (int row = first_row; row < console.window.bottom; ++row) {
-    for (int column = console.window.left; column <= console.window.right; ++column) {
-      CellAt(console, column, row) = CellAt(console, column, row + 1);
-    }
-  }
+  const int width = console.window.right - console.window.left + 1;
+  platform::Cell* start = &CellAt(console, console.window.left, first_row);
+  for (int row = first_row; row < console.window.bottom; ++row, start += platform::kPageColumns)
+    std::copy_n(start + platform::kPageColumns, width, start);
   BlankRow(console, console.window.bottom);
 }
 
@@ -111,11 +111,11 @@ void SetConsoleWindow(Console& console, int left, int top, int right, int bottom
 }
 
 void InsertConsoleLine(Console& console) {
-  for (int row = console.window.bottom; row > console.cursor_row; --row) {
-    for (int column = console.window.left; column <= console.window.right; ++column) {
-      CellAt(console, column, row) = CellAt(console, column, row - 1);
-    }
-  }
+  const int width = console.window.right - console.window.left + 1;
+  platform::Cell* start = &CellAt(console, console.window.left, console.window.bottom);
+  for (int row = console.window.bottom; row > console.cursor_row;
+       --row, start -= platform::kPageColumns)
+    std::copy_n(start - platform::kPageColumns, width, start);
   BlankRow(console, console.cursor_row);
 }
 

@@ -5,7 +5,8 @@
 #   scripts/fuzz.sh [-DOPTION...] [SECONDS] [TARGET...]
 #
 # Arguments that begin with -D are CMake options; TARGETs name some of the targets
-# (viewer_fuzz, key_decoder_fuzz, source_reader_fuzz, extract_fuzz, round_trip_fuzz), all
+# (viewer_fuzz, key_decoder_fuzz, source_reader_fuzz, extract_fuzz, round_trip_fuzz,
+# frame_composer_fuzz), all
 # of them without. What a run finds is kept in build-fuzz/corpus/TARGET and grows from run
 # to run; an input that fails a check or crashes is written to build-fuzz/findings/TARGET/
 # and the script ends with status 1 after the other targets have run. To replay one:
@@ -13,7 +14,8 @@
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$root/build-fuzz"
-all_targets=(viewer_fuzz key_decoder_fuzz source_reader_fuzz extract_fuzz round_trip_fuzz)
+all_targets=(viewer_fuzz key_decoder_fuzz source_reader_fuzz extract_fuzz round_trip_fuzz
+  frame_composer_fuzz)
 
 options=()
 seconds=20
@@ -56,7 +58,7 @@ for target in "${targets[@]}"; do
     grep -E '^stat::number_of_executed_units' "$log" | sed "s/^/  /"
   else
     echo "$target found a fault; its log is $log" >&2
-    grep -E -A12 '^==[0-9]+==ERROR|runtime error|^(key decoder|source reader|extract|round trip|viewer):' "$log" \
+    grep -E -A12 '^==[0-9]+==ERROR|runtime error|^(key decoder|source reader|extract|round trip|viewer|frame composer):' "$log" \
       | head -40 >&2 || true
     grep -E '^artifact_prefix|Test unit written to' "$log" >&2 || true
     failed+=("$target")

@@ -1,18 +1,21 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that are missing: with "program", only those that building
-# the program needs (scripts/run.sh); with "fuzz", those and clang with libFuzzer
-# (scripts/fuzz.sh); without, those of the whole build and every test.
+# the program needs (scripts/run.sh); with "fuzz", those and clang with libFuzzer and the
+# terminal emulator one target reads frames back by (scripts/fuzz.sh); without, those of the
+# whole build and every test.
 set -euo pipefail
 
 packages=(
   g++ cmake make pkg-config
   libncurses-dev
+  libcmark-gfm-dev libcmark-gfm-extensions-dev  # nolvex-embed reads Markdown with cmark-gfm
   ncurses-term foot-terminfo  # the descriptions of common terminals built into the viewer
 )
 case "${1:-}" in
   program) ;;
   fuzz)
     packages+=(clang libclang-rt-dev llvm)  # llvm: the symbolizer that names a crash's lines
+    packages+=(libvterm-dev)  # frame_composer_fuzz reads the frames back through it
     ;;
   *)
     packages+=(
@@ -26,6 +29,8 @@ case "${1:-}" in
       less  # scripts/bench.sh terminal runs beside it
       valgrind  # scripts/bench.sh terminal counts instructions with its callgrind
       clang-format  # scripts/check-format.sh, which .ci/run runs
+      emscripten nodejs  # the web viewer, nolvex.html (emscripten runs its tools with Node)
+      chromium fonts-dejavu-core  # the browser tests run the page in headless chromium
       # The viewer for 64-bit ARM Linux (static, with arm64 ncurses) and its emulator
       g++-aarch64-linux-gnu libncurses-dev:arm64 qemu-user-static
     )

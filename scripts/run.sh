@@ -13,9 +13,11 @@ fail() {
   exit 1
 }
 "$root/scripts/install-deps.sh" program >>"$log" || fail "installing the packages"
-# A build/ made by scripts/build.sh keeps its tests; a new one gets only the program.
+# A build/ made by scripts/build.sh keeps its tests and the web viewer; a new one gets only
+# the program.
 if [ ! -f "$build/CMakeCache.txt" ]; then
-  cmake -S "$root" -B "$build" -DBUILD_TESTING=OFF >>"$log" 2>&1 || fail "configuring the build"
+  cmake -S "$root" -B "$build" -DBUILD_TESTING=OFF -DNOLVEX_WEB=OFF >>"$log" 2>&1 ||
+    fail "configuring the build"
 fi
 cmake --build "$build" --target nolvex -j "$(nproc)" >>"$log" 2>&1 || fail "building the program"
 exec "$build/nolvex" "$@"

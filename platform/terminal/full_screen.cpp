@@ -129,9 +129,13 @@ void GiveTerminalBack(FullScreen& full_screen, Leaving leaving) {
   tcsetattr(STDIN_FILENO, TCSADRAIN, &full_screen.saved_termios);
 }
 
+// A way out taken while a frame is being written (a signal while the write was blocked) cuts
+// the frame short inside the synchronized update, which is ended first: the terminal would
+// show nothing more until its own timeout, or ever.
 std::string LeaveSequence(const FullScreen& full_screen) {
   const TerminalCodes& codes = full_screen.codes;
-  std::string text = PointerModes(full_screen, false);
+  std::string text(full_screen.synchronized_update ? kEndSynchronizedUpdate : "");
+  text += PointerModes(full_screen, false);
   if (full_screen.key_disambiguation) text += kPopKeyboardFlags;
   if (!codes.csr.empty() && full_screen.shown.rows > 0)
     text += Expand(codes.csr, 0, full_screen.shown.rows - 1);
@@ -140,37 +144,10 @@ std::string LeaveSequence(const FullScreen& full_screen) {
   return text + codes.rmcup;
 }
 
-ScreenCell CellFor(const FullScreen& full_screen, platform::Cell cell, bool blinking) {
-  const CellStyle style = StyleForAttribute(cell.attribute, blinking, full_screen.depth);
-  ScreenCell drawn = style.invisible ? ScreenCell{} : full_screen.glyphs[cell.character];
-  Rendition& rendition = drawn.rendition;
-  if (style.bold) rendition.flags |= kBold;
-  if (style.blink) rendition.flags |= kBlink;
-  if (style.underline) rendition.flags |= kUnderline;
-  if (style.reverse) rendition.flags |= kReverse;
-  if (full_screen.depth != ColourDepth::kMonochrome) {
-    int foreground = style.foreground;
-    if (style.invisible) foreground = style.background == 0 ? 7 : 0;
-    rendition.foreground = static_cast<int16_t>(AnsiColour(static_cast<uint8_t>(foreground)));
-    rendition.background = static_cast<int16_t>(AnsiColour(style.background));
-  }
-  return drawn;
-}
-
-// The page from the terminal's top left. Where the terminal has fewer rows than the page,
-// its last row shows the page's last row, and a cursor on a row out of view is hidden.
-void WantPage(FullScreen& full_screen, const platform::Cell* page, int rows, bool blinking,
-              CursorState& cursor) {
-  const int columns = full_screen.size.columns;
+// Where the terminal has fewer rows than the page, its last row shows the page's last row,
+// and a cursor on a row out of view is hidden.
+void PlaceCursor(const FullScreen& full_screen, int rows, CursorState& cursor) {
   const int shown_rows = std::min(rows, full_screen.size.rows);
-  for (int y = 0; y < shown_rows; ++y) {
-    const int page_row = y == shown_rows - 1 ? rows - 1 : y;
-    ScreenCell* row =
-        full_screen.wanted.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(columns);
-    for (int x = 0; x < platform::kPageColumns; ++x) {
-      row[x] = CellFor(full_screen, page[page_row * platform::kPageColumns + x], blinking);
-    }
-  }
   if (cursor.row == rows) cursor.row = shown_rows;
   if (cursor.row > shown_rows) cursor.visible = false;
   cursor.row = std::clamp(cursor.row, 1, shown_rows);
@@ -180,7 +157,7 @@ void WantPage(FullScreen& full_screen, const platform::Cell* page, int rows, boo
 // One line in the terminal's own colours from the top row. On a terminal narrower than the
 // line its words go on to the rows below (a word wider than a row is cut), so the size it
 // names is not cut off; a terminal too short for all of them shows the first.
-void WantSizeNotice(FullScreen& full_screen) {
+void WantSizeNotice(FullScreen& full_screen, ScreenCell* wanted) {
   char notice[96];
   const int length =
       std::snprintf(notice, sizeof notice, "Nolvex needs at least %dx%d; this terminal is %dx%d",
@@ -197,8 +174,7 @@ void WantSizeNotice(FullScreen& full_screen) {
     } else if (column > 0) {
       ++column;  // the blank between two words
     }
-    ScreenCell* cells = full_screen.wanted.data() +
-                        static_cast<std::size_t>(row) * static_cast<std::size_t>(columns);
+    ScreenCell* cells = wanted + static_cast<std::size_t>(row) * static_cast<std::size_t>(columns);
     for (int at = word; at < word_end && column < columns; ++at)
       cells[column++].glyph = static_cast<unsigned char>(notice[at]);
     word = word_end + 1;
@@ -238,18 +214,31 @@ void PresentPage(FullScreen& full_screen, const platform::Cell* page, int rows, 
     redraw_all = true;
   }
   if (redraw_all) ForgetShownScreen(shown, shown.rows, shown.columns);
-  std::fill(full_screen.wanted.begin(), full_screen.wanted.end(), ScreenCell{});
-  if (platform::HoldsPage(full_screen.size)) {
-    WantPage(full_screen, page, rows, blinking, cursor);
-  } else {
-    WantSizeNotice(full_screen);
-    cursor.visible = false;
+  const bool notice = !platform::HoldsPage(full_screen.size);
+  // The notice depends on the size alone: once it is shown, a key changes nothing of it, and
+  // the millions of cells of a huge terminal are not gone through again.
+  if (notice && full_screen.notice_shown && !redraw_all) {
+    WriteOut(full_screen);
+    return;
   }
-  full_screen.shown_cursor = cursor;
+  full_screen.notice_shown = notice;
   std::string& output = full_screen.output;
   const std::size_t frame_start = output.size();
-  ComposeFrame(shown, full_screen.codes, full_screen.utf8, full_screen.wanted.data(),
-               FrameCursor{cursor.row - 1, cursor.column - 1, cursor.visible}, output);
+  if (!notice) {
+    const WantedScreen wanted = MakeWantedPage(full_screen.wanted, full_screen.glyphs,
+                                               full_screen.depth, page, rows, blinking);
+    PlaceCursor(full_screen, rows, cursor);
+    full_screen.shown_cursor = cursor;
+    ComposeFrame(shown, full_screen.codes, full_screen.utf8, wanted,
+                 FrameCursor{cursor.row - 1, cursor.column - 1, cursor.visible}, output);
+  } else {
+    ScreenCell* wanted = ScribbleOn(full_screen.wanted);
+    WantSizeNotice(full_screen, wanted);
+    cursor.visible = false;
+    full_screen.shown_cursor = cursor;
+    ComposeFrame(shown, full_screen.codes, full_screen.utf8, wanted,
+                 FrameCursor{cursor.row - 1, cursor.column - 1, cursor.visible}, output);
+  }
   if (full_screen.synchronized_update && output.size() > frame_start) {
     output.insert(frame_start, kBeginSynchronizedUpdate);
     output += kEndSynchronizedUpdate;
@@ -269,7 +258,8 @@ bool ResizeFullScreen(FullScreen& full_screen, platform::ScreenSize size) {
     return false;
   }
   try {
-    std::vector<ScreenCell> wanted(static_cast<std::size_t>(cells));
+    WantedPage wanted;
+    ResizeWantedPage(wanted, size.rows, size.columns);
     ShownScreen shown;
     ForgetShownScreen(shown, size.rows, size.columns);
     full_screen.wanted = std::move(wanted);
@@ -278,6 +268,7 @@ bool ResizeFullScreen(FullScreen& full_screen, platform::ScreenSize size) {
     return false;
   }
   full_screen.size = size;
+  full_screen.notice_shown = false;
   full_screen.leave_sequence = LeaveSequence(full_screen);
   return true;
 }
@@ -296,17 +287,21 @@ void LeaveFullScreen(FullScreen& full_screen, bool interrupted) {
   full_screen.suspended = false;
 }
 
-void UseSynchronizedUpdate(FullScreen& full_screen) { full_screen.synchronized_update = true; }
+void UseSynchronizedUpdate(FullScreen& full_screen) {
+  full_screen.synchronized_update = true;
+  full_screen.leave_sequence = LeaveSequence(full_screen);
+}
 
 void UseKeyDisambiguation(FullScreen& full_screen) {
   if (full_screen.key_disambiguation) return;
   full_screen.key_disambiguation = true;
   full_screen.leave_sequence = LeaveSequence(full_screen);
   if (!full_screen.entered || full_screen.suspended)
-    return;  // pushed when the terminal is taken again
-  full_screen.output += kPushKeyDisambiguation;
-  WriteOut(full_screen);
+    return;                                      // pushed when the terminal is taken again
+  full_screen.output += kPushKeyDisambiguation;  // written by WritePendingOutput
 }
+
+void WritePendingOutput(FullScreen& full_screen) { WriteOut(full_screen); }
 
 void RingBell(FullScreen& full_screen) {
   if (!full_screen.entered || full_screen.suspended) return;

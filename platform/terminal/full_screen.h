@@ -28,6 +28,7 @@
 #include "platform/terminal/cell_style.h"
 #include "platform/terminal/frame_composer.h"
 #include "platform/terminal/terminal_codes.h"
+#include "platform/terminal/wanted_page.h"
 
 namespace terminal {
 
@@ -50,10 +51,11 @@ struct FullScreen {
   TerminalCodes codes;
   ShownScreen shown;
   std::array<ScreenCell, 256> glyphs{};  // each byte's glyph (rendition flags only)
-  std::vector<ScreenCell> wanted;        // the frame being made
+  WantedPage wanted;                     // the page as the terminal's rows
   std::string output;                    // bytes not yet written
   platform::ScreenSize size;             // the terminal's size, as the frames are made
   bool pointer_reports = true;           // ask for mouse reports (else alternate scroll)
+  bool notice_shown = false;             // the terminal shows the size notice for its size
 };
 
 // Enters full-screen mode on the terminal at standard input and output; false when it
@@ -75,10 +77,14 @@ void SuspendFullScreen(FullScreen& full_screen);
 void LeaveFullScreen(FullScreen& full_screen, bool interrupted = false);
 void RingBell(FullScreen& full_screen);
 
-// The terminal's answers: frames go out wrapped in the synchronized update from now on; the
-// keyboard protocol's disambiguation is pushed now and at every resume, popped at every way
-// out (leave_sequence too).
+// The terminal's answers: frames go out wrapped in the synchronized update from now on (and
+// leave_sequence ends it); the keyboard protocol's disambiguation is pushed now and at every
+// resume, popped at every way out (leave_sequence too).
 void UseSynchronizedUpdate(FullScreen& full_screen);
 void UseKeyDisambiguation(FullScreen& full_screen);
+// Writes what UseKeyDisambiguation left to send: after the crash restore has been armed with
+// the new leave_sequence, so that no way out finds the level pushed and the restore without
+// its pop.
+void WritePendingOutput(FullScreen& full_screen);
 
 }  // namespace terminal

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "platform/program_name.h"
+#include "platform/terminal/builtin_terminfo.h"
 #include "platform/terminal/terminal_machine.h"
 #include "platform/terminal/terminal_probe.h"
 #include "platform/terminal/user_locale.h"
@@ -74,16 +75,16 @@ int RunOnTerminal(int argc, char** argv, const std::function<void(platform::Mach
   const bool lines_only = WantsLineMode(kind);
   if (!lines_only && !kind.known && PrintableTerm().empty()) {
     std::fprintf(stderr,
-                 "%s cannot drive this terminal: TERM is not set, so its kind is not known "
-                 "(NOLVEX_LINES=1 shows the document as lines)\n",
+                 "%s cannot drive this terminal: TERM is not set, so its kind is not known\n",
                  name.c_str());
     return 1;
   }
   if (!lines_only && !kind.known) {
+    const std::string term = PrintableTerm();
     std::fprintf(stderr,
-                 "%s cannot drive this terminal: TERM=\"%s\" is not in the terminal database "
-                 "(NOLVEX_LINES=1 shows the document as lines)\n",
-                 name.c_str(), PrintableTerm().c_str());
+                 "%s cannot drive this terminal: TERM=\"%s\" is neither in the terminal "
+                 "database nor built in; TERM=%s may do\n",
+                 name.c_str(), term.c_str(), std::string(SuggestedTerm(term)).c_str());
     return 1;
   }
   int code = 0;

@@ -160,11 +160,14 @@ void TerminalMachine::TakeKey(Key key) {
       Suspend();
       return;
     case KeyKind::kModeReport:
-      if (key.code != 0) UseSynchronizedUpdate(full_screen_);
+      if (key.code == 0) return;
+      UseSynchronizedUpdate(full_screen_);
+      if (entered_ && !full_screen_.suspended) ArmRestore();
       return;
     case KeyKind::kKeyboardFlags:
       UseKeyDisambiguation(full_screen_);
       if (entered_ && !full_screen_.suspended) ArmRestore();
+      WritePendingOutput(full_screen_);
       return;
     case KeyKind::kPointer:
       QueuePointer(key.pointer);

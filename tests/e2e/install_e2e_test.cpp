@@ -29,6 +29,9 @@ const std::set<std::string> kInstalledFiles = {"bin/nolvex",
 #if NOLVEX_CROSS_VIEWERS
                                                "lib/nolvex/nolvex-linux-aarch64",
 #endif
+#if NOLVEX_WEB_VIEWER
+                                               "lib/nolvex/nolvex.html",
+#endif
                                                "share/man/man1/nolvex.1",
                                                "share/man/man1/nolvex-embed.1",
                                                "share/doc/nolvex/README.md",

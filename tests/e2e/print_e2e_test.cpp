@@ -7,8 +7,11 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -91,7 +94,7 @@ struct LongDocument {
       bytes += lines[line] + "\r\n";
     }
     const std::size_t last_page = lines.size() % per_page == 0 ? per_page : lines.size() % per_page;
-    return bytes + LineEnds(60 - static_cast<int>(last_page));
+    return bytes + LineEnds(page_length - 6 - static_cast<int>(last_page));
   }
   std::string raw = "fLong document\r";
   std::vector<std::string> lines;
@@ -110,11 +113,12 @@ class StuckFifo {
     if (fd_ >= 0) close(fd_);
   }
   bool ok() const { return fd_ >= 0; }
-  // Everything that is in it now.
-  std::string Drain() {
+  // Everything that is in it now, or at most `most` bytes of it.
+  std::string Drain(std::size_t most = SIZE_MAX) {
     std::string bytes;
     char buffer[4096];
-    for (ssize_t n; (n = read(fd_, buffer, sizeof buffer)) > 0;)
+    for (ssize_t n; bytes.size() < most &&
+                    (n = read(fd_, buffer, std::min(sizeof buffer, most - bytes.size()))) > 0;)
       bytes.append(buffer, static_cast<std::size_t>(n));
     return bytes;
   }
@@ -122,6 +126,13 @@ class StuckFifo {
  private:
   int fd_ = -1;
 };
+
+// The program sleeps in poll(): in a print job, only while its output takes nothing more.
+bool WaitsInPoll(pid_t pid) {
+  const std::string call = ReadFile("/proc/" + std::to_string(pid) + "/syscall").value_or("");
+  const std::string number = call.substr(0, call.find(' '));
+  return number == std::to_string(SYS_poll) || number == std::to_string(SYS_ppoll);
+}
 
 // The processes the program has started and not yet reaped (zombies included).
 std::string Children(pid_t pid) {
@@ -363,6 +374,34 @@ TEST_F(PrintE2e, EscCancelsAJobWhoseOutputIsStuck) {
     EXPECT_LT(delivered.size(), whole.size());
     EXPECT_EQ(delivered, whole.substr(0, delivered.size()));
   }
+}
+
+// Alt-] while the output is stuck: its scan code is the code of Esc, but it is no Esc, so the
+// job goes on to its last byte once the output takes bytes again. The output is let go a
+// little at a time, so that the job waits again and again with the key there.
+TEST_F(PrintE2e, AltRightBracketDoesNotCancelAStuckJob) {
+  const LongDocument document;
+  DocumentCopy copy(document.raw);
+  ASSERT_TRUE(copy.ok());
+  const fs::path fifo_path = dir_ / "fifo";
+  StuckFifo fifo(fifo_path);
+  ASSERT_TRUE(fifo.ok());
+  SessionOptions options = Viewer(fifo_path.string());
+  options.program = copy.program();
+  PtySession session(options);
+  ASSERT_NO_FATAL_FAILURE(PrintWholeDocument(session, "N"));
+  ASSERT_TRUE(session.WaitForText("PRINTING (press Esc"));
+  ASSERT_TRUE(session.WaitUntil([&] { return WaitsInPoll(session.Pid()); }));
+  session.Send("\x1b]");  // Alt-], as xterm sends it
+  std::string delivered;
+  while (!KeyLoopRow(session, "  23")) {
+    ASSERT_TRUE(session.WaitUntil(
+        [&] { return WaitsInPoll(session.Pid()) || KeyLoopRow(session, "  23"); }));
+    delivered += fifo.Drain(2048);
+  }
+  delivered += fifo.Drain();
+  EXPECT_EQ(delivered, document.PrinterStream(66));
+  QuitNormally(session);
 }
 
 // A spooler that goes on after its input ended (here: until the test lets it go) holds up

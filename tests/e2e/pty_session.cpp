@@ -9,15 +9,18 @@
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 #include <vterm.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
+#include <string>
 
 #include "platform/utf8.h"
 
@@ -266,6 +269,39 @@ void PtySession::Settle(int quiet_ms, int deadline_ms) {
   const long deadline = NowMs() + deadline_ms;
   while (Pump(quiet_ms) && NowMs() < deadline) {
   }
+}
+
+int PtySession::UntakenInput() const {
+  int count = 0;
+  return ioctl(slave_, FIONREAD, &count) == 0 ? count : 0;
+}
+
+void PtySession::HoldOutput(bool held) { tcflow(slave_, held ? TCOOFF : TCOON); }
+
+// Waiting: blocked in poll (the system call the kernel names first in /proc/PID/syscall),
+// with nothing left in the terminal's input queue. Seen a few times running, so that a
+// program woken a moment ago (by a signal, say) is not taken as waiting still.
+bool PtySession::WaitUntilIdle(int deadline_ms) {
+  constexpr int kChecks = 3;
+  const long deadline = NowMs() + deadline_ms;
+  int idle_checks = 0;
+  while (idle_checks < kChecks) {
+    if (NowMs() > deadline || exit_code_) return false;
+    if (Pump(10)) {
+      idle_checks = 0;
+      continue;
+    }
+    std::string call;
+    if (FILE* file = std::fopen(("/proc/" + std::to_string(pid_) + "/syscall").c_str(), "r")) {
+      char number[16] = {};
+      if (std::fscanf(file, "%15s", number) == 1) call = number;
+      std::fclose(file);
+    }
+    const bool in_poll = call == std::to_string(SYS_poll) || call == std::to_string(SYS_ppoll);
+    const bool waiting = UntakenInput() == 0 && in_poll;
+    idle_checks = waiting ? idle_checks + 1 : 0;
+  }
+  return true;
 }
 
 std::string PtySession::RowText(int row) const {

@@ -82,6 +82,10 @@ class PtySession {
   void Drain(int milliseconds);
   // Reads until the program has sent nothing for quiet_ms: a frame that began is complete.
   void Settle(int quiet_ms = 100, int deadline_ms = kDeadlineMs);
+  // Reads until the program waits for input with every byte sent taken and all its output
+  // read: what was sent has been acted on, however long that took. Only for a program that
+  // is the session's own child (no job_control).
+  bool WaitUntilIdle(int deadline_ms = kDeadlineMs);
 
   bool ScreenContains(std::string_view text) const;
   std::string RowText(int row) const;  // UTF-8, trailing blanks kept
@@ -95,6 +99,11 @@ class PtySession {
   int Bells() const { return observed_.bells; }
   bool MouseReported() const { return observed_.mouse != 0; }
   pid_t Pid() const { return pid_; }
+  // Bytes sent here that the program has not read yet.
+  int UntakenInput() const;
+  // Holds the program's output (its writes block, as at a terminal stopped by XOFF), or lets
+  // it go on.
+  void HoldOutput(bool held);
 
   // The pty's modes before the program started, and now.
   const termios& ModesBefore() const { return modes_before_; }

@@ -209,10 +209,13 @@ TEST(ResizeE2e, HugeScreensStillAnswerKeys) {
   Program program;
   PtySession& session = program.session;
   for (auto [rows, columns] : {std::pair{10000, 200}, std::pair{32767, 64}}) {
+    const std::size_t before = session.RawOutput().size();
     session.ResizePtyOnly(rows, columns);
-    session.Drain(200);
+    // The frame for the new size, however long it takes to draw, then the key.
+    ASSERT_TRUE(session.WaitUntil([&] { return session.RawOutput().size() > before; }));
+    ASSERT_TRUE(session.WaitUntilIdle()) << rows;
     session.Send("5");  // the pick to line 100 on the page of 10000 rows; the notice ignores it
-    session.Drain(200);
+    ASSERT_TRUE(session.WaitUntilIdle()) << rows;
   }
   session.Resize(25, 80);
   ASSERT_TRUE(session.WaitUntil([&] { return RowHas(session, 25, "Esc: quit"); }));

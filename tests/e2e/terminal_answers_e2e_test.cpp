@@ -1,13 +1,20 @@
 // The built program and a terminal that answers its start-up questions: frames wrapped in the
-// synchronized update only where the terminal has it, the kitty keyboard protocol pushed only
+// synchronized update only where the terminal has it, and the update ended even by a way out
+// taken in the middle of a frame; the kitty keyboard protocol pushed only
 // where the terminal speaks it and popped again on every way out, Esc, Ctrl-C and Ctrl-Z in
 // that protocol's form.
 #include <signal.h>
+#include <sys/syscall.h>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <fstream>
 #include <string>
 #include <string_view>
+#include <thread>
+#include <utility>
+#include <vector>
 
 #include "tests/e2e/pty_session.h"
 
@@ -38,6 +45,52 @@ void WaitForFirstFrame(PtySession& session) {
   ASSERT_TRUE(
       session.WaitUntil([&] { return session.AltScreen() && session.ScreenContains("Esc"); }));
   session.Settle();
+}
+
+// The system call the program is blocked in, as the kernel names it: its number, then its
+// arguments; "running" while it runs.
+std::vector<std::string> BlockedIn(const PtySession& session) {
+  std::ifstream file("/proc/" + std::to_string(session.Pid()) + "/syscall");
+  std::vector<std::string> call;
+  for (std::string word; file >> word;) call.push_back(word);
+  return call;
+}
+
+// The signal is no longer pending for the program: its handler has taken it.
+bool WaitUntilTaken(const PtySession& session, int signal_number) {
+  const unsigned long bit = 1UL << (signal_number - 1);
+  for (int look = 0; look < 1000; ++look) {
+    std::ifstream status("/proc/" + std::to_string(session.Pid()) + "/status");
+    unsigned long pending = 0;
+    for (std::string line; std::getline(status, line);) {
+      if (line.rfind("SigPnd:", 0) == 0 || line.rfind("ShdPnd:", 0) == 0)
+        pending |= std::stoul(line.substr(7), nullptr, 16);
+    }
+    if ((pending & bit) == 0) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return false;
+}
+
+// Pages back and forth, none of the frames read here, until the program blocks writing one:
+// in write() itself, or in the poll() on the output alone, for a good many looks in a row.
+// False when it never does.
+bool BlockWhileWritingAFrame(PtySession& session) {
+  const std::string write_call = std::to_string(SYS_write), poll_call = std::to_string(SYS_poll);
+  int blocked_looks = 0;
+  for (int key = 0; key < 200; ++key) {
+    session.Send(key % 2 == 0 ? kKeyPgDn : kKeyPgUp);
+    for (int look = 0; look < 200; ++look) {
+      const std::vector<std::string> call = BlockedIn(session);
+      const bool polls = call.size() > 2 && call[0] == poll_call;
+      const bool writing = (!call.empty() && call[0] == write_call) || (polls && call[2] == "0x1");
+      blocked_looks = writing ? blocked_looks + 1 : 0;
+      if (blocked_looks == 10) return true;
+      if (polls && !writing && session.UntakenInput() == 0) break;  // waits for the next key
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  }
+  return false;
 }
 
 void ExpectTerminalAsFound(const PtySession& session) {
@@ -77,6 +130,37 @@ TEST(TerminalAnswersE2e, FramesAreWrappedOnceTheTerminalHasTheMode) {
   session.Send(kKeyEsc);
   EXPECT_EQ(session.WaitForExit(), 0);
   ExpectTerminalAsFound(session);
+}
+
+// A second request to end while a frame's write is blocked (the terminal reads nothing) ends
+// the program from the signal handler, in the middle of that frame: the synchronized update
+// it began is ended with the rest of the terminal's state.
+TEST(TerminalAnswersE2e, ASecondRequestToEndMidFrameEndsTheSynchronizedUpdate) {
+  for (const auto& [first, second] : {std::pair{SIGHUP, SIGTERM}, std::pair{SIGTERM, SIGTERM}}) {
+    SessionOptions options = Viewer();
+    options.rows = 120;
+    options.columns = 100;
+    PtySession session(options);
+    WaitForFirstFrame(session);
+    session.Send("\x1b[?2026;2$y");
+    session.Send(kKeyDown);
+    ASSERT_TRUE(session.WaitUntil(
+        [&] { return session.RawOutput().find(kBeginFrame) != std::string::npos; }));
+    session.Settle();
+    ASSERT_TRUE(BlockWhileWritingAFrame(session));
+    // Held there, so that the first signal cannot let the frame go on to its end.
+    session.HoldOutput(true);
+    session.Signal(first);
+    ASSERT_TRUE(WaitUntilTaken(session, first));
+    session.Signal(second);
+    session.HoldOutput(false);
+    EXPECT_EQ(session.WaitForExit(), 128 + second);
+    const std::string& raw = session.RawOutput();
+    const std::size_t last_frame = raw.rfind(kBeginFrame);
+    ASSERT_NE(last_frame, std::string::npos);
+    EXPECT_NE(raw.find(kEndFrame, last_frame), std::string::npos) << first;
+    ExpectTerminalAsFound(session);
+  }
 }
 
 TEST(TerminalAnswersE2e, ProtocolEscEndsAtOnceAndPopsTheFlags) {

@@ -313,7 +313,12 @@ TEST(TerminalE2e, EscWhileTooSmallAtStartQuitsWithTheTerminalAsFound) {
 TEST(TerminalE2e, TerminalThatCannotShowAPageIsRefused) {
   // A terminal that is known but cannot place its cursor gets the line mode instead.
   const std::pair<std::string, std::string> refusals[] = {
-      {"no-such-terminal", "TERM=\"no-such-terminal\" is not in the terminal database"},
+      {"no-such-terminal",
+       "TERM=\"no-such-terminal\" is neither in the terminal database nor built in; "
+       "TERM=xterm-256color may do"},
+      {"tmux-direct-x",
+       "TERM=\"tmux-direct-x\" is neither in the terminal database nor built "
+       "in; TERM=tmux-256color may do"},
       {"", "TERM is not set, so its kind is not known"}};
   for (const auto& [term, why] : refusals) {
     SessionOptions options = Options(NOLVEX_BINARY);
@@ -321,8 +326,7 @@ TEST(TerminalE2e, TerminalThatCannotShowAPageIsRefused) {
     PtySession session(options);
     EXPECT_EQ(session.WaitForExit(), 1) << term;
     const std::string& raw = session.RawOutput();
-    EXPECT_EQ(raw, "nolvex cannot drive this terminal: " + why +
-                       " (NOLVEX_LINES=1 shows the document as lines)\r\n");
+    EXPECT_EQ(raw, "nolvex cannot drive this terminal: " + why + "\r\n");
     EXPECT_EQ(raw.find('\x1b'), std::string::npos);
     EXPECT_TRUE(SameModes(session.ModesBefore(), session.ModesNow()));
   }

@@ -5,13 +5,14 @@
 #include "platform/terminal/frame_composer.h"
 
 #include <gtest/gtest.h>
-#include <vterm.h>
 
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "platform/terminal/terminal_codes.h"
+#include "tests/support/cell_emulator.h"
 
 namespace terminal {
 namespace {
@@ -19,54 +20,7 @@ namespace {
 constexpr int kRows = 25;
 constexpr int kColumns = 80;
 
-class Emulator {
- public:
-  Emulator(int rows, int columns) : vterm_(vterm_new(rows, columns)) {
-    vterm_set_utf8(vterm_, 1);
-    screen_ = vterm_obtain_screen(vterm_);
-    vterm_screen_reset(screen_, 1);
-  }
-  ~Emulator() { vterm_free(vterm_); }
-  Emulator(const Emulator&) = delete;
-  Emulator& operator=(const Emulator&) = delete;
-
-  void Feed(const std::string& bytes) {
-    vterm_input_write(vterm_, bytes.data(), bytes.size());
-    vterm_screen_flush_damage(screen_);
-  }
-
-  // The cell as a ScreenCell, colours as the terminal's numbers (-1 default).
-  ScreenCell Cell(int row, int column) const {
-    VTermScreenCell cell{};
-    vterm_screen_get_cell(screen_, VTermPos{row, column}, &cell);
-    ScreenCell result;
-    result.glyph = cell.chars[0] == 0 ? U' ' : static_cast<char32_t>(cell.chars[0]);
-    result.rendition.foreground = Colour(cell.fg, true);
-    result.rendition.background = Colour(cell.bg, false);
-    if (cell.attrs.bold) result.rendition.flags |= kBold;
-    if (cell.attrs.blink) result.rendition.flags |= kBlink;
-    if (cell.attrs.underline) result.rendition.flags |= kUnderline;
-    if (cell.attrs.reverse) result.rendition.flags |= kReverse;
-    return result;
-  }
-
- private:
-  int16_t Colour(VTermColor colour, bool foreground) const {
-    if (foreground ? VTERM_COLOR_IS_DEFAULT_FG(&colour) : VTERM_COLOR_IS_DEFAULT_BG(&colour))
-      return -1;
-    if (VTERM_COLOR_IS_INDEXED(&colour)) return colour.indexed.idx;
-    for (uint8_t index = 0; index < 16; ++index) {
-      VTermColor candidate;
-      vterm_color_indexed(&candidate, index);
-      vterm_screen_convert_color_to_rgb(screen_, &candidate);
-      if (vterm_color_is_equal(&candidate, &colour)) return index;
-    }
-    return 999;
-  }
-
-  VTerm* vterm_;
-  VTermScreen* screen_;
-};
+using Emulator = CellEmulator;
 
 struct Terminal {
   const char* name;
@@ -129,56 +83,93 @@ void ExpectShows(const Emulator& emulator, const std::vector<ScreenCell>& page,
   }
 }
 
-TEST(FrameComposer, EmulatedTerminalShowsEveryFrame) {
-  for (const Terminal& terminal : kTerminals) {
-    TerminalCodes codes;
-    ASSERT_TRUE(ReadTerminalCodesFor(terminal.name, codes)) << terminal.name;
-    Emulator emulator(kRows, kColumns);
-    ShownScreen shown;
-    ForgetShownScreen(shown, kRows, kColumns);
-    PageMaker maker(terminal.colours, 15);
-    std::vector<ScreenCell> page(kRows * kColumns);
-    for (int row = 0; row < kRows; ++row) maker.TextRow(page, row);
-    for (int step = 0; step < 150; ++step) {
-      const std::string context = std::string(terminal.name) + " step " + std::to_string(step);
-      const int top = 1 + static_cast<int>(maker.Next(5)),
-                bottom = kRows - 2 - static_cast<int>(maker.Next(5));
-      const int rows = 1 + static_cast<int>(maker.Next(3));
-      auto row_at = [&](int row) { return page.begin() + row * kColumns; };
-      switch (maker.Next(5)) {
-        case 0:  // the text moves up, new rows come in at the bottom
-          std::copy(row_at(top + rows), row_at(bottom + 1), row_at(top));
-          for (int row = bottom + 1 - rows; row <= bottom; ++row) maker.TextRow(page, row);
-          break;
-        case 1:  // the text moves down
-          std::copy_backward(row_at(top), row_at(bottom + 1 - rows), row_at(bottom + 1));
-          for (int row = top; row < top + rows; ++row) maker.TextRow(page, row);
-          break;
-        case 2:  // scattered cells, the corners included
-          for (int i = 0; i < 30; ++i) page[maker.Next(kRows * kColumns)] = maker.RandomCell();
-          page.back() = maker.RandomCell();
-          page.front() = maker.RandomCell();
-          break;
-        case 3:  // every row new
-          for (int row = 0; row < kRows; ++row) maker.TextRow(page, row);
-          break;
-        default:  // a blank screen
-          std::fill(page.begin(), page.end(), ScreenCell{U' ', page.front().rendition});
+// Ids for the rows of a page, as a caller keeps them: the same cells, the same id, in this
+// frame and every one before it.
+class RowIds {
+ public:
+  const uint64_t* For(const std::vector<ScreenCell>& page) {
+    ids_.resize(kRows);
+    for (int row = 0; row < kRows; ++row) {
+      std::u32string key;
+      for (int column = 0; column < kColumns; ++column) {
+        const ScreenCell& cell = page[static_cast<std::size_t>(row * kColumns + column)];
+        key += cell.glyph;
+        key += static_cast<char32_t>((cell.rendition.foreground + 1) |
+                                     (cell.rendition.background + 1) << 8 |
+                                     cell.rendition.flags << 16);
       }
-      if (maker.Next(4) == 0) ForgetShownScreen(shown, kRows, kColumns);  // a resume: all unknown
-      std::string out;
-      ComposeFrame(shown, codes, true, page.data(),
-                   FrameCursor{static_cast<int>(maker.Next(kRows)),
-                               static_cast<int>(maker.Next(kColumns)), maker.Next(2) == 0},
-                   out);
-      emulator.Feed(out);
-      ExpectShows(emulator, page, context);
-      if (HasFatalFailure()) return;
+      auto [at, added] = known_.try_emplace(key, known_.size() + 1);
+      ids_[static_cast<std::size_t>(row)] = at->second;
     }
+    return ids_.data();
   }
+
+ private:
+  std::map<std::u32string, uint64_t> known_;
+  std::vector<uint64_t> ids_;
+};
+
+// Every frame shows, whether the rows come with ids (as the full screen gives them) or not.
+TEST(FrameComposer, EmulatedTerminalShowsEveryFrame) {
+  for (const bool with_ids : {false, true})
+    for (const Terminal& terminal : kTerminals) {
+      RowIds ids;
+      TerminalCodes codes;
+      ASSERT_TRUE(ReadTerminalCodesFor(terminal.name, codes)) << terminal.name;
+      Emulator emulator(kRows, kColumns);
+      ShownScreen shown;
+      ForgetShownScreen(shown, kRows, kColumns);
+      PageMaker maker(terminal.colours, 15);
+      std::vector<ScreenCell> page(kRows * kColumns);
+      for (int row = 0; row < kRows; ++row) maker.TextRow(page, row);
+      for (int step = 0; step < 150; ++step) {
+        const std::string context = std::string(terminal.name) + (with_ids ? " with ids" : "") +
+                                    " step " + std::to_string(step);
+        const int top = 1 + static_cast<int>(maker.Next(5)),
+                  bottom = kRows - 2 - static_cast<int>(maker.Next(5));
+        const int rows = 1 + static_cast<int>(maker.Next(3));
+        auto row_at = [&](int row) { return page.begin() + row * kColumns; };
+        switch (maker.Next(5)) {
+          case 0:  // the text moves up, new rows come in at the bottom
+            std::copy(row_at(top + rows), row_at(bottom + 1), row_at(top));
+            for (int row = bottom + 1 - rows; row <= bottom; ++row) maker.TextRow(page, row);
+            break;
+          case 1:  // the text moves down
+            std::copy_backward(row_at(top), row_at(bottom + 1 - rows), row_at(bottom + 1));
+            for (int row = top; row < top + rows; ++row) maker.TextRow(page, row);
+            break;
+          case 2:  // scattered cells, the corners included
+            for (int i = 0; i < 30; ++i) page[maker.Next(kRows * kColumns)] = maker.RandomCell();
+            page.back() = maker.RandomCell();
+            page.front() = maker.RandomCell();
+            break;
+          case 3:  // every row new
+            for (int row = 0; row < kRows; ++row) maker.TextRow(page, row);
+            break;
+          default:  // a blank screen
+            std::fill(page.begin(), page.end(), ScreenCell{U' ', page.front().rendition});
+        }
+        if (maker.Next(4) == 0) ForgetShownScreen(shown, kRows, kColumns);  // a resume: all unknown
+        std::string out;
+        const FrameCursor cursor{static_cast<int>(maker.Next(kRows)),
+                                 static_cast<int>(maker.Next(kColumns)), maker.Next(2) == 0};
+        if (with_ids) {
+          std::vector<const ScreenCell*> row_cells;
+          for (int row = 0; row < kRows; ++row) row_cells.push_back(page.data() + row * kColumns);
+          ComposeFrame(shown, codes, true, WantedScreen{row_cells.data(), ids.For(page)}, cursor,
+                       out);
+        } else {
+          ComposeFrame(shown, codes, true, page.data(), cursor, out);
+        }
+        emulator.Feed(out);
+        ExpectShows(emulator, page, context);
+        if (HasFatalFailure()) return;
+      }
+    }
 }
 
-class XtermFrames : public ::testing::Test {
+// With ids (as the full screen gives them) and without.
+class XtermFrames : public ::testing::TestWithParam<bool> {
  protected:
   void SetUp() override {
     ASSERT_TRUE(ReadTerminalCodesFor("xterm-256color", codes_));
@@ -200,7 +191,14 @@ class XtermFrames : public ::testing::Test {
 
   std::string Compose() {
     std::string out;
-    ComposeFrame(shown_, codes_, true, page_.data(), FrameCursor{0, 0, false}, out);
+    if (GetParam()) {
+      std::vector<const ScreenCell*> rows;
+      for (int row = 0; row < kRows; ++row) rows.push_back(page_.data() + row * kColumns);
+      ComposeFrame(shown_, codes_, true, WantedScreen{rows.data(), ids_.For(page_)},
+                   FrameCursor{0, 0, false}, out);
+    } else {
+      ComposeFrame(shown_, codes_, true, page_.data(), FrameCursor{0, 0, false}, out);
+    }
     emulator_.Feed(out);
     return out;
   }
@@ -221,15 +219,18 @@ class XtermFrames : public ::testing::Test {
   TerminalCodes codes_;
   ShownScreen shown_;
   std::vector<ScreenCell> page_;
+  RowIds ids_;
   Emulator emulator_{kRows, kColumns};
 };
 
-TEST_F(XtermFrames, AnUnchangedFrameSendsNothing) { EXPECT_EQ(Compose(), ""); }
+INSTANTIATE_TEST_SUITE_P(IdsOrNot, XtermFrames, ::testing::Bool());
+
+TEST_P(XtermFrames, AnUnchangedFrameSendsNothing) { EXPECT_EQ(Compose(), ""); }
 
 // A one-line scroll is the scroll region, a line feed, the new row and the changed status
 // cell with a few moves and rendition changes: nowhere near a repaint of the 23 rows that
 // moved (some 500 bytes).
-TEST_F(XtermFrames, OneLineScrollSendsTheNewRowOnly) {
+TEST_P(XtermFrames, OneLineScrollSendsTheNewRowOnly) {
   const std::size_t new_row = std::string("Line 25 of the text").size();
   for (int line = 25; line < 30; ++line) {
     const std::string out = ScrollUp(line);
@@ -241,7 +242,7 @@ TEST_F(XtermFrames, OneLineScrollSendsTheNewRowOnly) {
 
 // The rendition stays set from one frame to the next: a frame that writes in it sends no
 // rendition code at all.
-TEST_F(XtermFrames, RenditionIsKeptAcrossFrames) {
+TEST_P(XtermFrames, RenditionIsKeptAcrossFrames) {
   Write(5, 10, "x", text_);
   Compose();
   Write(7, 20, "y", text_);
@@ -249,6 +250,46 @@ TEST_F(XtermFrames, RenditionIsKeptAcrossFrames) {
   EXPECT_EQ(out.find('m'), std::string::npos) << out;
   EXPECT_EQ(out.back(), 'y');
   ExpectShows(emulator_, page_, "after the change");
+}
+
+// A shift's worth is the rows it saves drawing less the rows it empties that already showed
+// what they should: moving one full row into place by a shift that empties another full row
+// saves nothing, and the frame draws the one row instead.
+TEST_P(XtermFrames, NoShiftThatEmptiesAsMuchAsItSaves) {
+  for (const int moved_by : {1, -1}) {
+    SCOPED_TRACE(moved_by > 0 ? "up" : "down");
+    SetUp();
+    for (int row = 1; row < kRows - 1; ++row)
+      Write(row, 0, std::string(kColumns, static_cast<char>('A' + row)), text_);
+    Compose();
+    // Row 10 shows what row 10 + moved_by shows; the row a shift would empty keeps its text.
+    std::copy(page_.begin() + (10 + moved_by) * kColumns,
+              page_.begin() + (11 + moved_by) * kColumns, page_.begin() + 10 * kColumns);
+    const std::string out = Compose();
+    EXPECT_LE(out.size(), static_cast<std::size_t>(kColumns + 12)) << out;
+    ExpectShows(emulator_, page_, "after the change");
+  }
+}
+
+// After the last column of a row the cursor waits to wrap (xterm's am and xenl); with
+// automatic margins turned off (rmam) it stays on that column. Either way a frame that then
+// changes the same cell again must go there first, not write where the cursor seems to be.
+TEST_P(XtermFrames, TheCellAfterWhichTheCursorWaitsCanBeWrittenAgain) {
+  for (const bool margins : {true, false}) {
+    SCOPED_TRACE(margins ? "automatic margins" : "automatic margins off");
+    SetUp();
+    if (!margins) {
+      emulator_.Feed(codes_.rmam);
+      codes_.wraps_at_margin = false;
+    }
+    for (const int row : {0, 5, kRows - 2}) {
+      for (const char glyph : {'x', 'y'}) {
+        Write(row, kColumns - 1, std::string(1, glyph), text_);
+        Compose();
+        ExpectShows(emulator_, page_, std::string("row ") + std::to_string(row) + " " + glyph);
+      }
+    }
+  }
 }
 
 }  // namespace

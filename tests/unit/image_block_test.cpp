@@ -78,6 +78,18 @@ TEST(StoredSource, TrailerComesOffAgain) {
   std::string lying = file;
   lying[file.size() - 16 - 8 + 7] = '\x7F';
   EXPECT_FALSE(tools::SplitStoredSource(lying).source);
+
+  // A source read in another form carries its form's words after it.
+  const std::string markdown = "# Title\n";
+  const std::string with_form =
+      "PROGRAM" + markdown + tools::StoredSourceTrailer(markdown, "markdown");
+  const tools::SplitFile form_split = tools::SplitStoredSource(with_form);
+  EXPECT_EQ(form_split.program, "PROGRAM");
+  EXPECT_EQ(form_split.source, markdown);
+  EXPECT_EQ(form_split.form_words, "markdown");
+  std::string long_words = with_form;
+  long_words[with_form.size() - 16 - 2] = '\x7F';
+  EXPECT_FALSE(tools::SplitStoredSource(long_words).source);
 }
 
 TEST(StoredSource, ColourSettingsFollowTheOptions) {

@@ -2,6 +2,9 @@
 // them: the modifier that wins, Shift on the keypad, and the edges of the function-key blocks.
 #include <gtest/gtest.h>
 
+#include <string_view>
+
+#include "platform/named_keys.h"
 #include "platform/pc_keyboard.h"
 
 namespace {
@@ -45,6 +48,34 @@ TEST(PcKeyboard, AltWithTheMainBlocksKeys) {
   for (const Case& c : cases) {
     const std::optional<uint8_t> code = platform::AltScanCode(static_cast<uint8_t>(c.character));
     EXPECT_EQ(code ? std::optional<int>(*code) : std::nullopt, c.scan_code) << c.character;
+  }
+}
+
+// A machine whose input names its keys gets the same scan codes by name.
+TEST(PcKeyboard, KeysByTheBrowsersNames) {
+  struct Case {
+    std::string_view key;
+    KeyModifiers modifiers;
+    int count, scan_code;
+  } cases[] = {
+      {"ArrowDown", {}, 2, 80},
+      {"PageUp", {.ctrl = true}, 2, 132},
+      {"Home", {.shift = true}, 2, 71},
+      {"F1", {}, 2, 59},
+      {"F10", {.alt = true}, 2, 113},
+      {"F12", {.shift = true}, 2, 136},
+      {"Tab", {.shift = true}, 2, 15},
+      {"F13", {}, 0, 0},
+      {"F01", {}, 0, 0},
+      {"F0", {}, 0, 0},
+  };
+  for (const Case& c : cases) {
+    const platform::NamedKeyBytes bytes = platform::BytesForNamedKey(c.key, "", c.modifiers);
+    EXPECT_EQ(bytes.count, c.count) << c.key;
+    if (c.count == 2) {
+      EXPECT_EQ(bytes.bytes[0], 0) << c.key;
+      EXPECT_EQ(bytes.bytes[1], c.scan_code) << c.key;
+    }
   }
 }
 

@@ -376,8 +376,9 @@ TEST(PrintEngine, EscMidJobOnThePrinter) {
 }
 
 // A write given up while the output was stuck, for an Esc typed meanwhile (with a key before
-// it): the job ends there on either destination, with no message, the Esc consumed and the
-// status line back, and nothing written after it, even where the output would take it again.
+// it and one after): the job ends there on either destination, with no message, the keys up
+// to the Esc consumed, the one after it left for the key loop, the status line back, and
+// nothing written after it, even where the output would take it again.
 TEST(PrintEngine, WriteGivenUpForEscEndsTheJobWithAPrefix) {
   struct Case {
     const char* name;
@@ -403,8 +404,10 @@ TEST(PrintEngine, WriteGivenUpForEscEndsTheJobWithAPrefix) {
     engine.globals.Print.ToFile = c.to_file;
     engine.state.PageLength = c.page_length;
     engine.machine.output_gives_up_at = c.gives_up_at;
-    engine.machine.TypeAfterOutput(c.gives_up_at, "x\x1b");
+    engine.machine.TypeAfterOutput(c.gives_up_at, "x\x1bq");
     EXPECT_EQ(engine.RunOnMachine(c.pause), c.delivered);
+    ASSERT_TRUE(engine.machine.KeyAvailable());
+    EXPECT_EQ(engine.machine.ReadKeyByte(), 'q');
     EXPECT_FALSE(engine.machine.KeyAvailable());
     EXPECT_EQ(engine.machine.Text(18, 25, 7), "<F>ind,");
     for (const auto& event : engine.machine.events) {

@@ -17,6 +17,12 @@ Diagnostic DiagnosticAt(SourcePlace place, std::string message) {
   return {place.line, place.column, std::move(message)};
 }
 
+SourcePlace MappedPlace(int line, int column, const PlaceMap* map) {
+  if (map == nullptr || map->empty()) return {line, column};
+  const auto index = static_cast<std::size_t>(column < 1 ? 0 : column - 1);
+  return (*map)[index < map->size() ? index : map->size() - 1];
+}
+
 namespace {
 
 constexpr char kStandIn = '?';
@@ -100,11 +106,12 @@ bool AllDigits(std::string_view text) {
 // The walk over one line, the bytes it makes and the errors it finds.
 class LineReader {
  public:
-  LineReader(std::string_view text, int line, int first_column, LineContext& context)
-      : text_(text), line_(line), column_(first_column), context_(context) {}
+  LineReader(std::string_view text, int line, int first_column, LineContext& context,
+             const PlaceMap* map)
+      : text_(text), line_(line), column_(first_column), context_(context), map_(map) {}
 
   bool AtEnd() const { return offset_ >= text_.size(); }
-  SourcePlace Here() const { return {line_, column_}; }
+  SourcePlace Here() const { return MappedPlace(line_, column_, map_); }
   LineBytes& Out() { return out_; }
 
   void Error(SourcePlace place, std::string message) {
@@ -116,9 +123,9 @@ class LineReader {
     const auto decoded = platform::DecodeUtf8(text_, offset_, platform::Utf8Check::kStrict);
     ++column_;
     if (!decoded) {
-      Error({line_, column_ - 1}, "the source is not valid UTF-8 here (byte " +
-                                      Hex2(static_cast<uint8_t>(text_[offset_])) +
-                                      "); save it as UTF-8");
+      Error(MappedPlace(line_, column_ - 1, map_), "the source is not valid UTF-8 here (byte " +
+                                                       Hex2(static_cast<uint8_t>(text_[offset_])) +
+                                                       "); save it as UTF-8");
       ++offset_;
       return std::nullopt;
     }
@@ -237,6 +244,7 @@ class LineReader {
   std::size_t offset_ = 0;
   bool after_target_ = false;  // the last byte was a pick marker or a digit of its target
   LineContext& context_;
+  const PlaceMap* map_;
   LineBytes out_;
 };
 
@@ -280,8 +288,8 @@ LineBytes ReadLine(LineReader& reader, bool in_title, const OnBrace& on_brace) {
 }  // namespace
 
 LineBytes ReadBodyLine(std::string_view text, int source_line, std::size_t document_line,
-                       LineContext& context) {
-  LineReader reader(text, source_line, 1, context);
+                       LineContext& context, const PlaceMap* map) {
+  LineReader reader(text, source_line, 1, context, map);
   return ReadLine(reader, false, [&](std::string_view inside, SourcePlace place) {
     const std::string brace = "{" + std::string(inside) + "}";
     if (!IsAscii(inside)) {
@@ -317,8 +325,8 @@ LineBytes ReadBodyLine(std::string_view text, int source_line, std::size_t docum
 }
 
 LineBytes ReadTitleText(std::string_view text, int source_line, int start_column,
-                        LineContext& context) {
-  LineReader reader(text, source_line, start_column, context);
+                        LineContext& context, const PlaceMap* map) {
+  LineReader reader(text, source_line, start_column, context, map);
   return ReadLine(reader, true, [&](std::string_view inside, SourcePlace place) {
     if (inside.starts_with('x') && inside.size() == 3 && IsAscii(inside)) {
       reader.AddEscape(inside, place);

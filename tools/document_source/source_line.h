@@ -1,7 +1,10 @@
 // One line of the source read into document bytes: its characters (code page 437, folded on
 // request) and its notation. An error is noted and the reading goes on, with '?' standing in
 // for a character that has no byte so that the columns stay right, so one reading finds every
-// error of the line. Used by the source reader only.
+// error of the line. A line that a tool made from the author's input (Markdown, reflowed text)
+// comes with a place map: the place in that input of each of its characters, so that every
+// diagnostic names the author's own line and column. Used by the source reader and the
+// layout of reflowed text only.
 #pragma once
 
 #include <map>
@@ -51,14 +54,19 @@ struct LineContext {
 
 Diagnostic DiagnosticAt(SourcePlace place, std::string message);
 
+// The place of the character in column column (from 1) of a line: {line, column} itself, or
+// what the line's place map says (one entry a character, then one for the line's end).
+using PlaceMap = std::vector<SourcePlace>;
+SourcePlace MappedPlace(int line, int column, const PlaceMap* map);
+
 // A document line: characters and the whole notation. Anchors it defines are entered with
 // document line document_line.
 LineBytes ReadBodyLine(std::string_view text, int source_line, std::size_t document_line,
-                       LineContext& context);
+                       LineContext& context, const PlaceMap* map = nullptr);
 
 // The title's text from start_column on: characters, {{, {} and escapes; the title row shows
 // no emphasis.
 LineBytes ReadTitleText(std::string_view text, int source_line, int start_column,
-                        LineContext& context);
+                        LineContext& context, const PlaceMap* map = nullptr);
 
 }  // namespace tools

@@ -23,7 +23,7 @@ struct Header {
   std::optional<LineBytes> title;
   std::optional<uint8_t> kind;
   ColourDefaults colours;
-  int title_line = 0;
+  std::optional<SourcePlace> title_place;
   std::array<bool, 5> seen{};
 };
 
@@ -34,8 +34,8 @@ class Reading {
     context_.errors = &result_.errors;
   }
 
-  void HeaderLine(std::string_view text, int line);
-  void BodyLine(std::string_view text, int line);
+  void HeaderLine(std::string_view text, int line, const PlaceMap* map = nullptr);
+  void BodyLine(std::string_view text, int line, const PlaceMap* map = nullptr);
   SourceResult Finish();
 
  private:
@@ -44,8 +44,9 @@ class Reading {
   }
   void StartText();
   void Count(const LineBytes& bytes, std::size_t size);
-  void CheckLine(const LineBytes& line, int source_line);
+  void CheckLine(const LineBytes& line, bool title);
   std::size_t AnchorDigits() const;
+  std::string SizeAdvice() const;
 
   SourceOptions options_;
   SourceResult result_;
@@ -57,36 +58,40 @@ class Reading {
   std::size_t bytes_ = 0;  // the text so far, each anchor's target counted as one digit
   std::optional<SourcePlace> past_limit_;       // where the text first went past kMaxTextBytes
   std::optional<SourcePlace> past_line_limit_;  // where line kMaxLines + 1 is
+  std::vector<std::size_t> line_bytes_;         // each line's bytes, when advice is wanted
 };
 
-void Reading::HeaderLine(std::string_view text, int line) {
+void Reading::HeaderLine(std::string_view text, int line, const PlaceMap* map) {
   const std::size_t colon = text.find(':');
   const std::string_view name = text.substr(1, colon - 1);
   std::size_t value_start = colon + 1;
   if (value_start < text.size() && text[value_start] == ' ') ++value_start;
   const std::string_view value = text.substr(value_start);
-  const SourcePlace value_place{line, static_cast<int>(value_start) + 1};  // header names are ASCII
+  // Header names are ASCII: a byte is a column up to the value.
+  const SourcePlace value_place = MappedPlace(line, static_cast<int>(value_start) + 1, map);
   std::size_t index = 0;
   while (index < kHeaderNames.size() && kHeaderNames[index] != name) ++index;
   // A misspelt setting would otherwise end the header silently and become line 1.
   if (index == kHeaderNames.size()) {
-    return Error({line, 2}, "unknown setting #" + std::string(name) +
-                                ": the settings are #title, #kind, #status, #normal and #highlight"
-                                " (a text line that begins like one starts with {})");
+    return Error(MappedPlace(line, 2, map),
+                 "unknown setting #" + std::string(name) +
+                     ": the settings are #title, #kind, #status, #normal and #highlight"
+                     " (a text line that begins like one starts with {})");
   }
-  if (header_.seen[index]) return Error({line, 1}, "#" + std::string(name) + " is set twice");
+  if (header_.seen[index])
+    return Error(MappedPlace(line, 1, map), "#" + std::string(name) + " is set twice");
   header_.seen[index] = true;
   if (name == "title") {
-    header_.title = ReadTitleText(value, line, value_place.column, context_);
-    header_.title_line = line;
-    CheckLine(*header_.title, 0);
+    header_.title = ReadTitleText(value, line, static_cast<int>(value_start) + 1, context_, map);
+    header_.title_place = MappedPlace(line, 1, map);
+    CheckLine(*header_.title, true);
   } else if (name == "kind") {
     if (value.size() != 1 || !IsTitleKind(static_cast<uint8_t>(value[0]))) {
       return Error(value_place, "unknown title kind '" + std::string(value) +
                                     "': use # (no printing), p (printer) or f (printer or file)");
     }
     header_.kind = static_cast<uint8_t>(value[0]);
-    if (header_.title_line == 0) header_.title_line = line;
+    if (!header_.title_place) header_.title_place = MappedPlace(line, 1, map);
   } else {
     const auto byte = ParseHexByte(value);
     if (!byte)
@@ -101,17 +106,17 @@ void Reading::HeaderLine(std::string_view text, int line) {
 
 // The limits a line meets on its own: the width (not for the title, which only warns), and
 // no copy of the block's marker.
-void Reading::CheckLine(const LineBytes& line, int source_line) {
+void Reading::CheckLine(const LineBytes& line, bool title) {
   for (std::size_t at = FindMarker(line.bytes, 0); at != std::string::npos;
        at = FindMarker(line.bytes, at + 1)) {
     Error(line.places[at], MarkerMessage());
   }
-  if (source_line == 0) return;
+  if (title) return;
   const LineWidth width = MeasureLine(line.bytes);
   if (width.past_at) {
-    Error(line.places[*width.past_at],
-          WideLineMessage(source_line, width) +
-              (line.widened ? ", counted as folded (… as ..., ™ as TM)" : ""));
+    const SourcePlace past = line.places[*width.past_at];
+    Error(past, WideLineMessage(past.line, width) +
+                    (line.widened ? ", counted as folded (… as ..., ™ as TM)" : ""));
   }
 }
 
@@ -135,12 +140,12 @@ void Reading::StartText() {
   Count(header_.title.value_or(LineBytes{}), 2 + (header_.title ? header_.title->bytes.size() : 0));
 }
 
-void Reading::BodyLine(std::string_view text, int line) {
+void Reading::BodyLine(std::string_view text, int line, const PlaceMap* map) {
   StartText();
   ++line_count_;
-  if (line_count_ == kMaxLines + 1) past_line_limit_ = SourcePlace{line, 1};
-  LineBytes bytes = ReadBodyLine(text, line, line_count_, context_);
-  CheckLine(bytes, line);
+  if (line_count_ == kMaxLines + 1) past_line_limit_ = MappedPlace(line, 1, map);
+  LineBytes bytes = ReadBodyLine(text, line, line_count_, context_, map);
+  CheckLine(bytes, false);
   if (line_count_ == 1 && !header_.title && !header_.kind && !bytes.bytes.empty() &&
       IsTitleKind(static_cast<uint8_t>(bytes.bytes[0]))) {
     Error(bytes.places[0], std::string("without a #title line the text cannot begin with '") +
@@ -148,7 +153,9 @@ void Reading::BodyLine(std::string_view text, int line) {
                                "': the program would read that line as a title line; give the "
                                "document a #title, or begin it with another character");
   }
-  Count(bytes, bytes.bytes.size() + bytes.holes.size() + 1);
+  const std::size_t size = bytes.bytes.size() + bytes.holes.size() + 1;
+  Count(bytes, size);
+  if (options_.size_advice) line_bytes_.push_back(size);
   if (!past_limit_) lines_.push_back(std::move(bytes));
 }
 
@@ -161,17 +168,23 @@ std::size_t Reading::AnchorDigits() const {
   return digits;
 }
 
+std::string Reading::SizeAdvice() const {
+  return options_.size_advice ? options_.size_advice(line_bytes_) : std::string();
+}
+
 SourceResult Reading::Finish() {
   StartText();
   for (const AnchorUse& use : context_.anchor_uses) {
     if (!context_.anchors.contains(use.anchor))
       Error(use.place, "no anchor #" + std::string(use.anchor) + " in the document");
   }
-  if (past_line_limit_) Error(*past_line_limit_, TooManyLinesMessage(line_count_, options_.cut));
+  if (past_line_limit_)
+    Error(*past_line_limit_, TooManyLinesMessage(line_count_, options_.cut) + SizeAdvice());
   if (past_limit_) {
     // Each anchor's target was counted as one digit so far.
     Error(*past_limit_,
-          TooLongMessage(bytes_ + AnchorDigits() - context_.anchor_uses.size(), options_.cut));
+          TooLongMessage(bytes_ + AnchorDigits() - context_.anchor_uses.size(), options_.cut) +
+              SizeAdvice());
   }
   if (context_.folded > 0) {
     Diagnostic fold = context_.first_fold;
@@ -191,7 +204,7 @@ SourceResult Reading::Finish() {
                   line.places.begin() + static_cast<std::ptrdiff_t>(to));
   };
   if (header_.title || header_.kind) {
-    const SourcePlace title_place{header_.title_line, 1};
+    const SourcePlace title_place = header_.title_place.value_or(SourcePlace{1, 1});
     text += static_cast<char>(header_.kind.value_or('#'));
     places.push_back(title_place);
     if (header_.title) add(*header_.title, 0, header_.title->bytes.size());
@@ -220,8 +233,8 @@ SourceResult Reading::Finish() {
     return DiagnosticAt(place, {});
   };
   if (text.size() > kMaxTextBytes)
-    result_.errors.Add(
-        DiagnosticAt(places[kMaxTextBytes], TooLongMessage(text.size(), options_.cut)));
+    result_.errors.Add(DiagnosticAt(places[kMaxTextBytes],
+                                    TooLongMessage(text.size(), options_.cut) + SizeAdvice()));
   // With errors the text holds stand-ins and unresolved targets: warnings about it would mislead.
   if (!result_.errors.Empty()) return std::move(result_);
   WarnAboutText(text, locate, result_.warnings);
@@ -258,6 +271,21 @@ SourceResult ReadSource(std::string_view source, const SourceOptions& options) {
       reading.BodyLine(line, number);
     }
     start = end + 1;
+  }
+  return reading.Finish();
+}
+
+SourceResult ReadPlacedSource(std::span<const PlacedLine> lines, const SourceOptions& options) {
+  Reading reading(options);
+  bool in_header = true;
+  for (const PlacedLine& line : lines) {
+    const int number = line.places.empty() ? 1 : line.places.front().line;
+    in_header = in_header && LooksLikeHeaderLine(line.text);
+    if (in_header) {
+      reading.HeaderLine(line.text, number, &line.places);
+    } else {
+      reading.BodyLine(line.text, number, &line.places);
+    }
   }
   return reading.Finish();
 }

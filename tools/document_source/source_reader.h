@@ -8,11 +8,14 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
 #include "tools/document_source/document_text.h"
+#include "tools/document_source/source_line.h"
 
 namespace tools {
 
@@ -24,6 +27,9 @@ struct SourceOptions {
   bool fold = false;  // a character without a code page 437 form takes its fold (character_fold.h)
   bool cut =
       false;  // the source is only the first part of the input: its last line may be cut short
+  // For a document too large: what the author could cut, said after the size, from the bytes
+  // each line made (the title line not among them).
+  std::function<std::string(std::span<const std::size_t> line_bytes)> size_advice = nullptr;
 };
 
 struct SourceResult {
@@ -35,6 +41,17 @@ struct SourceResult {
 // Reads a source and checks the result against the viewer's limits. Memory stays bounded by
 // the source's size: past the document's limit the lines are checked but no longer kept.
 SourceResult ReadSource(std::string_view source, const SourceOptions& options = {});
+
+// A source line that a tool made from the author's input (Markdown, reflowed text), with the
+// place in that input of each of its characters and then of its end.
+struct PlacedLine {
+  std::string text;
+  PlaceMap places;
+};
+
+// Reads such lines as ReadSource reads a source's lines (the header at the top included);
+// every diagnostic names the places the lines give.
+SourceResult ReadPlacedSource(std::span<const PlacedLine> lines, const SourceOptions& options = {});
 
 // The source as a copy stores it: no leading BOM, LF line ends; it reads as the same document.
 std::string NormalisedSource(std::string_view source);

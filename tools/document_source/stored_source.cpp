@@ -13,28 +13,54 @@ namespace tools {
 namespace {
 
 constexpr std::size_t kLengthBytes = 8;
+constexpr std::size_t kWordsLengthBytes = 2;
+
+uint64_t LittleEndian(std::string_view bytes) {
+  uint64_t value = 0;
+  for (std::size_t i = 0; i < bytes.size(); ++i)
+    value |= uint64_t{static_cast<uint8_t>(bytes[i])} << (8 * i);
+  return value;
+}
+
+void AppendLittleEndian(std::string& out, uint64_t value, std::size_t bytes) {
+  for (std::size_t i = 0; i < bytes; ++i) out += static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+
+SplitFile SplitWithForm(std::string_view file) {
+  const std::size_t fixed = kLengthBytes + kWordsLengthBytes + kStoredFormMagic.size();
+  if (file.size() < fixed) return {file, std::nullopt, {}};
+  const std::size_t lengths_at = file.size() - fixed;
+  const uint64_t source_length = LittleEndian(file.substr(lengths_at, kLengthBytes));
+  const uint64_t words_length =
+      LittleEndian(file.substr(lengths_at + kLengthBytes, kWordsLengthBytes));
+  if (words_length > lengths_at || source_length > lengths_at - words_length)
+    return {file, std::nullopt, {}};
+  const std::size_t words_at = lengths_at - static_cast<std::size_t>(words_length);
+  const std::size_t source_at = words_at - static_cast<std::size_t>(source_length);
+  return {file.substr(0, source_at),
+          file.substr(source_at, static_cast<std::size_t>(source_length)),
+          file.substr(words_at, static_cast<std::size_t>(words_length))};
+}
 
 }  // namespace
 
 SplitFile SplitStoredSource(std::string_view file) {
+  if (file.ends_with(kStoredFormMagic)) return SplitWithForm(file);
   const std::size_t fixed = kLengthBytes + kStoredSourceMagic.size();
-  if (file.size() < fixed || !file.ends_with(kStoredSourceMagic)) return {file, std::nullopt};
-  uint64_t length = 0;
+  if (file.size() < fixed || !file.ends_with(kStoredSourceMagic)) return {file, std::nullopt, {}};
   const std::size_t length_at = file.size() - fixed;
-  for (std::size_t i = 0; i < kLengthBytes; ++i)
-    length |= uint64_t{static_cast<uint8_t>(file[length_at + i])} << (8 * i);
-  if (length > length_at) return {file, std::nullopt};
+  const uint64_t length = LittleEndian(file.substr(length_at, kLengthBytes));
+  if (length > length_at) return {file, std::nullopt, {}};
   const std::size_t source_at = length_at - static_cast<std::size_t>(length);
-  return {file.substr(0, source_at), file.substr(source_at, static_cast<std::size_t>(length))};
+  return {file.substr(0, source_at), file.substr(source_at, static_cast<std::size_t>(length)), {}};
 }
 
-std::string StoredSourceTrailer(std::string_view source) {
-  std::string trailer;
-  const uint64_t length = source.size();
-  for (std::size_t i = 0; i < kLengthBytes; ++i)
-    trailer += static_cast<char>((length >> (8 * i)) & 0xFF);
-  trailer += kStoredSourceMagic;
-  return trailer;
+std::string StoredSourceTrailer(std::string_view source, std::string_view form_words) {
+  std::string trailer(form_words);
+  AppendLittleEndian(trailer, source.size(), kLengthBytes);
+  if (form_words.empty()) return trailer + std::string(kStoredSourceMagic);
+  AppendLittleEndian(trailer, form_words.size(), kWordsLengthBytes);
+  return trailer + std::string(kStoredFormMagic);
 }
 
 std::string WithColourSettings(std::string_view source, const ColourDefaults& colours) {

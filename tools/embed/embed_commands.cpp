@@ -12,6 +12,7 @@
 #include "tools/document_source/diagnostics.h"
 #include "tools/document_source/input_file.h"
 #include "tools/document_source/output_file.h"
+#include "tools/document_source/source_form.h"
 #include "tools/document_source/source_reader.h"
 #include "tools/document_source/source_writer.h"
 #include "tools/document_source/stored_source.h"
@@ -43,7 +44,9 @@ std::string ExtractedForm(const EmbedOptions& options, const Document& document,
                           const SplitFile& split, std::FILE* errors) {
   if (options.raw) return document.text;
   // The author's own source, anchors and spelling included, while it still makes the block.
-  if (split.source && ReadSource(*split.source, {.fold = true}).document == document)
+  const std::optional<SourceForm> form = ParseFormWords(split.form_words);
+  if (split.source && form &&
+      ReadAuthorSource(*split.source, *form, {.fold = true}).document == document)
     return std::string(*split.source);
   const TextCheck check = CheckDocumentText(document.text, RawTextLocator(document.text));
   if (!check.errors.Empty()) {

@@ -2,16 +2,19 @@
 // leaves a file behind.
 #include "tools/embed/embed_options.h"
 
+#include <charconv>
+
+#include "tools/document_source/source_form.h"
 #include "tools/document_source/source_reader.h"
 
 namespace tools {
 
 const char* const kEmbedUsage =
-    "usage: nolvex-embed [--raw] [--fold] [--status HH] [--normal HH]\n"
-    "                    [--highlight HH] [--target TARGET | --program VIEWER]\n"
-    "                    SOURCE -o OUTPUT\n"
-    "       nolvex-embed --view SOURCE [--program VIEWER] [--raw] [--fold]\n"
-    "                    [colour options]\n"
+    "usage: nolvex-embed [--raw | --markdown | --wrap] [--expand-tabs] [--width N]\n"
+    "                    [--fold] [--status HH] [--normal HH] [--highlight HH]\n"
+    "                    [--target TARGET | --program VIEWER] SOURCE -o OUTPUT\n"
+    "       nolvex-embed --view SOURCE [--program VIEWER] [the source and colour\n"
+    "                    options]\n"
     "       nolvex-embed --extract COPY [--raw | --text] [-o FILE]\n"
     "       nolvex-embed --help | --version\n"
     "\n"
@@ -34,6 +37,15 @@ const char* const kEmbedUsage =
     "  --raw             SOURCE is raw document bytes (code page 437, CR line\n"
     "                    ends); with --extract, write the raw bytes instead of\n"
     "                    source\n"
+    "  --markdown        SOURCE is Markdown (CommonMark with GitHub's tables), as a\n"
+    "                    name ending in .md or .markdown says by itself\n"
+    "  --wrap            reflow the paragraphs of SOURCE (lines between blank\n"
+    "                    lines) to the width; a line that begins with a space or\n"
+    "                    holds a TAB keeps its breaks, a list item its own lines\n"
+    "  --expand-tabs     each TAB of SOURCE becomes the spaces to the next multiple\n"
+    "                    of 8 columns\n"
+    "  --width N         lay paragraphs out in N columns, 20 to 80 (default 80),\n"
+    "                    with --wrap or Markdown\n"
     "  --fold            a character without a code page 437 form becomes its\n"
     "                    nearest one (dashes to -, curly quotes to straight ones,\n"
     "                    ... )\n"
@@ -65,6 +77,16 @@ bool LooksLikeOption(const std::string& argument) {
   return argument.size() > 1 && argument[0] == '-';
 }
 
+// What can be told only once the source's name is known.
+ParsedOptions Checked(const EmbedOptions& options) {
+  const SourceForm form = FormOf(options);
+  if (form.kind == SourceKind::kMarkdown && form.wrap)
+    return Complaint("--wrap is for the notation: a Markdown source is always laid out");
+  if (options.width && form.kind != SourceKind::kMarkdown && !form.wrap)
+    return Complaint("--width goes with --wrap or a Markdown source");
+  return {options, {}};
+}
+
 }  // namespace
 
 ParsedOptions ParseEmbedOptions(const std::vector<std::string>& arguments) {
@@ -88,6 +110,24 @@ ParsedOptions ParseEmbedOptions(const std::vector<std::string>& arguments) {
     }
     if (argument == "--raw") {
       options.raw = true;
+    } else if (argument == "--markdown") {
+      options.markdown = true;
+    } else if (argument == "--wrap") {
+      options.wrap = true;
+    } else if (argument == "--expand-tabs") {
+      options.expand_tabs = true;
+    } else if (argument == "--width") {
+      const auto text = value();
+      int width = 0;
+      const auto [end, error] =
+          text ? std::from_chars(text->data(), text->data() + text->size(), width)
+               : std::from_chars_result{nullptr, std::errc::invalid_argument};
+      if (!text || error != std::errc() || end != text->data() + text->size() ||
+          width < kLeastWidth || width > kMaxLineColumns) {
+        return Complaint("--width takes a number of columns from 20 to 80" +
+                         (text ? ", not '" + *text + "'" : std::string()));
+      }
+      options.width = width;
     } else if (argument == "--fold") {
       options.fold = true;
     } else if (argument == "--text") {
@@ -138,16 +178,21 @@ ParsedOptions ParseEmbedOptions(const std::vector<std::string>& arguments) {
       return Complaint("--extract takes one copy; unexpected " + positional[1]);
     options.input = positional[0];
     if (!options.program.empty() || options.target || options.status || options.normal ||
-        options.highlight || options.fold) {
+        options.highlight || options.fold || options.markdown || options.wrap ||
+        options.expand_tabs || options.width) {
       return Complaint(
-          "--extract takes no --program, --target, --fold or colour options: it reads a copy of"
-          " any target");
+          "--extract takes no --program, --target, source or colour options: it reads a copy of"
+          " any target, in the form its source was read");
     }
     if (options.raw && options.text)
       return Complaint("--raw and --text are two different outputs; give one");
     return {options, {}};
   }
   if (options.text) return Complaint("--text goes with --extract");
+  if (options.raw && (options.markdown || options.wrap || options.expand_tabs || options.width))
+    return Complaint(
+        "--raw takes the document's bytes as they are: no --markdown, --wrap, "
+        "--expand-tabs or --width");
   if (options.target && !options.program.empty())
     return Complaint("--target and --program both choose the viewer; give one");
   if (view) {
@@ -160,7 +205,7 @@ ParsedOptions ParseEmbedOptions(const std::vector<std::string>& arguments) {
                        std::string(TargetName(HostTarget())));
     }
     options.input = positional[0];
-    return {options, {}};
+    return Checked(options);
   }
   if (positional.size() != 1)
     return Complaint(positional.empty() ? "the document SOURCE is missing"
@@ -170,7 +215,20 @@ ParsedOptions ParseEmbedOptions(const std::vector<std::string>& arguments) {
     return Complaint(
         "a copy is a program file and cannot go to the standard output; name it with -o");
   options.input = positional[0];
-  return {options, {}};
+  return Checked(options);
+}
+
+SourceForm FormOf(const EmbedOptions& options) {
+  SourceForm form;
+  if (options.markdown || (!options.raw && IsMarkdownName(options.input)))
+    form.kind = SourceKind::kMarkdown;
+  form.wrap = options.wrap;
+  form.expand_tabs = options.expand_tabs;
+  form.width = options.width.value_or(kMaxLineColumns);
+  if (form.kind == SourceKind::kMarkdown) {
+    form.status = options.status, form.normal = options.normal, form.highlight = options.highlight;
+  }
+  return form;
 }
 
 }  // namespace tools

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tools/document_source/document_text.h"
+#include "tools/document_source/source_form.h"
 #include "tools/embed/targets.h"
 
 namespace tools {
@@ -17,6 +18,10 @@ struct EmbedOptions {
   bool raw = false;               // input (or, with --extract, output) is raw DocumentText bytes
   bool fold = false;              // characters without a code page 437 form take their fold
   bool text = false;              // --extract writes the document as its reader sees it
+  bool markdown = false;          // the source is Markdown whatever its name
+  bool wrap = false;              // paragraphs of a notation source are reflowed
+  bool expand_tabs = false;       // TABs of a notation source go to tab stops
+  std::optional<int> width;       // the width paragraphs are laid out in
   std::optional<uint8_t> status;  // ColourDefaults given on the command line
   std::optional<uint8_t> normal;
   std::optional<uint8_t> highlight;
@@ -33,6 +38,9 @@ struct ParsedOptions {
 };
 
 ParsedOptions ParseEmbedOptions(const std::vector<std::string>& arguments);
+
+// How the options read SOURCE: Markdown by --markdown or the name, else the notation.
+SourceForm FormOf(const EmbedOptions& options);
 
 extern const char* const kEmbedUsage;
 

@@ -15,6 +15,7 @@ constexpr std::size_t kMaxProgramBytes = 64 << 20;
 struct Input {
   Document document;
   std::optional<std::string> source;  // the source to store in the copy
+  std::string form_words;             // how it is read again
 };
 
 std::optional<Input> ReadInput(const EmbedOptions& options, std::FILE* errors) {
@@ -30,12 +31,15 @@ std::optional<Input> ReadInput(const EmbedOptions& options, std::FILE* errors) {
     const TextCheck check = CheckDocumentText(text, RawTextLocator(text), read.cut);
     ReportDiagnostics(errors, name, check.warnings, "warning");
     ReportDiagnostics(errors, name, check.errors, "error");
-    if (check.errors.Empty()) input = Input{Document{text, {}}, std::nullopt};
+    if (check.errors.Empty()) input = Input{Document{text, {}}, std::nullopt, {}};
   } else {
-    const SourceResult result = ReadSource(*read.bytes, {options.fold, read.cut});
+    const SourceForm form = FormOf(options);
+    const SourceResult result =
+        ReadAuthorSource(*read.bytes, form, {.fold = options.fold, .cut = read.cut});
     ReportDiagnostics(errors, name, result.warnings, "warning");
     ReportDiagnostics(errors, name, result.errors, "error");
-    if (result.document) input = Input{*result.document, NormalisedSource(*read.bytes)};
+    if (result.document)
+      input = Input{*result.document, NormalisedSource(*read.bytes), FormWords(form)};
   }
   if (read.cut) {
     Refuse(
@@ -50,7 +54,9 @@ std::optional<Input> ReadInput(const EmbedOptions& options, std::FILE* errors) {
   if (options.status) colours.status = *options.status;
   if (options.normal) colours.normal = *options.normal;
   if (options.highlight) colours.highlight = *options.highlight;
-  if (input->source) input->source = WithColourSettings(*input->source, colours);
+  // A Markdown source is given back as written: its colours are among the form's words.
+  if (input->source && FormOf(options).kind == SourceKind::kNotation)
+    input->source = WithColourSettings(*input->source, colours);
   return input;
 }
 
@@ -105,7 +111,7 @@ std::optional<ProgramCopy> PrepareCopy(const EmbedOptions& options, std::FILE* e
   copy.block_offset = *place.block_offset;
   copy.block = BuildImageBlock(input->document);
   copy.source = input->source;
-  if (copy.source) copy.trailer = StoredSourceTrailer(*copy.source);
+  if (copy.source) copy.trailer = StoredSourceTrailer(*copy.source, input->form_words);
   return copy;
 }
 

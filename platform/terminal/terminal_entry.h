@@ -1,0 +1,12 @@
+// The terminfo entry of a terminal type, set up as terminfo's current terminal: the system's
+// database first (it always wins where it has the type), else the description built into
+// the program (builtin_terminfo.h). The caller reads what it needs and frees it with
+// del_curterm(cur_term).
+#pragma once
+
+namespace terminal {
+
+// For $TERM when term is null. False when neither knows the type.
+bool SetUpTerminalEntry(const char* term);
+
+}  // namespace terminal

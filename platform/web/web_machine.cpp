@@ -1,0 +1,208 @@
+// The web machine's page, keys, waits and outputs. Every wait returns to the browser through
+// nolvex_page_wait; nothing here spins.
+#include "platform/web/web_machine.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+
+#include "platform/code_page_437.h"
+#include "platform/named_keys.h"
+#include "platform/utf8.h"
+#include "platform/web/page_bridge.h"
+#include "platform/web/printed_pages.h"
+
+namespace web {
+namespace {
+
+constexpr std::string_view kPrinterName = "LPT1";
+constexpr int kShiftBit = 1, kCtrlBit = 2, kAltBit = 4;
+
+// The name a download gets: what follows the last folder separator of the name typed.
+std::string DownloadName(const std::string& typed) {
+  const std::size_t slash = typed.find_last_of("/\\:");
+  std::string name = slash == std::string::npos ? typed : typed.substr(slash + 1);
+  return name.empty() ? "document.txt" : name;
+}
+
+}  // namespace
+
+WebMachine::WebMachine(int rows, int argc, char** argv)
+    : rows_(std::clamp(rows, platform::kMinimumRows, platform::kMaxPageRows)),
+      page_(static_cast<std::size_t>(rows_) * platform::kPageColumns) {
+  page_.reserve(static_cast<std::size_t>(platform::kMaxPageRows) * platform::kPageColumns);
+  SetCommandLine(std::vector<std::string>(argv + std::min(argc, 1), argv + argc));
+}
+
+void WebMachine::Present() {
+  shown_ = true;
+  teletype_.clear();
+  const auto* cells = reinterpret_cast<const uint8_t*>(page_.data());
+  const platform::PageCursor cursor = CursorOnPage();
+  nolvex_page_present(cells, rows_, cursor.column, cursor.row, cursor.visible ? 1 : 0,
+                      Switches().blinking ? 1 : 0);
+}
+
+void WebMachine::Finish(int code) { nolvex_page_closed(code, shown_ ? "" : teletype_.c_str()); }
+
+// Keys --------------------------------------------------------------------------------------
+
+void WebMachine::QueueKeyByte(uint8_t byte) {
+  queue_[(queue_head_ + queued_++) % queue_.size()] = byte;
+}
+
+void WebMachine::TakeKey(const char* key, const char* code, int modifiers) {
+  const platform::NamedKeyBytes bytes = platform::BytesForNamedKey(
+      key, code,
+      {(modifiers & kShiftBit) != 0, (modifiers & kCtrlBit) != 0, (modifiers & kAltBit) != 0});
+  if (bytes.is_break) break_requested_ = true;
+  if (bytes.count == 0) return;
+  if (queued_ + static_cast<std::size_t>(bytes.count) > queue_.size()) return;  // a full buffer
+  for (int i = 0; i < bytes.count; ++i) QueueKeyByte(bytes.bytes[i]);
+}
+
+void WebMachine::Pump() {
+  char key[64], code[64];
+  int numbers[4];
+  while (true) {
+    const int kind = nolvex_page_next_input(key, sizeof key, code, sizeof code, numbers);
+    if (kind == kPageInputNone) return;
+    if (kind == kPageInputKey) {
+      TakeKey(key, code, numbers[0]);
+    } else if (kind == kPageInputPointer) {
+      if (pointers_queued_ == pointers_.size()) continue;
+      platform::PointerEvent event;
+      event.action = static_cast<platform::PointerAction>(numbers[0]);
+      event.button = static_cast<uint8_t>(numbers[1]);
+      event.column = numbers[2];
+      event.row = numbers[3];
+      pointers_[(pointer_head_ + pointers_queued_++) % pointers_.size()] = {event, queued_};
+      news_ = true;
+    } else if (kind == kPageInputSize) {
+      new_size_ = platform::ScreenSize{numbers[0], platform::kPageColumns};
+      news_ = true;
+    }
+  }
+}
+
+void WebMachine::PopKeyByte() {
+  queue_head_ = (queue_head_ + 1) % queue_.size();
+  --queued_;
+  // The pointer events that came before this byte go with it: a reader of keys ignores them.
+  while (pointers_queued_ > 0 && pointers_[pointer_head_].key_bytes_ahead == 0) {
+    pointer_head_ = (pointer_head_ + 1) % pointers_.size();
+    --pointers_queued_;
+  }
+  for (std::size_t i = 0; i < pointers_queued_; ++i)
+    --pointers_[(pointer_head_ + i) % pointers_.size()].key_bytes_ahead;
+}
+
+bool WebMachine::KeyAvailable() {
+  Pump();
+  return queued_ > 0;
+}
+
+uint8_t WebMachine::ReadKeyByte() {
+  Pump();
+  if (queued_ == 0) Present();
+  while (queued_ == 0) {
+    nolvex_page_wait(-1);
+    Pump();
+  }
+  const uint8_t byte = queue_[queue_head_];
+  PopKeyByte();
+  return byte;
+}
+
+void WebMachine::IdleWait() {
+  Present();
+  Pump();
+  while (queued_ == 0 && !break_requested_ && !news_) {
+    nolvex_page_wait(-1);
+    Pump();
+  }
+  news_ = false;
+}
+
+bool WebMachine::TakeBreak() {
+  Pump();
+  const bool requested = break_requested_;
+  break_requested_ = false;
+  return requested;
+}
+
+std::optional<platform::PointerEvent> WebMachine::TakePointerEvent() {
+  if (pointers_queued_ == 0 || pointers_[pointer_head_].key_bytes_ahead > 0) return std::nullopt;
+  const platform::PointerEvent event = pointers_[pointer_head_].event;
+  pointer_head_ = (pointer_head_ + 1) % pointers_.size();
+  --pointers_queued_;
+  return event;
+}
+
+std::optional<platform::ScreenSize> WebMachine::TakeNewSize() {
+  const std::optional<platform::ScreenSize> size = new_size_;
+  new_size_.reset();
+  if (size && platform::HoldsPage(*size)) {
+    rows_ = std::min(size->rows, platform::kMaxPageRows);
+    page_.resize(static_cast<std::size_t>(rows_) * platform::kPageColumns);
+  }
+  return size;
+}
+
+// Time, sound, teletype --------------------------------------------------------------------
+
+void WebMachine::Delay(unsigned milliseconds) {
+  Present();
+  // Input that comes meanwhile stays queued in the page for the program to take later.
+  emscripten_sleep(milliseconds);
+}
+
+void WebMachine::Beep() { nolvex_page_beep(); }
+
+void WebMachine::TeletypeEcho(uint8_t byte) {
+  if (shown_) return;  // the frame shows it
+  if (byte == 7 || byte == 13) return;
+  if (byte == 10) {
+    teletype_ += '\n';
+  } else {
+    platform::AppendUtf8(teletype_, byte == 0 ? U' ' : platform::kCodePage437[byte]);
+  }
+}
+
+// Printer and files -------------------------------------------------------------------------
+
+uint8_t WebMachine::PrinterStatus() { return platform::kPrinterReady; }
+
+bool WebMachine::FileExists(std::string_view name) { return name == kPrinterName; }
+
+bool WebMachine::OpenOutput(std::string_view name) {
+  CloseOutput();
+  output_name_ = std::string(name);
+  output_.clear();
+  return true;
+}
+
+platform::OutputResult WebMachine::WriteOutput(const uint8_t* bytes, std::size_t count) {
+  if (!output_name_) return platform::OutputResult::kFailed;
+  output_.insert(output_.end(), bytes, bytes + count);
+  return platform::OutputResult::kWritten;
+}
+
+void WebMachine::CloseOutput() {
+  if (!output_name_) return;
+  if (*output_name_ == kPrinterName) {
+    nolvex_page_print(PrintedPagesJson(ReadPrinterStream(output_.data(), output_.size())).c_str());
+  } else {
+    nolvex_page_download(DownloadName(*output_name_).c_str(), output_.data(),
+                         static_cast<int>(output_.size()));
+  }
+  output_name_.reset();
+  output_.clear();
+}
+
+void WebMachine::Exit(int code) {
+  if (shown_) Present();
+  throw platform::ProgramExit{code};
+}
+
+}  // namespace web

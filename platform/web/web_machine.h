@@ -1,0 +1,83 @@
+// The web machine: the PC the viewer runs on, made of a browser page. The text page lives in
+// the program's memory and is handed to the page's script as a frame whenever the program is
+// about to wait; the reader's keys, pointer and touch events and the window's new sizes are
+// queued by the script and taken here. "LPT1" is the browser's print dialog, showing the
+// printer's stream as sheets; any other name is a file that is offered as a download when it
+// is closed. The browser shows no file of the reader's, so none exists.
+//
+// Waits return to the browser (page_bridge.h): the page goes on taking events and drawing
+// while the program waits for a key, and the program resumes where it waited.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/machine.h"
+
+namespace web {
+
+class WebMachine final : public platform::Machine {
+ public:
+  WebMachine(int rows, int argc, char** argv);
+
+  // The program ended: the last frame is shown, then the page is told, with the teletype
+  // text when no frame was ever shown.
+  void Finish(int code);
+
+  int Rows() const override { return rows_; }
+  platform::Cell* Page() override { return page_.data(); }
+
+  bool KeyAvailable() override;
+  uint8_t ReadKeyByte() override;
+  void IdleWait() override;
+  bool TakeBreak() override;
+  std::optional<platform::PointerEvent> TakePointerEvent() override;
+  std::optional<platform::ScreenSize> TakeNewSize() override;
+
+  void Delay(unsigned milliseconds) override;
+  void Beep() override;
+  void TeletypeEcho(uint8_t byte) override;
+
+  uint8_t PrinterStatus() override;
+  bool FileExists(std::string_view name) override;
+  bool OpenOutput(std::string_view name) override;
+  platform::OutputResult WriteOutput(const uint8_t* bytes, std::size_t count) override;
+  void CloseOutput() override;
+
+  [[noreturn]] void Exit(int code) override;
+
+ private:
+  void Present();
+  // Takes every input the page has queued; waits up to timeout_ms (-1: no limit) when the
+  // page has none and wait is set.
+  void Pump();
+  void TakeKey(const char* key, const char* code, int modifiers);
+  void QueueKeyByte(uint8_t byte);
+  void PopKeyByte();
+
+  int rows_;
+  std::vector<platform::Cell> page_;
+  bool shown_ = false;  // a frame has been shown
+
+  std::array<uint8_t, 64> queue_{};
+  std::size_t queue_head_ = 0, queued_ = 0;
+  bool break_requested_ = false;
+  struct QueuedPointer {
+    platform::PointerEvent event;
+    std::size_t key_bytes_ahead = 0;
+  };
+  std::array<QueuedPointer, 16> pointers_{};
+  std::size_t pointer_head_ = 0, pointers_queued_ = 0;
+  std::optional<platform::ScreenSize> new_size_;
+  bool news_ = false;  // a pointer event or a size came since the last IdleWait
+
+  std::string teletype_;  // the teletype text, while no frame has been shown
+
+  std::optional<std::string> output_name_;  // the open output: "LPT1" or a file's name
+  std::vector<uint8_t> output_;
+};
+
+}  // namespace web
