@@ -7,6 +7,8 @@
 // for the page, which the machine then shows in its place, only Esc and Ctrl-Break act.
 // Backspace and Alt-Left, keys without a meaning of their own here, go back to the page the
 // last jump left.
+// On a display that takes lines only, the start-up hands over to the line mode once the
+// document is indexed.
 #include "viewer/viewer_main.h"
 
 #include "console/help_screen.h"
