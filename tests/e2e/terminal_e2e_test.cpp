@@ -312,8 +312,8 @@ TEST(TerminalE2e, EscWhileTooSmallAtStartQuitsWithTheTerminalAsFound) {
 }
 
 TEST(TerminalE2e, TerminalThatCannotShowAPageIsRefused) {
+  // A terminal that is known but cannot place its cursor gets the line mode instead.
   const std::pair<std::string, std::string> refusals[] = {
-      {"dumb", "TERM=\"dumb\" cannot place its cursor"},
       {"no-such-terminal",
        "TERM=\"no-such-terminal\" is neither in the terminal database nor built in; "
        "TERM=xterm-256color may do"},
