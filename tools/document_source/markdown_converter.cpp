@@ -18,6 +18,8 @@ namespace tools {
 namespace {
 
 constexpr std::size_t kDigitPicks = 9;
+// How much of the first raw HTML the warning quotes.
+constexpr std::size_t kQuotedHtml = 40;
 // A code block is indented by this much where its widest line leaves the room.
 constexpr int kCodeIndent = 4;
 
@@ -79,6 +81,8 @@ class Converter {
   void FindHeadings(cmark_node* document);
   void Header();
   void FirstPageMenu(cmark_node* document);
+  void SectionsMenu(std::size_t from, const Prefix& prefix);
+  void MoreSections();
 
   void Emit(const PlacedText& line);
   void Separate(const PlacedText& prefix) {
@@ -116,7 +120,9 @@ class Converter {
   bool first_line_ = true;
   int section_ = -1;
   int list_depth_ = 0;
-  std::size_t menu_picks_ = 0;  // picks numbered so far in the menu being written
+  std::size_t menu_picks_ = 0;            // picks numbered so far in the menu being written
+  std::vector<const Heading*> sections_;  // the top-level sections' headings
+  std::size_t more_menus_ = 0;            // menus of further sections to write at the end
 };
 
 void Converter::FindHeadings(cmark_node* document) {
@@ -458,28 +464,59 @@ bool Converter::HoldsMenu(cmark_node* node) const {
   return false;
 }
 
+// The sections from the one at from on as picks: nine, or eight and a ninth that leads to a
+// menu of the next ones at the end of the document.
+void Converter::SectionsMenu(std::size_t from, const Prefix& prefix) {
+  menu_picks_ = 0;
+  const bool more = sections_.size() - from > kDigitPicks;
+  const std::size_t end = more ? from + kDigitPicks - 1 : sections_.size();
+  for (std::size_t n = from; n < end; ++n) {
+    std::vector<LayoutPiece> pieces;
+    InlineContext context = Inlines();
+    AppendInlines(sections_[n]->node, context, true, pieces);
+    MenuEntry(sections_[n]->anchor, pieces, sections_[n]->place, prefix);
+  }
+  if (!more) return;
+  const SourcePlace place = sections_[end]->place;
+  std::vector<LayoutPiece> pieces;
+  AppendText("More sections", PlaceMap(13, place), false, pieces);
+  MenuEntry(".more" + std::to_string(++more_menus_), pieces, place, prefix);
+}
+
 // The top-level sections as picks, unless the text before the first of them has a menu.
 void Converter::FirstPageMenu(cmark_node* document) {
-  std::vector<const Heading*> sections;
   for (const Heading& heading : headings_) {
-    if (heading.node != title_ && heading.level == top_level_) sections.push_back(&heading);
+    if (heading.node != title_ && heading.level == top_level_) sections_.push_back(&heading);
   }
-  if (sections.size() < 2) return;
+  if (sections_.size() < 2) return;
   for (cmark_node* node = cmark_node_first_child(document);
-       node != nullptr && node != sections.front()->node; node = cmark_node_next(node)) {
+       node != nullptr && node != sections_.front()->node; node = cmark_node_next(node)) {
     if (cmark_node_get_type(node) == CMARK_NODE_LIST && IsMenuList(node)) return;
     if (cmark_node_get_type(node) == CMARK_NODE_BLOCK_QUOTE && HoldsMenu(node)) return;
   }
-  menu_picks_ = 0;
-  for (const Heading* section : sections) {
-    std::vector<LayoutPiece> pieces;
-    InlineContext context = Inlines();
-    AppendInlines(section->node, context, true, pieces);
-    PlacedText indent;
-    indent.Add("  ", section->place, 2);
-    MenuEntry(section->anchor, pieces, section->place, {indent, indent});
-  }
+  PlacedText indent;
+  indent.Add("  ", sections_.front()->place, 2);
+  SectionsMenu(0, {indent, indent});
   Separate({});
+}
+
+// The menus the ninth pick of a menu of sections leads to, each headed as a section is.
+void Converter::MoreSections() {
+  for (std::size_t menu = 1, from = kDigitPicks - 1; menu <= more_menus_;
+       ++menu, from += kDigitPicks - 1) {
+    const SourcePlace place = sections_[from]->place;
+    Separate({});
+    PlacedText heading;
+    heading.Add("{#.more" + std::to_string(menu) + "}{b}More sections{/b}", place, 13);
+    Emit(heading);
+    PlacedText underline;
+    for (int i = 0; i < 13; ++i) underline.Add("─", place, 1);
+    Emit(underline);
+    Separate({});
+    PlacedText indent;
+    indent.Add("  ", place, 2);
+    SectionsMenu(from, {indent, indent});
+  }
 }
 
 ConvertedMarkdown Converter::Convert(cmark_node* document) {
@@ -487,9 +524,14 @@ ConvertedMarkdown Converter::Convert(cmark_node* document) {
   Header();
   FirstPageMenu(document);
   Blocks(document, {}, false);
+  MoreSections();
   if (html_.count > 0) {
-    std::string first = html_.first_text.substr(0, html_.first_text.find('\n'));
-    if (CharacterCount(first) > 40) first = first.substr(0, 40) + "...";
+    const std::string_view line =
+        std::string_view(html_.first_text).substr(0, html_.first_text.find('\n'));
+    const std::vector<std::string_view> characters = Characters(line);
+    std::string first;
+    for (std::size_t i = 0; i < characters.size() && i < kQuotedHtml; ++i) first += characters[i];
+    if (characters.size() > kQuotedHtml) first += "...";
     result_.warnings.Add(DiagnosticAt(
         html_.first,
         std::to_string(html_.count) + (html_.count == 1 ? " piece" : " pieces") +
