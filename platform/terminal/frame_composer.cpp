@@ -448,9 +448,12 @@ void FindShiftCandidates(Frame& frame) {
     if (std::find(candidates.begin(), candidates.end(), distance) == candidates.end())
       candidates.push_back(distance);
   };
+  const uint64_t* wanted_ids = frame.wanted.ids;
+  const uint64_t* shown_ids = shown.row_ids.data();
   for (int row = 0; row < rows; ++row) {
-    const uint64_t id = frame.WantedId(row);
-    if (id == frame.ShownId(row)) continue;
+    const uint64_t id = wanted_ids[row];
+    // An id newer than every shown one is on no shown row.
+    if (id == shown_ids[row] || id > shown.largest_id) continue;
     if (last != 0 && shows(row + last, id)) continue;
     if (shows(row + 1, id) || shows(row - 1, id)) {
       last = shows(row + 1, id) ? 1 : -1;
@@ -488,9 +491,11 @@ void FindShiftCandidates(Frame& frame) {
 
 // Every row, wanted and shown, has an id.
 bool AllIdsKnown(const Frame& frame) {
-  if (frame.wanted.ids == nullptr) return false;
+  const uint64_t* wanted_ids = frame.wanted.ids;
+  const uint64_t* shown_ids = frame.shown.row_ids.data();
+  if (wanted_ids == nullptr) return false;
   for (int row = 0; row < frame.shown.rows; ++row) {
-    if (frame.WantedId(row) == 0 || frame.ShownId(row) == 0) return false;
+    if (wanted_ids[row] == 0 || shown_ids[row] == 0) return false;
   }
   return true;
 }
@@ -520,18 +525,18 @@ Shift BestShift(Frame& frame, bool ids_known) {
 // No more than half the screen can differ from the wanted one after the shift, nor be unknown
 // before it: by the ids alone, without a look at the cells.
 bool MostlyAlikeByIds(const Frame& frame, const Shift& shift) {
+  // Called with every id known (AllIdsKnown): none is 0.
   const int rows = frame.shown.rows;
-  int unknown = 0, differing = 0;
+  const uint64_t* wanted_ids = frame.wanted.ids;
+  const uint64_t* shown_ids = frame.shown.row_ids.data();
+  int differing = 0;
   for (int row = 0; row < rows; ++row) {
     const bool moved = shift.rows != 0 && row >= shift.top && row <= shift.bottom;
     const int source = moved ? row + shift.rows : row;
-    const bool kept =
-        source >= (moved ? shift.top : 0) && source <= (moved ? shift.bottom : rows - 1);
-    unknown += frame.ShownId(row) == 0 ? 1 : 0;
-    differing +=
-        kept && frame.WantedId(row) != 0 && frame.WantedId(row) == frame.ShownId(source) ? 0 : 1;
+    const bool kept = !moved || (source >= shift.top && source <= shift.bottom);
+    differing += kept && wanted_ids[row] == shown_ids[source] ? 0 : 1;
   }
-  return unknown * 2 <= rows && differing * 2 <= rows;
+  return differing * 2 <= rows;
 }
 
 // Rows in turn, beginning with the first whose first change the current rendition draws.
@@ -556,8 +561,10 @@ void UpdateRows(Frame& frame) {
     if (known_alike(row)) continue;
     UpdateRow(frame, row);
     // The row now looks like the wanted one.
-    shown.row_ids[Index(row)] = frame.WantedId(row);
-    if (frame.WantedId(row) != 0) shown.row_visible[Index(row)] = VisibleCells(frame, row);
+    const uint64_t id = frame.WantedId(row);
+    shown.row_ids[Index(row)] = id;
+    if (id != 0) shown.row_visible[Index(row)] = VisibleCells(frame, row);
+    shown.largest_id = std::max(shown.largest_id, id);
   }
 }
 
@@ -571,6 +578,7 @@ void ForgetShownScreen(ShownScreen& shown, int rows, int columns) {
   shown.row_slots.resize(Index(rows));
   for (int row = 0; row < rows; ++row) shown.row_slots[Index(row)] = row;
   shown.row_ids.assign(Index(rows), 0);
+  shown.largest_id = 0;
   shown.row_visible.assign(Index(rows), 0);
   shown.wanted_rows.assign(Index(rows), RowLooks{});
   shown.shown_rows.assign(Index(rows), RowLooks{});

@@ -37,6 +37,7 @@ struct ShownScreen {
   // known; and the visible cells of a row with an id.
   std::vector<uint64_t> row_ids;
   std::vector<int> row_visible;
+  uint64_t largest_id = 0;  // of all ids given to rows so far
   bool rendition_known = false;
   Rendition rendition;
   int cursor_row = -1, cursor_column = -1;  // -1: unknown; a row with column -1 is the

@@ -79,26 +79,28 @@ bool SameRow(const WantedPage& wanted, int slot, const platform::Cell* page_row)
 }
 
 std::size_t TablePlace(const WantedPage& wanted, uint64_t hash) {
-  return static_cast<std::size_t>(hash >> 17) & (wanted.hash_table.size() - 1);
+  return static_cast<std::size_t>(hash >> 17) & (wanted.hash_heads.size() - 1);
 }
 
-// The last frame's slots by their hashes.
-void MakeHashTable(WantedPage& wanted) {
-  std::fill(wanted.hash_table.begin(), wanted.hash_table.end(), -1);
-  const std::size_t mask = wanted.hash_table.size() - 1;
-  for (int row = 0; row < wanted.page_rows_shown; ++row) {
-    const int slot = wanted.slot_of_row[Index(row)];
-    std::size_t place = TablePlace(wanted, wanted.slot_hashes[Index(slot)]);
-    while (wanted.hash_table[place] >= 0) place = (place + 1) & mask;
-    wanted.hash_table[place] = slot;
-  }
+// The slots by their hashes: each place of the table heads a chain of slots. Every slot that
+// holds a row made since the last resize is in it, whether a row shows it or not.
+void TakeOutOfTable(WantedPage& wanted, int slot) {
+  int* link = &wanted.hash_heads[TablePlace(wanted, wanted.slot_hashes[Index(slot)])];
+  while (*link >= 0 && *link != slot) link = &wanted.hash_next[Index(*link)];
+  if (*link == slot) *link = wanted.hash_next[Index(slot)];
+}
+
+void PutInTable(WantedPage& wanted, int slot, uint64_t hash) {
+  if (wanted.slot_ids[Index(slot)] != 0) TakeOutOfTable(wanted, slot);
+  wanted.slot_hashes[Index(slot)] = hash;
+  int& head = wanted.hash_heads[TablePlace(wanted, hash)];
+  wanted.hash_next[Index(slot)] = head;
+  head = slot;
 }
 
 int FindByHash(const WantedPage& wanted, uint64_t hash, const platform::Cell* page_row) {
-  const std::size_t mask = wanted.hash_table.size() - 1;
-  for (std::size_t place = TablePlace(wanted, hash); wanted.hash_table[place] >= 0;
-       place = (place + 1) & mask) {
-    const int slot = wanted.hash_table[place];
+  for (int slot = wanted.hash_heads[TablePlace(wanted, hash)]; slot >= 0;
+       slot = wanted.hash_next[Index(slot)]) {
     if (wanted.slot_hashes[Index(slot)] == hash && SameRow(wanted, slot, page_row)) return slot;
   }
   return -1;
@@ -120,7 +122,8 @@ void ResizeWantedPage(WantedPage& wanted, int rows, int columns) {
   wanted.row_of_slot.assign(slots, 0);
   std::size_t table = 16;
   while (table < slots * 2) table *= 2;
-  wanted.hash_table.assign(table, -1);
+  wanted.hash_heads.assign(table, -1);
+  wanted.hash_next.assign(slots, -1);
   wanted.row_hashes.assign(Index(rows), 0);
   wanted.slot_taken.assign(slots, 0);
   wanted.row_cells.assign(Index(rows), nullptr);
@@ -147,6 +150,8 @@ WantedScreen MakeWantedPage(WantedPage& wanted, const std::array<ScreenCell, 256
   if (!wanted.valid || wanted.blinking != blinking || wanted.depth != depth) {
     MakeLooks(wanted, depth, blinking);
     wanted.valid = false;
+    std::fill(wanted.hash_heads.begin(), wanted.hash_heads.end(), -1);
+    std::fill(wanted.slot_ids.begin(), wanted.slot_ids.end() - 1, 0);
   }
   const int blank_slot = wanted.rows;
   const int shown_rows = std::min(page_rows, wanted.rows);
@@ -155,14 +160,14 @@ WantedScreen MakeWantedPage(WantedPage& wanted, const std::array<ScreenCell, 256
   };
   // Each row found again where it can be: where the row before it was found to have come
   // from, where it stood, or by its hash.
-  bool table_made = false;
   int moved_by = 0, unfound = 0;
   const int old_rows = wanted.valid ? wanted.page_rows_shown : 0;
   const std::vector<int>& old_slots = wanted.slot_of_row;
   std::vector<int>& slots = wanted.new_slot_of_row;
   std::fill(wanted.slot_taken.begin(), wanted.slot_taken.end(), 0);
-  for (int row = 0; row < shown_rows; ++row) {
-    const platform::Cell* cells = page_row(row);
+  const platform::Cell* cells = page;
+  for (int row = 0; row < shown_rows; ++row, cells += platform::kPageColumns) {
+    if (row == shown_rows - 1) cells = page_row(row);
     int found = -1;
     const int moved_from = row + moved_by;
     if (moved_by != 0 && moved_from >= 0 && moved_from < old_rows &&
@@ -174,8 +179,6 @@ WantedScreen MakeWantedPage(WantedPage& wanted, const std::array<ScreenCell, 256
     } else {
       const uint64_t hash = HashRow(cells);
       if (old_rows > 0) {
-        if (!table_made) MakeHashTable(wanted);
-        table_made = true;
         found = FindByHash(wanted, hash, cells);
         if (found >= 0) moved_by = wanted.row_of_slot[Index(found)] - row;
       }
@@ -195,7 +198,7 @@ WantedScreen MakeWantedPage(WantedPage& wanted, const std::array<ScreenCell, 256
     while (wanted.slot_taken[Index(free_slot)] != 0) ++free_slot;
     wanted.slot_taken[Index(free_slot)] = 1;
     MakeRow(wanted, glyphs, free_slot, page_row(row));
-    wanted.slot_hashes[Index(free_slot)] = wanted.row_hashes[Index(made++)];
+    PutInTable(wanted, free_slot, wanted.row_hashes[Index(made++)]);
     wanted.slot_ids[Index(free_slot)] = wanted.next_id++;
     slots[Index(row)] = free_slot;
   }

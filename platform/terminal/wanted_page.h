@@ -32,7 +32,7 @@ struct WantedPage {
   std::vector<ScreenCell> cells;          // slots of columns cells; the last is blank
   std::vector<platform::Cell> made_from;  // each slot's page row
   std::vector<uint64_t> slot_hashes, slot_ids;
-  std::vector<int> slot_of_row, new_slot_of_row, row_of_slot, hash_table;
+  std::vector<int> slot_of_row, new_slot_of_row, row_of_slot, hash_heads, hash_next;
   std::vector<uint64_t> row_hashes;
   std::vector<uint8_t> slot_taken;
   std::vector<const ScreenCell*> row_cells;  // what the frame composer gets
