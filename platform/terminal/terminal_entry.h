@@ -6,7 +6,8 @@
 
 namespace terminal {
 
-// For $TERM when term is null. False when neither knows the type.
+// For $TERM when term is null. False when neither knows the type (or its entry is damaged).
+// Silent: nothing of terminfo's own reaches the standard error.
 bool SetUpTerminalEntry(const char* term);
 
 }  // namespace terminal

@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <stdexcept>
 #include <string>
 
@@ -174,6 +175,7 @@ PtySession::~PtySession() {
 }
 
 void PtySession::Send(std::string_view bytes) {
+  blocked_before_sending_ = TimesBlocked();
   std::size_t done = 0;
   while (done < bytes.size()) {
     const ssize_t n = write(master_, bytes.data() + done, bytes.size() - done);
@@ -194,6 +196,7 @@ void PtySession::ResizePtyOnly(int rows, int columns) {
   winsize size{};
   size.ws_row = static_cast<unsigned short>(rows);
   size.ws_col = static_cast<unsigned short>(columns);
+  blocked_before_sending_ = TimesBlocked();
   ioctl(master_, TIOCSWINSZ, &size);  // the kernel sends SIGWINCH to the foreground group
 }
 
@@ -278,9 +281,26 @@ int PtySession::UntakenInput() const {
 
 void PtySession::HoldOutput(bool held) { tcflow(slave_, held ? TCOOFF : TCOON); }
 
-// Waiting: blocked in poll (the system call the kernel names first in /proc/PID/syscall),
-// with nothing left in the terminal's input queue. Seen a few times running, so that a
-// program woken a moment ago (by a signal, say) is not taken as waiting still.
+long PtySession::TimesBlocked() const {
+  std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind("voluntary_ctxt_switches:", 0) == 0) return std::stol(line.substr(24));
+  }
+  return -1;
+}
+
+bool PtySession::WaitsForInput() const {
+  std::ifstream file("/proc/" + std::to_string(pid_) + "/syscall");
+  std::string call;
+  file >> call;
+  const bool in_poll = call == std::to_string(SYS_poll) || call == std::to_string(SYS_ppoll);
+  return in_poll && UntakenInput() == 0;
+}
+
+// Idle: waiting for input (blocked in poll, as the kernel names the call, with nothing left
+// in the terminal's input queue), after blocking at least once since the last thing sent, so
+// that a program that has not yet woken for it (a key still on its way through the pty, a
+// signal not yet delivered) is not taken as done; seen a few times running.
 bool PtySession::WaitUntilIdle(int deadline_ms) {
   constexpr int kChecks = 3;
   const long deadline = NowMs() + deadline_ms;
@@ -291,15 +311,8 @@ bool PtySession::WaitUntilIdle(int deadline_ms) {
       idle_checks = 0;
       continue;
     }
-    std::string call;
-    if (FILE* file = std::fopen(("/proc/" + std::to_string(pid_) + "/syscall").c_str(), "r")) {
-      char number[16] = {};
-      if (std::fscanf(file, "%15s", number) == 1) call = number;
-      std::fclose(file);
-    }
-    const bool in_poll = call == std::to_string(SYS_poll) || call == std::to_string(SYS_ppoll);
-    const bool waiting = UntakenInput() == 0 && in_poll;
-    idle_checks = waiting ? idle_checks + 1 : 0;
+    const bool idle = TimesBlocked() > blocked_before_sending_ && WaitsForInput();
+    idle_checks = idle ? idle_checks + 1 : 0;
   }
   return true;
 }

@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -330,6 +331,33 @@ TEST(TerminalE2e, TerminalThatCannotShowAPageIsRefused) {
     EXPECT_EQ(raw.find('\x1b'), std::string::npos);
     EXPECT_TRUE(SameModes(session.ModesBefore(), session.ModesNow()));
   }
+}
+
+// A terminfo entry whose string table is damaged (an offset past its end): the terminfo
+// library would warn of "corrupt data" on the standard error itself; only the program's own
+// line is shown.
+TEST(TerminalE2e, ADamagedTerminfoEntryGetsOnlyTheProgramsLine) {
+  char folder[] = "/tmp/nolvex-terminfo.XXXXXX";
+  ASSERT_NE(::mkdtemp(folder), nullptr);
+  const std::string entries = std::string(folder) + "/x";
+  ASSERT_EQ(::mkdir(entries.c_str(), 0755), 0);
+  // Header: magic, names size, no booleans or numbers, one string at offset 1 of a 1-byte
+  // table.
+  const unsigned char entry[] = {0x1a, 0x01, 0x0d, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00,
+                                 0x01, 0x00, 'x',  'b',  'a',  'd',  '|',  'd',  'a',  'm',
+                                 'a',  'g',  'e',  'd',  0x00, 0x00, 0x01, 0x00, 0x00};
+  std::ofstream(entries + "/xbad", std::ios::binary)
+      .write(reinterpret_cast<const char*>(entry), sizeof entry);
+  SessionOptions options = Options(NOLVEX_BINARY);
+  options.term = "xbad";
+  options.env = {"TERMINFO=" + std::string(folder)};
+  PtySession session(options);
+  EXPECT_EQ(session.WaitForExit(), 1);
+  const std::string& raw = session.RawOutput();
+  EXPECT_EQ(raw.rfind("nolvex cannot drive this terminal: TERM=\"xbad\" ", 0), 0u) << raw;
+  EXPECT_EQ(raw.find("\r\n"), raw.size() - 2) << raw;  // one line, and nothing else
+  EXPECT_TRUE(SameModes(session.ModesBefore(), session.ModesNow()));
+  std::filesystem::remove_all(folder);
 }
 
 TEST(TerminalE2e, SignalsRestoreTheTerminalBeforeTheProgramDies) {
