@@ -149,9 +149,10 @@ TEST(TerminalAnswersE2e, ASecondRequestToEndMidFrameEndsTheSynchronizedUpdate) {
     ASSERT_TRUE(session.WaitUntil(
         [&] { return session.RawOutput().find(kBeginFrame) != std::string::npos; }));
     session.Settle();
-    ASSERT_TRUE(BlockWhileWritingAFrame(session));
-    // Held there, so that the first signal cannot let the frame go on to its end.
+    // The terminal takes nothing more, so that a frame's write blocks, however small frames
+    // are, and the first signal cannot let that frame go on to its end.
     session.HoldOutput(true);
+    ASSERT_TRUE(BlockWhileWritingAFrame(session));
     session.Signal(first);
     ASSERT_TRUE(WaitUntilTaken(session, first));
     session.Signal(second);
