@@ -177,6 +177,20 @@ TEST(MarkdownSource, TopLevelSectionsAndLinkListsBecomeMenusOfPicks) {
   EXPECT_EQ(menu[9], "  ∙  S10");
 }
 
+TEST(MarkdownSource, DeepNestingIsLaidOutAtTheDeepestLevelARowHasRoomFor) {
+  std::string bars;
+  for (int i = 0; i < 24; ++i) bars += "│ ";
+  std::string quotes, emphasis;
+  for (int i = 0; i < 5000; ++i) quotes += "> ";
+  for (int i = 0; i < 3000; ++i) emphasis += "*a ";
+  const std::vector<std::string> lines = Converted(quotes + "deep\n\n" + emphasis + "\n");
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.front(), bars + "deep");
+  // A link to the title's heading leads to the first line.
+  EXPECT_EQ(Converted("# Top\n\n- [Top](#top)\n"),
+            (std::vector<std::string>{"title: # Top", "  {b}1{/b}{->1}  Top"}));
+}
+
 TEST(MarkdownSource, MessagesNameTheirPlaceInTheMarkdown) {
   const struct {
     std::string markdown;
