@@ -17,6 +17,9 @@
 #include "tests/e2e/captured_run.h"
 #include "tests/e2e/file_bytes.h"
 #include "tests/e2e/pty_session.h"
+#if NOLVEX_CROSS_VIEWERS
+#include "tests/e2e/wine_run.h"
+#endif
 
 namespace e2e {
 namespace {
@@ -28,6 +31,7 @@ const std::set<std::string> kInstalledFiles = {"bin/nolvex",
                                                "bin/nolvex-embed",
 #if NOLVEX_CROSS_VIEWERS
                                                "lib/nolvex/nolvex-linux-aarch64",
+                                               "lib/nolvex/nolvex-windows-x86_64.exe",
 #endif
 #if NOLVEX_WEB_VIEWER
                                                "lib/nolvex/nolvex.html",
@@ -195,6 +199,14 @@ TEST_F(Install, TheToolMakesACopyForEachInstalledTarget) {
                   {.env = {"PATH=/usr/bin:/bin"}});
   ASSERT_EQ(made.exit_code, 0) << made.err;
   EXPECT_EQ(RunCaptured({"/usr/bin/qemu-aarch64-static", copy}).out, "A note\nFor ARM.\n");
+
+  std::ofstream(source) << "#title: A note\nFor Windows.\n";
+  const std::string exe = (dir_ / "note.exe").string();
+  const CapturedRun made_exe =
+      RunCaptured({Bin("nolvex-embed"), "--target", "windows-x86_64", source, "-o", exe},
+                  {.env = {"PATH=/usr/bin:/bin"}});
+  ASSERT_EQ(made_exe.exit_code, 0) << made_exe.err;
+  EXPECT_EQ(RunCaptured({kWine, exe}, {.env = WineEnvironment()}).out, "A note\nFor Windows.\n");
 }
 #endif
 
@@ -212,6 +224,12 @@ TEST_F(Install, TheDebianPackageHoldsTheSameFiles) {
   ASSERT_EQ(unpack.exit_code, 0) << unpack.err;
   EXPECT_EQ(FilesUnder(dir_ / "unpacked/usr"), kInstalledFiles);
   EXPECT_FALSE(HasSymbolTable(ReadFile(dir_ / "unpacked/usr/bin/nolvex")));
+#if NOLVEX_CROSS_VIEWERS
+  // The package's stripping leaves the Windows viewer whole.
+  const std::string exe = (dir_ / "unpacked/usr/lib/nolvex/nolvex-windows-x86_64.exe").string();
+  EXPECT_EQ(RunCaptured({kWine, exe}, {.env = WineEnvironment()}).out,
+            RunCaptured({NOLVEX_BINARY}).out);
+#endif
   const CapturedRun control =
       RunCaptured({"/usr/bin/dpkg-deb", "-f", deb.string(), "Package", "Version"});
   EXPECT_EQ(control.out, "Package: nolvex\nVersion: " NOLVEX_VERSION "\n");

@@ -312,8 +312,8 @@ TEST(TerminalE2e, EscWhileTooSmallAtStartQuitsWithTheTerminalAsFound) {
 }
 
 TEST(TerminalE2e, TerminalThatCannotShowAPageIsRefused) {
+  // A terminal that is known but cannot place its cursor gets the line mode instead.
   const std::pair<std::string, std::string> refusals[] = {
-      {"dumb", "TERM=\"dumb\" cannot place its cursor"},
       {"no-such-terminal",
        "TERM=\"no-such-terminal\" is neither in the terminal database nor built in; "
        "TERM=xterm-256color may do"},
@@ -335,8 +335,8 @@ TEST(TerminalE2e, TerminalThatCannotShowAPageIsRefused) {
 
 // A terminfo entry whose string table is damaged (an offset past its end): the terminfo
 // library would warn of "corrupt data" on the standard error itself; only the program's own
-// line is shown.
-TEST(TerminalE2e, ADamagedTerminfoEntryGetsOnlyTheProgramsLine) {
+// lines are shown, those of the line mode, as the entry cannot place the cursor.
+TEST(TerminalE2e, ADamagedTerminfoEntryGetsOnlyTheProgramsLines) {
   char folder[] = "/tmp/nolvex-terminfo.XXXXXX";
   ASSERT_NE(::mkdtemp(folder), nullptr);
   const std::string entries = std::string(folder) + "/x";
@@ -352,10 +352,14 @@ TEST(TerminalE2e, ADamagedTerminfoEntryGetsOnlyTheProgramsLine) {
   options.term = "xbad";
   options.env = {"TERMINFO=" + std::string(folder)};
   PtySession session(options);
-  EXPECT_EQ(session.WaitForExit(), 1);
+  // An entry that cannot place the cursor gets the line mode, which needs none of its codes.
+  ASSERT_TRUE(session.WaitUntil(
+      [&] { return session.RawOutput().find("-- line 23 of ") != std::string::npos; }));
+  session.Send("q");
+  EXPECT_EQ(session.WaitForExit(), 0);
   const std::string& raw = session.RawOutput();
-  EXPECT_EQ(raw.rfind("nolvex cannot drive this terminal: TERM=\"xbad\" ", 0), 0u) << raw;
-  EXPECT_EQ(raw.find("\r\n"), raw.size() - 2) << raw;  // one line, and nothing else
+  EXPECT_EQ(raw.find('\x1b'), std::string::npos) << raw;  // none of the entry's codes
+  EXPECT_EQ(raw.find("corrupt"), std::string::npos) << raw;
   EXPECT_TRUE(SameModes(session.ModesBefore(), session.ModesNow()));
   std::filesystem::remove_all(folder);
 }
