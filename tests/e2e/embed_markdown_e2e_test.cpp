@@ -125,16 +125,21 @@ TEST_F(EmbedE2e, ThisProjectsReadmeMakesACopyAndThreeTimesItIsRefusedWithWhatToC
   // Its sections past the eighth are on a menu of their own, at the end.
   session.Send(Alt('0'));
   ASSERT_TRUE(session.WaitUntil([&] { return RowStartsWith(session, 10, "  9  More sections "); }));
+  std::vector<std::string> sections;
+  for (std::size_t at = readme.find("\n## "); at != std::string::npos;
+       at = readme.find("\n## ", at + 1))
+    sections.push_back(readme.substr(at + 4, readme.find('\n', at + 1) - at - 4));
+  ASSERT_GT(sections.size(), 9u) << "the README's sections no longer need a second menu";
   session.Send("9");
   ASSERT_TRUE(session.WaitUntil([&] { return RowStartsWith(session, 2, "More sections "); }));
-  session.Send("2");
-  ASSERT_TRUE(session.WaitUntil([&] { return RowStartsWith(session, 2, "Document format "); }));
+  session.Send(std::to_string(sections.size() - 8));  // the last section
+  ASSERT_TRUE(session.WaitUntil([&] { return RowStartsWith(session, 2, sections.back() + " "); }));
   session.Send(kKeyEsc);
   EXPECT_EQ(session.WaitForExit(), 0);
 
   // Its sections three times over, under the one title.
-  const std::string sections = readme.substr(readme.find('\n'));
-  WriteFile(Path("THRICE.md"), readme + sections + sections);
+  const std::string body = readme.substr(readme.find('\n'));
+  WriteFile(Path("THRICE.md"), readme + body + body);
   const ToolRun refused =
       Embed({"--program", NOLVEX_BINARY, Path("THRICE.md"), "-o", Path("thrice")});
   EXPECT_EQ(refused.exit_code, 1);
