@@ -24,6 +24,7 @@ case "${1:-}" in
       libbenchmark-dev
       man-db dpkg-dev
       file  # cpack -G DEB reads the programs' shared-library needs with it
+      lintian  # the test that checks the Debian package as Debian's checker reads it
     bsdextrautils  # col, for the README's manual page to a document
       cups-daemon cups-client  # the printing test runs its own private scheduler
       less  # scripts/bench.sh terminal runs beside it
