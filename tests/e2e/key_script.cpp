@@ -57,7 +57,7 @@ ScriptRun RunKeyScript(const SessionOptions& options, std::string_view first,
   PtySession session(options);
   if (!session.WaitUntil([&] { return session.AltScreen() && session.ScreenContains(first); }))
     return run;
-  session.Settle();
+  if (!session.WaitUntilIdle()) return run;
   run.screens.push_back(ScreenDump(session));
   for (const KeyStep& step : steps) {
     const std::string before = ScreenDump(session);
@@ -66,7 +66,7 @@ ScriptRun RunKeyScript(const SessionOptions& options, std::string_view first,
             [&] { return session.ScreenContains(step.shows) && ScreenDump(session) != before; })) {
       return run;
     }
-    session.Settle();
+    if (!session.WaitUntilIdle()) return run;
     run.screens.push_back(ScreenDump(session));
   }
   session.Send(kKeyEsc);

@@ -44,7 +44,7 @@ SessionOptions Viewer() {
 void WaitForFirstFrame(PtySession& session) {
   ASSERT_TRUE(
       session.WaitUntil([&] { return session.AltScreen() && session.ScreenContains("Esc"); }));
-  session.Settle();
+  ASSERT_TRUE(session.WaitUntilIdle());
 }
 
 // The system call the program is blocked in, as the kernel names it: its number, then its
@@ -86,7 +86,7 @@ bool BlockWhileWritingAFrame(PtySession& session) {
       const bool writing = (!call.empty() && call[0] == write_call) || (polls && call[2] == "0x1");
       blocked_looks = writing ? blocked_looks + 1 : 0;
       if (blocked_looks == 10) return true;
-      if (polls && !writing && session.UntakenInput() == 0) break;  // waits for the next key
+      if (polls && !writing && session.AllRead()) break;  // waits for the next key
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
   }
@@ -105,7 +105,7 @@ TEST(TerminalAnswersE2e, QuestionsGoOutWithTheFirstFrameAndSilenceChangesNothing
   EXPECT_EQ(Count(raw, kAskMode), 1u);
   EXPECT_EQ(Count(raw, kAskFlags), 1u);
   session.Send(kKeyDown);
-  session.Settle();
+  ASSERT_TRUE(session.WaitUntilIdle());
   session.Send(kKeyEsc);
   EXPECT_EQ(session.WaitForExit(), 0);
   EXPECT_EQ(Count(session.RawOutput(), kBeginFrame), 0u);
@@ -121,7 +121,7 @@ TEST(TerminalAnswersE2e, FramesAreWrappedOnceTheTerminalHasTheMode) {
   // On a loaded machine the frame may come later than a quiet spell of the settling.
   ASSERT_TRUE(session.WaitUntil(
       [&] { return session.RawOutput().find(kBeginFrame) != std::string::npos; }));
-  session.Settle();
+  ASSERT_TRUE(session.WaitUntilIdle());
   const std::string& raw = session.RawOutput();
   const std::size_t begin = raw.rfind(kBeginFrame);
   ASSERT_NE(begin, std::string::npos);
@@ -146,7 +146,7 @@ TEST(TerminalAnswersE2e, ASecondRequestToEndMidFrameEndsTheSynchronizedUpdate) {
     session.Send(kKeyDown);
     ASSERT_TRUE(session.WaitUntil(
         [&] { return session.RawOutput().find(kBeginFrame) != std::string::npos; }));
-    session.Settle();
+    ASSERT_TRUE(session.WaitUntilIdle());
     ASSERT_TRUE(BlockWhileWritingAFrame(session));
     // Held there, so that the first signal cannot let the frame go on to its end.
     session.HoldOutput(true);
@@ -169,7 +169,7 @@ TEST(TerminalAnswersE2e, ProtocolEscEndsAtOnceAndPopsTheFlags) {
   session.Send("\x1b[?0u");
   ASSERT_TRUE(session.WaitUntil([&] { return Count(session.RawOutput(), kPush) == 1; }));
   session.Send(kKeyDown);  // keys the protocol leaves as they were
-  session.Settle();
+  ASSERT_TRUE(session.WaitUntilIdle());
   session.Send("\x1b[27u");
   EXPECT_EQ(session.WaitForExit(), 0);
   const std::string& raw = session.RawOutput();
@@ -198,13 +198,12 @@ TEST(TerminalAnswersE2e, ProtocolCtrlZPopsAndResumePushesAgain) {
   ASSERT_TRUE(session.WaitUntil([&] { return Count(session.RawOutput(), kPush) == 1; }));
   session.Send("\x1b[122;5u");
   ASSERT_TRUE(session.WaitForStop());
-  session.Drain(100);
   EXPECT_EQ(Count(session.RawOutput(), kPop), 1u);
   ExpectTerminalAsFound(session);
   session.Signal(SIGCONT);
   EXPECT_TRUE(session.WaitUntil(
       [&] { return Count(session.RawOutput(), kPush) == 2 && session.AltScreen(); }));
-  session.Settle();
+  ASSERT_TRUE(session.WaitUntilIdle());
   session.Send("\x1b[27u");
   EXPECT_EQ(session.WaitForExit(), 0);
   EXPECT_EQ(Count(session.RawOutput(), kPop), 2u);
