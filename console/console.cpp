@@ -19,6 +19,7 @@ platform::Cell& CellAt(Console& console, int column, int row) {
 // dropped, "^C" and a line end are written, and the program ends with exit code 255.
 void CheckBreak(Console& console) {
   if (!console.machine.TakeBreak()) return;
+  console.held_key_byte.reset();
   while (console.machine.KeyAvailable()) console.machine.ReadKeyByte();
   for (uint8_t byte : std::string_view("^C")) {
     ConsoleWriteChar(console, byte);
@@ -28,18 +29,18 @@ void CheckBreak(Console& console) {
 }
 
 void BlankRow(Console& console, int row) {
-  for (int column = console.window.left; column <= console.window.right; ++column) {
-    CellAt(console, column, row) = {' ', console.CurrentAttr};
-  }
+  platform::Cell* cells = &CellAt(console, console.window.left, row);
+  std::fill_n(cells, console.window.right - console.window.left + 1,
+              platform::Cell{' ', console.CurrentAttr});
 }
 
 // Moves the window's rows from first_row to the bottom up by one; the bottom row is blanked.
+// A row's part in the window at a time.
 void ScrollUpFrom(Console& console, int first_row) {
-  for (int row = first_row; row < console.window.bottom; ++row) {
-    for (int column = console.window.left; column <= console.window.right; ++column) {
-      CellAt(console, column, row) = CellAt(console, column, row + 1);
-    }
-  }
+  const int width = console.window.right - console.window.left + 1;
+  platform::Cell* start = &CellAt(console, console.window.left, first_row);
+  for (int row = first_row; row < console.window.bottom; ++row, start += platform::kPageColumns)
+    std::copy_n(start + platform::kPageColumns, width, start);
   BlankRow(console, console.window.bottom);
 }
 
@@ -68,11 +69,15 @@ void ConsoleStartup(Console& console) {
 
 bool KeyAvailable(Console& console) {
   CheckBreak(console);
-  return console.machine.KeyAvailable();
+  return console.held_key_byte || console.machine.KeyAvailable();
 }
 
 uint8_t ReadKeyByte(Console& console) {
   CheckBreak(console);
+  if (const auto held = console.held_key_byte) {
+    console.held_key_byte.reset();
+    return *held;
+  }
   while (!console.machine.KeyAvailable()) {
     console.machine.IdleWait();
     CheckBreak(console);
@@ -82,6 +87,7 @@ uint8_t ReadKeyByte(Console& console) {
 
 std::optional<platform::PointerEvent> TakePointerEvent(Console& console) {
   CheckBreak(console);
+  if (console.held_key_byte) return std::nullopt;  // a key byte came first
   return console.machine.TakePointerEvent();
 }
 
@@ -105,11 +111,11 @@ void SetConsoleWindow(Console& console, int left, int top, int right, int bottom
 }
 
 void InsertConsoleLine(Console& console) {
-  for (int row = console.window.bottom; row > console.cursor_row; --row) {
-    for (int column = console.window.left; column <= console.window.right; ++column) {
-      CellAt(console, column, row) = CellAt(console, column, row - 1);
-    }
-  }
+  const int width = console.window.right - console.window.left + 1;
+  platform::Cell* start = &CellAt(console, console.window.left, console.window.bottom);
+  for (int row = console.window.bottom; row > console.cursor_row;
+       --row, start -= platform::kPageColumns)
+    std::copy_n(start - platform::kPageColumns, width, start);
   BlankRow(console, console.cursor_row);
 }
 
@@ -142,6 +148,7 @@ void ConsoleWriteChar(Console& console, uint8_t character) {
       console.cursor_column = console.window.left;
       break;
     case kLineFeed:
+      console.mid_line = false;
       if (console.cursor_row < console.window.bottom) {
         ++console.cursor_row;
       } else {
@@ -149,6 +156,7 @@ void ConsoleWriteChar(Console& console, uint8_t character) {
       }
       break;
     default:
+      console.mid_line = true;
       CellAt(console, console.cursor_column, console.cursor_row) = {character, console.CurrentAttr};
       if (console.cursor_column < console.window.right) {
         ++console.cursor_column;
@@ -172,6 +180,21 @@ void ConsoleWriteNumber(Console& console, long value, int width) {
 void ConsoleWriteLineEnd(Console& console) {
   ConsoleWriteChar(console, kCarriageReturn);
   ConsoleWriteChar(console, kLineFeed);
+}
+
+bool TakeLineEndWithKey(Console& console) {
+  if (console.held_key_byte || !KeyAvailable(console)) return false;
+  const uint8_t byte = console.machine.ReadKeyByte();
+  if (byte != kCarriageReturn && byte != kLineFeed) {
+    console.held_key_byte = byte;
+    return false;
+  }
+  console.mid_line = false;
+  return true;
+}
+
+void StartOutputLine(Console& console) {
+  if (console.mid_line) ConsoleWriteLineEnd(console);
 }
 
 void ProgramExitWith(Console& console, int code) {

@@ -25,6 +25,8 @@ struct Console {
   int cursor_column = 1;  // absolute screen column of the cursor
   int cursor_row = 1;     // absolute screen row of the cursor
   uint8_t CurrentAttr = 0x07;
+  std::optional<uint8_t> held_key_byte;  // looked at by TakeLineEndWithKey, not yet read
+  bool mid_line = false;  // teletype output has written on its line since the last line end
 
   // Text screen services, set once by VideoInit and CursorInit.
   uint16_t VideoSegment = 0xB800;
@@ -62,6 +64,14 @@ void ConsoleWrite(Console& console, std::string_view text);
 void ConsoleWriteChar(Console& console, uint8_t character);
 void ConsoleWriteNumber(Console& console, long value, int width);  // right-aligned in width
 void ConsoleWriteLineEnd(Console& console);
+
+// For a display of lines only. True when the byte waiting after a key is a line end (CR or
+// LF), which a display that sends whole lines sent with that key: it is taken, and the
+// teletype output stands at a line's start, as that display does. Any other byte waiting
+// stays for the next read.
+bool TakeLineEndWithKey(Console& console);
+// Ends the teletype line unless the output stands at a line's start.
+void StartOutputLine(Console& console);
 
 // Ends the program with the exit code; the machine restores the user's display.
 [[noreturn]] void ProgramExitWith(Console& console, int code);

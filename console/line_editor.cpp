@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "console/text_screen.h"
+#include "console/typed_line.h"
 #include "platform/key_codes.h"
 #include "viewer/key_event.h"
 
@@ -108,6 +109,7 @@ ShortString EditLine(viewer::ViewerState& state, int column, int row, std::strin
   Console& con = state.console;
   const ShortString initial_text(initial);
   max_length = std::clamp(max_length, 1, kWidestField);
+  if (state.globals.LineMode) return ReadTypedLine(state, initial, max_length, outcome);
 
   con.CurrentAttr = MakeAttr(15, 1);
   ShowCursor(con);

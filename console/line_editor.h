@@ -13,7 +13,8 @@ namespace console {
 
 // Edits the initial text in a field of max_length cells at (column, row) and returns the
 // text after Enter (outcome 1) or the initial text after Esc (outcome 0). InsertMode lives
-// in the run's Globals and keeps the reader's choice between calls.
+// in the run's Globals and keeps the reader's choice between calls. In the line mode the
+// field is a typed line instead (typed_line.h).
 ShortString EditLine(viewer::ViewerState& state, int column, int row, std::string_view initial,
                      int max_length, uint16_t& outcome);
 

@@ -16,9 +16,26 @@ void WriteOnBottomRow(viewer::ViewerState& state, uint8_t attribute, std::string
   FastWrite(state.console, 1, state.globals.ScreenRows, attribute, text);
 }
 
+std::string_view WithoutOuterBlanks(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(' ') + 1 - first);
+}
+
+// A line of the teletype text, begun after whatever stands.
+void WriteLine(viewer::ViewerState& state, std::string_view text) {
+  StartOutputLine(state.console);
+  ConsoleWrite(state.console, WithoutOuterBlanks(text));
+  ConsoleWriteLineEnd(state.console);
+}
+
 }  // namespace
 
 void ShowMessage(viewer::ViewerState& state, std::string_view text) {
+  if (state.globals.LineMode) {
+    WriteLine(state, text);
+    return;
+  }
   WriteOnBottomRow(state, MessageAttr, text);
   FastWrite(state.console, 1 + static_cast<int>(text.size()), state.globals.ScreenRows, MessageAttr,
             " ");
@@ -27,20 +44,52 @@ void ShowMessage(viewer::ViewerState& state, std::string_view text) {
 }
 
 bool AskYesNo(viewer::ViewerState& state, std::string_view question) {
-  WriteOnBottomRow(state, PromptAttr, question);
-  FastWrite(state.console, 1 + static_cast<int>(question.size()), state.globals.ScreenRows,
-            PromptAttr, " ? (Y/N) ");
+  constexpr std::string_view kChoices = " ? (Y/N) ";
+  if (state.globals.LineMode) {
+    WritePrompt(state, question);
+    ConsoleWrite(state.console, kChoices);
+  } else {
+    WriteOnBottomRow(state, PromptAttr, question);
+    FastWrite(state.console, 1 + static_cast<int>(question.size()), state.globals.ScreenRows,
+              PromptAttr, kChoices);
+  }
   do {
     // An extended key is no answer: Alt-2 (scan code 121, "y") must not answer Yes.
     state.LastKey = viewer::UpperCase(ReadPlainKey(state.console));
   } while (state.LastKey != 'Y' && state.LastKey != 'N');
   const bool yes = state.LastKey == 'Y';
+  EndPromptLine(state, state.LastKey);
   viewer::ShowStatusLine(state);
   return yes;
 }
 
 void ShowPrintBanner(viewer::ViewerState& state) {
-  WriteOnBottomRow(state, PromptAttr, "  PRINTING (press Esc to cancel)  ");
+  ShowBanner(state, "  PRINTING (press Esc to cancel)  ");
+}
+
+void ShowBanner(viewer::ViewerState& state, std::string_view text) {
+  if (state.globals.LineMode) {
+    WriteLine(state, text);
+  } else {
+    WriteOnBottomRow(state, PromptAttr, text);
+  }
+}
+
+void WritePrompt(viewer::ViewerState& state, std::string_view text) {
+  if (!state.globals.LineMode) {
+    WriteOnBottomRow(state, PromptAttr, text);
+    return;
+  }
+  StartOutputLine(state.console);
+  // The blank that ends a prompt stays: the answer follows it on the line.
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first != std::string_view::npos) ConsoleWrite(state.console, text.substr(first));
+}
+
+void EndPromptLine(viewer::ViewerState& state, uint8_t answer) {
+  if (!state.globals.LineMode || TakeLineEndWithKey(state.console)) return;
+  if (answer > ' ' && answer < 127) ConsoleWriteChar(state.console, answer);
+  StartOutputLine(state.console);
 }
 
 }  // namespace console

@@ -3,7 +3,8 @@
 // nolvex-embed --extract on the copy.
 //
 // Checked: a source that reads is always made into a copy, and extraction gives back exactly
-// the source as the copy stores it (without a BOM, with LF line ends), byte for byte.
+// the source as the copy stores it (without a BOM, with LF line ends), byte for byte; the
+// same for a source that reads as Markdown, made into a copy as Markdown.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +13,7 @@
 
 #include "fuzz/memory_file.h"
 #include "tools/document_source/image_block.h"
+#include "tools/document_source/markdown_source.h"
 #include "tools/document_source/source_reader.h"
 #include "tools/embed/embed_commands.h"
 #include "tools/embed/program_copy.h"
@@ -32,11 +34,8 @@ std::string SmallProgram() {
          "the bytes after it\n";
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-  const std::string_view source(reinterpret_cast<const char*>(data), size);
-  if (!tools::ReadSource(source).document) return 0;
+// Makes a copy of source, read as notation or as Markdown, and extracts it again.
+void RoundTrip(std::string_view source, bool markdown) {
   static fuzzing::MemoryFile program, source_file, copy_file, out;
   static const bool program_written = (program.Replace(SmallProgram()), true);
   (void)program_written;
@@ -45,6 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   tools::EmbedOptions make;
   make.input = source_file.Path();
   make.program = program.Path();
+  make.markdown = markdown;
   const std::optional<tools::ProgramCopy> copy = tools::PrepareCopy(make, fuzzing::Complaints());
   if (!copy) Fail("a source that reads was refused");
   std::string copy_bytes;
@@ -59,5 +59,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     Fail("extraction refused the copy");
   if (out.Contents() != tools::NormalisedSource(source))
     Fail("extraction did not give back the source");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+  const std::string_view source(reinterpret_cast<const char*>(data), size);
+  if (tools::ReadSource(source).document) RoundTrip(source, false);
+  if (tools::ReadMarkdown(source, {}).document) RoundTrip(source, true);
   return 0;
 }

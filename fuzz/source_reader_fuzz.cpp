@@ -64,5 +64,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   reflowed.wrap = reflowed.expand_tabs = true;
   reflowed.width = size > 0 ? tools::kLeastWidth + data[0] % 61 : 80;
   CheckLimits(tools::ReadAuthorSource(source, reflowed), false);
+  tools::SourceForm markdown;
+  markdown.kind = tools::SourceKind::kMarkdown;
+  markdown.width = reflowed.width;
+  CheckLimits(tools::ReadAuthorSource(source, markdown), false);
+  CheckLimits(tools::ReadAuthorSource(source, markdown, {.fold = true}), true);
   return 0;
 }

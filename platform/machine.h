@@ -144,6 +144,14 @@ class Machine {
   // the display back and ends the process with that code.
   [[noreturn]] virtual void Exit(int code) = 0;
 
+  // A display that takes only lines of text (a screen reader's, a terminal that cannot place
+  // its cursor): it shows no page, only the teletype output, each time the program waits.
+  // The program then runs its line mode. False unless a machine says otherwise.
+  virtual bool LinesOnly() const { return false; }
+  // On such a display: while on, keys come a line at a time, edited and echoed by the display
+  // itself as at a shell's prompt, for a text the reader types; off, key by key, unechoed.
+  virtual void TypeLines(bool /*on*/) {}
+
   // ---- Shared by every machine: the old PC's display --------------------------------------
   // The console sets and asks these as it would the video BIOS; a machine shows Switches()
   // and CursorOnPage() with its frames. The test machine watches them by overriding.

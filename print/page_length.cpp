@@ -20,7 +20,7 @@ constexpr int kFieldLength = 5;
 
 bool AskPageLength(viewer::ViewerState& state) {
   const int row = state.globals.ScreenRows;
-  console::FastWrite(state.console, 1, row, console::PromptAttr, kLabel);
+  console::WritePrompt(state, kLabel);
   for (;;) {
     char digits[4];
     const char* end = std::to_chars(digits, digits + sizeof digits, state.PageLength).ptr;

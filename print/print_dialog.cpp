@@ -26,16 +26,15 @@ constexpr std::string_view kDefaultFileName = "OUTFILE";
 constexpr int kFileFieldColumn = 15;
 constexpr int kFileFieldLength = 28;
 
-void WritePrompt(viewer::ViewerState& state, std::string_view text) {
-  console::FastWrite(state.console, 1, state.globals.ScreenRows, console::PromptAttr, text);
-}
-
 // Waits for Esc or one of the two letters (either case) and returns it upper-cased. Extended
 // keys are read whole, so that Down (scan code 80) is not taken for "P".
 uint8_t AwaitChoice(viewer::ViewerState& state, uint8_t first, uint8_t second) {
   for (;;) {
     const uint8_t key = viewer::UpperCase(console::ReadPlainKey(state.console));
-    if (key == keys::kEsc || key == first || key == second) return key;
+    if (key == keys::kEsc || key == first || key == second) {
+      console::EndPromptLine(state, key);
+      return key;
+    }
   }
 }
 
@@ -54,7 +53,7 @@ void SendToFile(viewer::ViewerState& state, PrintRange& range) {
   platform::Machine& machine = state.console.machine;
   state.globals.Print.StyleToFile =
       console::AskYesNo(state, "Send special style characters to file");
-  WritePrompt(state, "Send to file: ");
+  console::WritePrompt(state, "Send to file: ");
   const console::ShortString name =
       console::EditLine(state, kFileFieldColumn, state.globals.ScreenRows, kDefaultFileName,
                         kFileFieldLength, state.globals.EditResult);
@@ -71,7 +70,7 @@ void SendToFile(viewer::ViewerState& state, PrintRange& range) {
   }
   MachineSink sink(machine);
   OutputChannel channel(sink);
-  WritePrompt(state, "  SENDING TO FILE ");
+  console::ShowBanner(state, "  SENDING TO FILE ");
   RunOutputPhase(state, channel, range);
 }
 
@@ -115,7 +114,7 @@ void PrintJob(viewer::ViewerState& state) {
   PrintRange range{state.FirstTextPos, state.TextEnd, false};
 
   if (state.globals.FileAllowed) {
-    WritePrompt(state, "Send to <P>rinter or <F>ile ? ");
+    console::WritePrompt(state, "Send to <P>rinter or <F>ile ? ");
     const uint8_t key = AwaitChoice(state, 'P', 'F');
     if (key == keys::kEsc) return;
     settings.ToFile = key == 'F';
@@ -124,7 +123,7 @@ void PrintJob(viewer::ViewerState& state) {
     settings.ToFile = false;
   }
 
-  WritePrompt(state, "<S>creen only or <W>hole manuscript ? ");
+  console::WritePrompt(state, "<S>creen only or <W>hole manuscript ? ");
   const uint8_t key = AwaitChoice(state, 'S', 'W');
   if (key == keys::kEsc) return;
   settings.ScreenOnly = key == 'S';

@@ -8,6 +8,7 @@ set -euo pipefail
 packages=(
   g++ cmake make pkg-config
   libncurses-dev
+  libcmark-gfm-dev libcmark-gfm-extensions-dev  # nolvex-embed reads Markdown with cmark-gfm
   ncurses-term foot-terminfo  # the descriptions of common terminals built into the viewer
 )
 case "${1:-}" in

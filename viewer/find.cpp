@@ -51,21 +51,24 @@ bool Scan(ViewerState& state, const console::ShortString& pattern) {
   return true;
 }
 
-}  // namespace
+// The matched characters of the last match: the last PatternLen visible characters up to
+// ResumePos, kept in a ring (the character i of `seen` at slot i % PatternLen), with the
+// columns where the renderer put them.
+struct MatchedCharacters {
+  std::array<uint16_t, kFindTextMax> positions{};
+  std::array<uint16_t, kFindTextMax> columns{};
+  int seen = 0;
+};
 
-void HighlightMatch(ViewerState& state, uint8_t attribute) {
+MatchedCharacters CollectMatch(const ViewerState& state) {
+  MatchedCharacters match;
   const int count = state.PatternLen;
-  if (count == 0 || state.LineNo < 2) return;
   const uint32_t line_start = state.LineTable[state.LineNo - 1];
-  const int row = state.LineNo < kMatchRow ? state.LineNo : kMatchRow;
 
   // Walks the match's line from its start with the renderer's column rules and the search's
   // idea of which bytes can be matched, keeping the last PatternLen such bytes up to
   // ResumePos: between the first matched character and the last only style codes and hidden
   // targets can stand, so these are exactly the matched characters.
-  std::array<uint16_t, kFindTextMax> positions{};
-  std::array<uint16_t, kFindTextMax> columns{};
-  int seen = 0;
   int column = 1;
   uint32_t hidden_until = 0;  // first position after the target the search passes over
   uint32_t drawn_until = 0;   // first position after the bytes the renderer draws in no column
@@ -77,22 +80,55 @@ void HighlightMatch(ViewerState& state, uint8_t attribute) {
       continue;
     }
     if (position >= hidden_until && !IsStyleCode(byte)) {
-      positions[seen % count] = static_cast<uint16_t>(position);
-      columns[seen % count] = static_cast<uint16_t>(column);
-      ++seen;
+      match.positions[match.seen % count] = static_cast<uint16_t>(position);
+      match.columns[match.seen % count] = static_cast<uint16_t>(column);
+      ++match.seen;
     }
     if (position < drawn_until || IsStyleCode(byte)) continue;
     column += byte == kTab ? kTabColumns : 1;
   }
+  return match;
+}
 
-  const int shown = seen < count ? seen : count;
-  for (int i = seen - shown; i < seen; ++i) {
+}  // namespace
+
+void HighlightMatch(ViewerState& state, uint8_t attribute) {
+  const int count = state.PatternLen;
+  if (count == 0 || state.LineNo < 2) return;
+  const int row = state.LineNo < kMatchRow ? state.LineNo : kMatchRow;
+  const MatchedCharacters match = CollectMatch(state);
+  const int shown = match.seen < count ? match.seen : count;
+  for (int i = match.seen - shown; i < match.seen; ++i) {
     const int slot = i % count;
-    if (columns[slot] > kLastColumn) continue;  // the renderer cut the line before it
-    const char character = static_cast<char>(DocByte(state, positions[slot]));
-    console::FastWrite(state.console, columns[slot], row, attribute,
+    if (match.columns[slot] > kLastColumn) continue;  // the renderer cut the line before it
+    const char character = static_cast<char>(DocByte(state, match.positions[slot]));
+    console::FastWrite(state.console, match.columns[slot], row, attribute,
                        std::string_view(&character, 1));
   }
+}
+
+uint16_t MatchStart(const ViewerState& state) {
+  const int count = state.PatternLen;
+  if (count == 0 || state.LineNo < 2) return 0;
+  const MatchedCharacters match = CollectMatch(state);
+  if (match.seen == 0) return 0;
+  const int shown = match.seen < count ? match.seen : count;
+  return match.positions[(match.seen - shown) % count];
+}
+
+bool SearchFindText(ViewerState& state, bool repeat) {
+  console::ShortString pattern = state.globals.FindText;
+  for (uint8_t i = 0; i < pattern.length; ++i) {
+    pattern.bytes[i] = static_cast<char>(UpperCase(static_cast<uint8_t>(pattern.bytes[i])));
+  }
+  state.PatternLen = pattern.length;
+  state.MatchIndex = 1;
+  state.ScanPos = repeat ? state.ResumePos : static_cast<uint16_t>(state.FirstTextPos - 1);
+  state.Searching = true;
+  if (!Scan(state, pattern)) return false;
+  state.ResumePos = state.ScanPos;
+  state.LineNo = LineAfterPosition(state, state.ScanPos);
+  return true;
 }
 
 void RunFind(ViewerState& state, bool repeat) {
@@ -110,27 +146,16 @@ void RunFind(ViewerState& state, bool repeat) {
   // R acts on what the last prompt of any kind left: an Esc there cancels it too.
   if (globals.FindText.empty() || globals.EditResult == 0) return;
 
-  console::ShortString pattern = globals.FindText;
-  for (uint8_t i = 0; i < pattern.length; ++i) {
-    pattern.bytes[i] = static_cast<char>(UpperCase(static_cast<uint8_t>(pattern.bytes[i])));
-  }
-  state.PatternLen = pattern.length;
-  state.MatchIndex = 1;
-  state.ScanPos = repeat ? state.ResumePos : static_cast<uint16_t>(state.FirstTextPos - 1);
-  state.Searching = true;
   console::FastWrite(con, kPromptColumn, bottom_row, console::MakeAttr(15, 1), "Searching . . . ");
-
-  const bool found = Scan(state, pattern);
+  const uint16_t left = TopLine(state);
+  const bool found = SearchFindText(state, repeat);
   ShowStatusLine(state);
   ShowLineCounter(state);
   if (!found) {
-    console::ShowMessage(state, "    NOT FOUND  ");
+    console::ShowMessage(state, kNotFoundText);
     return;
   }
 
-  const uint16_t left = TopLine(state);
-  state.ResumePos = state.ScanPos;
-  state.LineNo = LineAfterPosition(state, state.ScanPos);
   state.BottomLine =
       state.LineNo >= kMatchRow ? static_cast<uint16_t>(state.LineNo - kMatchRow) : 0;
   state.DrawPos = state.LineTable[state.BottomLine + 1];

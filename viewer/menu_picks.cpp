@@ -24,7 +24,7 @@ void ShowPage(ViewerState& state, uint16_t top_line) {
 
 }  // namespace
 
-void GotoMarkerLine(ViewerState& state, uint16_t marker_position) {
+uint16_t MarkerTargetLine(const ViewerState& state, uint16_t marker_position) {
   uint32_t target = 0;
   int digits = 0;
   for (uint32_t position = marker_position + 1u;
@@ -34,12 +34,22 @@ void GotoMarkerLine(ViewerState& state, uint16_t marker_position) {
       ++digits;
     }
   }
-  if (digits == 0 || target < 1 || target > state.LineCount) {
-    console::ConsoleWriteChar(state.console, console::kBell);
-    console::ShowMessage(state, "Invalid line number");
+  if (digits == 0 || target < 1 || target > state.LineCount) return 0;
+  return static_cast<uint16_t>(target);
+}
+
+void ReportInvalidLineNumber(ViewerState& state) {
+  console::ConsoleWriteChar(state.console, console::kBell);
+  console::ShowMessage(state, "Invalid line number");
+}
+
+void GotoMarkerLine(ViewerState& state, uint16_t marker_position) {
+  const uint16_t target = MarkerTargetLine(state, marker_position);
+  if (target == 0) {
+    ReportInvalidLineNumber(state);
     return;
   }
-  state.LineNo = static_cast<uint16_t>(target);
+  state.LineNo = target;
   ShowPage(state, state.LineNo);
 }
 
@@ -49,8 +59,7 @@ uint16_t MarkerOfPickDigit(const ViewerState& state, uint32_t digit_position) {
                                                                       : 0;
 }
 
-void FollowDigitPick(ViewerState& state) {
-  const uint8_t digit = state.LastKey;
+uint16_t PickMarkerOnPage(const ViewerState& state, uint8_t digit) {
   const int rows = TextRows(state);
   // The line on the first text row, held inside the table however BottomLine stands.
   int top_line = state.BottomLine + 1 - rows;
@@ -60,13 +69,15 @@ void FollowDigitPick(ViewerState& state) {
   int line_ends = 0;
   for (uint32_t position = state.LineTable[top_line]; position <= state.TextEnd; ++position) {
     const uint8_t byte = DocByte(state, position);
-    if (byte == kCR && ++line_ends == rows) return;  // past the line on the bottom text row
+    if (byte == kCR && ++line_ends == rows) return 0;  // past the line on the bottom text row
     if (byte != digit) continue;
-    if (const uint16_t marker = MarkerOfPickDigit(state, position)) {
-      GotoMarkerLine(state, marker);
-      return;
-    }
+    if (const uint16_t marker = MarkerOfPickDigit(state, position)) return marker;
   }
+  return 0;
+}
+
+void FollowDigitPick(ViewerState& state) {
+  if (const uint16_t marker = PickMarkerOnPage(state, state.LastKey)) GotoMarkerLine(state, marker);
 }
 
 void SelectPick(ViewerState& state, uint8_t pick) {
@@ -76,12 +87,17 @@ void SelectPick(ViewerState& state, uint8_t pick) {
     if (pick <= globals.PickCount) GotoMarkerLine(state, state.PickTable[pick]);
     return;
   }
-  // The main menu: the line after the one holding the first marker comes below a heading of
-  // up to seven lines, so a marker inside line m puts line m on the eighth text row.
-  // HasMenuPicks holds, so the first marker's position is at least 1.
+  if (const uint16_t top_line = MainMenuTopLine(state)) ShowPage(state, top_line);
+}
+
+uint16_t MainMenuTopLine(const ViewerState& state) {
+  if (!HasMenuPicks(state.globals)) return 0;
+  // The line after the one holding the first marker comes below a heading of up to seven
+  // lines, so a marker inside line m puts line m on the eighth text row. HasMenuPicks holds,
+  // so the first marker's position is at least 1.
   const uint16_t line = LineAfterPosition(state, static_cast<uint16_t>(state.PickTable[1] - 1));
-  if (line >= state.LineCount) return;
-  ShowPage(state, line <= kHeadingLines ? 1 : static_cast<uint16_t>(line - kHeadingLines));
+  if (line >= state.LineCount) return 0;
+  return line <= kHeadingLines ? 1 : static_cast<uint16_t>(line - kHeadingLines);
 }
 
 }  // namespace viewer

@@ -23,4 +23,14 @@ uint16_t MarkerOfPickDigit(const ViewerState& state, uint32_t digit_position);
 // number beeps and shows "Invalid line number", leaving the page as it was.
 void GotoMarkerLine(ViewerState& state, uint16_t marker_position);
 
+// What the picks lead to, without drawing, for the line mode as for the page:
+// the line number behind a marker (1..LineCount), or 0 for an invalid one;
+uint16_t MarkerTargetLine(const ViewerState& state, uint16_t marker_position);
+// the marker of the first pick with the digit on the page (the text rows' lines), or 0;
+uint16_t PickMarkerOnPage(const ViewerState& state, uint8_t digit);
+// the line that Alt-0 puts on the first text row, or 0 when Alt-0 does nothing.
+uint16_t MainMenuTopLine(const ViewerState& state);
+// The bell and "Invalid line number".
+void ReportInvalidLineNumber(ViewerState& state);
+
 }  // namespace viewer

@@ -136,6 +136,7 @@ void DrawTitleLine(ViewerState& state) {
 
 void ShowStatusLine(ViewerState& state) {
   const Globals& globals = state.globals;
+  if (globals.LineMode) return;  // a display of lines has no bottom row
   // 17 blanks, the key hints with the up and down arrows of the character set (24, 25).
   static constexpr char kStatusText[] =
       "                 <F>ind, <R>epeat, F1: Help, \x18/\x19,PgUp/Dn,Hm/End, Esc: quit L:  ";
@@ -150,6 +151,7 @@ void ShowStatusLine(ViewerState& state) {
 void ShowLineCounter(ViewerState& state) {
   console::Console& con = state.console;
   const Globals& globals = state.globals;
+  if (globals.LineMode) return;  // its number would be teletype text
   const uint8_t kept = con.CurrentAttr;
   con.CurrentAttr = globals.Palette.StatusAttr;
   console::FastWrite(con, 1, globals.ScreenRows, con.CurrentAttr,

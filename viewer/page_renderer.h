@@ -16,6 +16,7 @@ void DrawLine(ViewerState& state, int row);
 void RedrawPage(ViewerState& state);
 void ScrollTextRegion(ViewerState& state, ScrollDirection direction);
 void DrawTitleLine(ViewerState& state);
+// Both draw nothing in the line mode, which has no bottom row.
 void ShowStatusLine(ViewerState& state);
 void ShowLineCounter(ViewerState& state);
 

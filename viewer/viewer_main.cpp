@@ -7,6 +7,8 @@
 // for the page, which the machine then shows in its place, only Esc and Ctrl-Break act.
 // Backspace and Alt-Left, keys without a meaning of their own here, go back to the page the
 // last jump left.
+// On a display that takes lines only, the start-up hands over to the line mode once the
+// document is indexed.
 #include "viewer/viewer_main.h"
 
 #include "console/help_screen.h"
@@ -17,6 +19,7 @@
 #include "viewer/find.h"
 #include "viewer/jump_history.h"
 #include "viewer/key_event.h"
+#include "viewer/line_mode.h"
 #include "viewer/line_table.h"
 #include "viewer/menu_picks.h"
 #include "viewer/page_layout.h"
@@ -185,6 +188,7 @@ void ViewerMain(console::Console& console, DocumentImage image) {
   ViewerState state(console, globals, image);
 
   globals.FindText = {};
+  globals.LineMode = console.machine.LinesOnly();
   state.SavedAttr = console.CurrentAttr;
   globals.ScreenRows = static_cast<uint8_t>(console::WindowBottomRow(console));
   if (!console::IsColourScreen(console)) {
@@ -199,6 +203,7 @@ void ViewerMain(console::Console& console, DocumentImage image) {
   state.PageLength = kDefaultPageLength;
   globals.InsertMode = true;
   BuildLineTable(state);
+  if (globals.LineMode) RunLineMode(state);
   if (state.FirstTextPos > 1) DrawTitleLine(state);
   ShowStatusLine(state);
   state.BottomLine = 0;

@@ -39,6 +39,7 @@ struct Globals {
   bool InsertMode = true;         // the line editor: insert or overwrite, kept between edits
   uint16_t EditResult = 0;        // the line editor: 1 Enter, 0 Esc
   PrintSettings Print;            // the print dialog: the last job's answers, offered again
+  bool LineMode = false;          // start-up: the display takes lines only (line_mode.h)
 };
 
 // The pages left by the last jumps (jump_history.h): their TopLines in a ring, newest at

@@ -24,18 +24,26 @@ constexpr int kLeastShiftGain = 16;
 // thousands of rows a frame costs a few passes over its cells, not one for each row.
 constexpr int kMostShiftedRows = 255;
 
+std::size_t Index(int i) { return static_cast<std::size_t>(i); }
+
 struct Frame {
   ShownScreen& shown;
   const TerminalCodes& codes;
   bool utf8;
-  const ScreenCell* wanted;
+  WantedScreen wanted;
   std::string& out;
 
-  ScreenCell& Shown(int row, int column) {
-    return shown.cells[static_cast<std::size_t>(row * shown.columns + column)];
+  ScreenCell* ShownRow(int row) {
+    return shown.cells.data() +
+           static_cast<std::size_t>(shown.row_slots[Index(row)]) * Index(shown.columns);
   }
-  const ScreenCell& Wanted(int row, int column) const {
-    return wanted[row * shown.columns + column];
+  ScreenCell& Shown(int row, int column) { return ShownRow(row)[column]; }
+  const ScreenCell& Wanted(int row, int column) const { return wanted.rows[row][column]; }
+  uint64_t WantedId(int row) const { return wanted.ids != nullptr ? wanted.ids[row] : 0; }
+  uint64_t ShownId(int row) const { return shown.row_ids[Index(row)]; }
+  // Both rows have ids: they are alike exactly where the ids are the same.
+  bool IdsKnown(int wanted_row, int shown_row) const {
+    return WantedId(wanted_row) != 0 && ShownId(shown_row) != 0;
   }
 };
 
@@ -82,27 +90,39 @@ RowLooks SumUpRow(const ScreenCell* cells, int columns) {
   return looks;
 }
 
-void SumUpRows(Frame& frame) {
-  ShownScreen& shown = frame.shown;
-  for (int row = 0; row < shown.rows; ++row) {
-    const std::size_t start =
-        static_cast<std::size_t>(row) * static_cast<std::size_t>(shown.columns);
-    shown.wanted_rows[static_cast<std::size_t>(row)] =
-        SumUpRow(frame.wanted + start, shown.columns);
-    shown.shown_rows[static_cast<std::size_t>(row)] =
-        SumUpRow(shown.cells.data() + start, shown.columns);
+const RowLooks& WantedLooks(Frame& frame, int row) {
+  RowLooks& looks = frame.shown.wanted_rows[Index(row)];
+  if (looks.frame != frame.shown.frame) {
+    looks = SumUpRow(frame.wanted.rows[row], frame.shown.columns);
+    looks.frame = frame.shown.frame;
   }
+  return looks;
 }
 
-// RowsAlike by the rows' summaries (SumUpRows): only rows of the same hash are compared cell
-// by cell, and two uniform rows only by their first cells.
-bool SummedRowsAlike(Frame& frame, int wanted_row, int shown_row) {
-  const RowLooks& wanted = frame.shown.wanted_rows[static_cast<std::size_t>(wanted_row)];
-  const RowLooks& shown = frame.shown.shown_rows[static_cast<std::size_t>(shown_row)];
+const RowLooks& ShownLooks(Frame& frame, int row) {
+  RowLooks& looks = frame.shown.shown_rows[Index(row)];
+  if (looks.frame != frame.shown.frame) {
+    looks = SumUpRow(frame.ShownRow(row), frame.shown.columns);
+    looks.frame = frame.shown.frame;
+  }
+  return looks;
+}
+
+// RowsAlike by the rows' ids where both have one, else by their summaries: only rows of the
+// same hash are compared cell by cell, and two uniform rows only by their first cells.
+bool RowsAlikeBySummary(Frame& frame, int wanted_row, int shown_row) {
+  const RowLooks& wanted = WantedLooks(frame, wanted_row);
+  const RowLooks& shown = ShownLooks(frame, shown_row);
   if (wanted.hash != shown.hash) return false;
   if (wanted.uniform && shown.uniform)
     return LooksAlike(frame.Shown(shown_row, 0), frame.Wanted(wanted_row, 0));
   return RowsAlike(frame, wanted_row, shown_row);
+}
+
+inline bool SummedRowsAlike(Frame& frame, int wanted_row, int shown_row) {
+  if (frame.IdsKnown(wanted_row, shown_row))
+    return frame.WantedId(wanted_row) == frame.ShownId(shown_row);
+  return RowsAlikeBySummary(frame, wanted_row, shown_row);
 }
 
 int VisibleCells(const Frame& frame, int row) {
@@ -110,6 +130,13 @@ int VisibleCells(const Frame& frame, int row) {
   for (int column = 0; column < frame.shown.columns; ++column)
     count += IsBlank(frame.Wanted(row, column)) ? 0 : 1;
   return count;
+}
+
+// The visible cells of a wanted row that looks like the shown row alike_row: known with the
+// ids, else counted.
+int VisibleCellsOf(const Frame& frame, int row, int alike_row) {
+  if (frame.IdsKnown(row, alike_row)) return frame.shown.row_visible[Index(alike_row)];
+  return VisibleCells(frame, row);
 }
 
 // The cell the terminal would not take: on a terminal that wraps at once, writing the last
@@ -238,17 +265,18 @@ void UpdateRow(Frame& frame, int row) {
 Rendition CommonestRendition(const Frame& frame) {
   std::array<std::pair<Rendition, int>, 16> seen{};
   std::size_t kinds = 0;
-  const int cells = frame.shown.rows * frame.shown.columns;
-  for (int i = 0; i < cells; ++i) {
-    const Rendition& rendition = frame.wanted[i].rendition;
-    if (MarksBlanks(rendition)) continue;
-    std::size_t k = 0;
-    while (k < kinds && !(seen[k].first == rendition)) ++k;
-    if (k == kinds) {
-      if (kinds == seen.size()) continue;
-      seen[kinds++] = {rendition, 0};
+  for (int row = 0; row < frame.shown.rows; ++row) {
+    for (int column = 0; column < frame.shown.columns; ++column) {
+      const Rendition& rendition = frame.Wanted(row, column).rendition;
+      if (MarksBlanks(rendition)) continue;
+      std::size_t k = 0;
+      while (k < kinds && !(seen[k].first == rendition)) ++k;
+      if (k == kinds) {
+        if (kinds == seen.size()) continue;
+        seen[kinds++] = {rendition, 0};
+      }
+      ++seen[k].second;
     }
-    ++seen[k].second;
   }
   Rendition best;
   int most = 0;
@@ -263,15 +291,17 @@ Rendition CommonestRendition(const Frame& frame) {
 
 // Clearing first pays where most of the screen is unknown, or where most of it changes to
 // blanks of one background.
-bool ClearingPays(const Frame& frame, const Rendition& commonest) {
+bool ClearingPays(Frame& frame, const Rendition& commonest) {
   const int cells = frame.shown.rows * frame.shown.columns;
   int unknown = 0, changed = 0, blank = 0;
-  for (int i = 0; i < cells; ++i) {
-    const ScreenCell& shown = frame.shown.cells[static_cast<std::size_t>(i)];
-    const ScreenCell& wanted = frame.wanted[i];
-    unknown += shown.glyph == kUnknownGlyph ? 1 : 0;
-    changed += LooksAlike(shown, wanted) ? 0 : 1;
-    blank += IsBlank(wanted) && wanted.rendition.background == commonest.background ? 1 : 0;
+  for (int row = 0; row < frame.shown.rows; ++row) {
+    for (int column = 0; column < frame.shown.columns; ++column) {
+      const ScreenCell& shown = frame.Shown(row, column);
+      const ScreenCell& wanted = frame.Wanted(row, column);
+      unknown += shown.glyph == kUnknownGlyph ? 1 : 0;
+      changed += LooksAlike(shown, wanted) ? 0 : 1;
+      blank += IsBlank(wanted) && wanted.rendition.background == commonest.background ? 1 : 0;
+    }
   }
   return unknown * 2 > cells || (changed * 2 > cells && blank * 4 > cells * 3);
 }
@@ -293,6 +323,7 @@ void ClearScreen(Frame& frame, const Rendition& commonest) {
     ChangeRendition(shown, frame.codes, fill, frame.out);
   frame.out += frame.codes.clear;
   std::fill(shown.cells.begin(), shown.cells.end(), ErasedCell(shown, frame.codes));
+  std::fill(shown.row_ids.begin(), shown.row_ids.end(), 0);
   shown.cursor_row = shown.cursor_column = 0;
 }
 
@@ -303,20 +334,39 @@ struct Shift {
 };
 
 // The best shift by `rows`: the longest run of wanted rows found in the shown rows that far
-// below (up) or above (down).
+// below (up) or above (down). by_ids: every row has an id, and the ids alone are compared.
+template <bool by_ids>
 void ConsiderShift(Frame& frame, int rows, Shift& best) {
   const int height = frame.shown.rows;
+  const uint64_t* wanted_ids = frame.wanted.ids;
+  const uint64_t* shown_ids = frame.shown.row_ids.data();
+  const int* visible = frame.shown.row_visible.data();
+  auto alike = [&](int wanted_row, int shown_row) {
+    if constexpr (by_ids) {
+      return wanted_ids[wanted_row] == shown_ids[shown_row];
+    } else {
+      return SummedRowsAlike(frame, wanted_row, shown_row);
+    }
+  };
+  auto visible_cells = [&](int wanted_row, int shown_row) {
+    if constexpr (by_ids) {
+      return visible[shown_row];
+    } else {
+      return VisibleCellsOf(frame, wanted_row, shown_row);
+    }
+  };
+  // Only the rows from first to last have a source on the screen.
+  const int first = std::max(0, -rows), last = std::min(height, height - rows);
   int run_start = -1, gain = 0;
-  for (int row = 0; row <= height; ++row) {
+  for (int row = first; row <= last; ++row) {
     const int source = row + rows;
-    const bool matches =
-        row < height && source >= 0 && source < height && SummedRowsAlike(frame, row, source);
+    const bool matches = row < last && alike(row, source);
     if (matches) {
       if (run_start < 0) {
         run_start = row;
         gain = 0;
       }
-      if (!SummedRowsAlike(frame, row, row)) gain += VisibleCells(frame, row);
+      if (!alike(row, row)) gain += visible_cells(row, source);
       continue;
     }
     if (run_start < 0) continue;
@@ -326,7 +376,7 @@ void ConsiderShift(Frame& frame, int rows, Shift& best) {
     // The rows the shift empties lose what they showed.
     const int emptied_from = rows > 0 ? run_end + 1 : shift.top;
     for (int r = emptied_from; r < emptied_from + std::abs(rows); ++r) {
-      if (SummedRowsAlike(frame, r, r)) shift.gain -= VisibleCells(frame, r);
+      if (alike(r, r)) shift.gain -= visible_cells(r, r);
     }
     if (shift.gain > best.gain) best = shift;
     run_start = -1;
@@ -337,7 +387,7 @@ void ApplyShift(Frame& frame, const Shift& shift) {
   ShownScreen& shown = frame.shown;
   const TerminalCodes& codes = frame.codes;
   if (shown.region_top != shift.top || shown.region_bottom != shift.bottom) {
-    frame.out += Expand(codes.csr, shift.top, shift.bottom);
+    codes.csr.AppendTo(frame.out, shift.top, shift.bottom);
     shown.region_top = shift.top;
     shown.region_bottom = shift.bottom;
     shown.cursor_row = shown.cursor_column = -1;
@@ -357,37 +407,147 @@ void ApplyShift(Frame& frame, const Shift& shift) {
     if (!plain) ChangeRendition(shown, codes, blank.rendition, frame.out);
   }
   for (int i = 0; i < count; ++i) frame.out += shift.rows > 0 ? codes.ind : codes.ri;
-  const int columns = shown.columns;
-  auto row_start = [&](int row) { return shown.cells.begin() + static_cast<long>(row) * columns; };
-  if (shift.rows > 0) {
-    std::copy(row_start(shift.top + count), row_start(shift.bottom + 1), row_start(shift.top));
-    std::fill(row_start(shift.bottom + 1 - count), row_start(shift.bottom + 1),
-              ErasedCell(shown, codes));
-  } else {
-    std::copy_backward(row_start(shift.top), row_start(shift.bottom + 1 - count),
-                       row_start(shift.bottom + 1));
-    std::fill(row_start(shift.top), row_start(shift.top + count), ErasedCell(shown, codes));
+  // The rows' places move; the cells of the rows scrolled in are erased.
+  auto rotate = [&shift, count](auto& rows) {
+    const auto top = rows.begin() + shift.top, end = rows.begin() + shift.bottom + 1;
+    std::rotate(top, shift.rows > 0 ? top + count : end - count, end);
+  };
+  rotate(shown.row_slots);
+  rotate(shown.row_ids);
+  rotate(shown.row_visible);
+  const int first_new = shift.rows > 0 ? shift.bottom + 1 - count : shift.top;
+  for (int row = first_new; row < first_new + count; ++row) {
+    std::fill_n(frame.ShownRow(row), shown.columns, ErasedCell(shown, codes));
+    shown.row_ids[Index(row)] = 0;
   }
 }
 
-void ShiftMovedRows(Frame& frame) {
+// The shifts worth a look where every row has an id: those that bring a shown row to a wanted
+// row of its id that it is not already at, among the rows that show something. A row that the
+// shift found for a row above it explains, or a shift by one, is not looked up (a scroll moves
+// every row as far). In the order that the search by distance tries them, so that a tie goes
+// the same way.
+void FindShiftCandidates(Frame& frame) {
+  ShownScreen& shown = frame.shown;
+  const int rows = shown.rows;
+  std::vector<int>& first = shown.rows_by_id;
+  std::vector<int>& next = shown.next_of_id;
+  std::vector<int>& candidates = shown.shift_candidates;
+  candidates.clear();
+  const std::size_t mask = first.size() - 1;
+  auto slot_of = [mask](uint64_t id) {
+    return static_cast<std::size_t>(id * 0x9e3779b97f4a7c15u >> 32) & mask;
+  };
+  bool table_made = false;
+  int last = 0;
+  auto shows = [&frame, rows](int row, uint64_t id) {
+    return row >= 0 && row < rows && frame.ShownId(row) == id &&
+           frame.shown.row_visible[Index(row)] > 0;
+  };
+  auto add = [&candidates](int distance) {
+    if (std::find(candidates.begin(), candidates.end(), distance) == candidates.end())
+      candidates.push_back(distance);
+  };
+  const uint64_t* wanted_ids = frame.wanted.ids;
+  const uint64_t* shown_ids = shown.row_ids.data();
+  for (int row = 0; row < rows; ++row) {
+    const uint64_t id = wanted_ids[row];
+    // An id newer than every shown one is on no shown row.
+    if (id == shown_ids[row] || id > shown.largest_id) continue;
+    if (last != 0 && shows(row + last, id)) continue;
+    if (shows(row + 1, id) || shows(row - 1, id)) {
+      last = shows(row + 1, id) ? 1 : -1;
+      add(last);
+      if (shows(row - 1, id)) add(-1);
+      continue;
+    }
+    if (!table_made) {
+      std::fill(first.begin(), first.end(), -1);
+      for (int s = rows - 1; s >= 0; --s) {
+        if (shown.row_visible[Index(s)] == 0) continue;  // a blank row gains no shift anything
+        std::size_t slot = slot_of(frame.ShownId(s));
+        while (first[slot] >= 0 && frame.ShownId(first[slot]) != frame.ShownId(s))
+          slot = (slot + 1) & mask;
+        next[Index(s)] = first[slot];
+        first[slot] = s;
+      }
+      table_made = true;
+    }
+    std::size_t slot = slot_of(id);
+    while (first[slot] >= 0 && frame.ShownId(first[slot]) != id) slot = (slot + 1) & mask;
+    int looked_at = 0;
+    for (int source = first[slot]; source >= 0 && looked_at < 4; source = next[Index(source)]) {
+      ++looked_at;
+      const int distance = source - row;
+      if (distance == 0 || std::abs(distance) > kMostShiftedRows) continue;
+      add(distance);
+      last = distance;
+    }
+  }
+  std::sort(candidates.begin(), candidates.end(), [](int a, int b) {
+    return std::abs(a) != std::abs(b) ? std::abs(a) < std::abs(b) : a > b;
+  });
+}
+
+// Every row, wanted and shown, has an id.
+bool AllIdsKnown(const Frame& frame) {
+  const uint64_t* wanted_ids = frame.wanted.ids;
+  const uint64_t* shown_ids = frame.shown.row_ids.data();
+  if (wanted_ids == nullptr) return false;
+  for (int row = 0; row < frame.shown.rows; ++row) {
+    if (wanted_ids[row] == 0 || shown_ids[row] == 0) return false;
+  }
+  return true;
+}
+
+// With every id known, only the candidates (FindShiftCandidates) are tried; else every
+// distance.
+Shift BestShift(Frame& frame, bool ids_known) {
   const TerminalCodes& codes = frame.codes;
-  if (codes.csr.empty()) return;
-  SumUpRows(frame);
   Shift best;
   best.gain = kLeastShiftGain - 1;
-  for (int rows = 1; rows < std::min(frame.shown.rows, kMostShiftedRows + 1); ++rows) {
-    if (!codes.ind.empty()) ConsiderShift(frame, rows, best);
-    if (!codes.ri.empty()) ConsiderShift(frame, -rows, best);
+  if (codes.csr.empty()) return best;
+  auto possible = [&codes](int rows) { return rows > 0 ? !codes.ind.empty() : !codes.ri.empty(); };
+  if (ids_known) {
+    FindShiftCandidates(frame);
+    for (const int rows : frame.shown.shift_candidates) {
+      if (possible(rows)) ConsiderShift<true>(frame, rows, best);
+    }
+    return best;
   }
-  if (best.rows != 0) ApplyShift(frame, best);
+  for (int rows = 1; rows < std::min(frame.shown.rows, kMostShiftedRows + 1); ++rows) {
+    if (possible(rows)) ConsiderShift<false>(frame, rows, best);
+    if (possible(-rows)) ConsiderShift<false>(frame, -rows, best);
+  }
+  return best;
+}
+
+// No more than half the screen can differ from the wanted one after the shift, nor be unknown
+// before it: by the ids alone, without a look at the cells.
+bool MostlyAlikeByIds(const Frame& frame, const Shift& shift) {
+  // Called with every id known (AllIdsKnown): none is 0.
+  const int rows = frame.shown.rows;
+  const uint64_t* wanted_ids = frame.wanted.ids;
+  const uint64_t* shown_ids = frame.shown.row_ids.data();
+  int differing = 0;
+  for (int row = 0; row < rows; ++row) {
+    const bool moved = shift.rows != 0 && row >= shift.top && row <= shift.bottom;
+    const int source = moved ? row + shift.rows : row;
+    const bool kept = !moved || (source >= shift.top && source <= shift.bottom);
+    differing += kept && wanted_ids[row] == shown_ids[source] ? 0 : 1;
+  }
+  return differing * 2 <= rows;
 }
 
 // Rows in turn, beginning with the first whose first change the current rendition draws.
 void UpdateRows(Frame& frame) {
   const int rows = frame.shown.rows;
   int start = 0;
+  auto known_alike = [&frame](int row) {
+    return frame.WantedId(row) != 0 && frame.WantedId(row) == frame.ShownId(row);
+  };
   for (int row = 0; row < rows; ++row) {
+    if (known_alike(row)) continue;
     const int column = FirstChange(frame, row);
     if (column < 0) continue;
     if (DrawnAsItIs(frame, frame.Wanted(row, column))) {
@@ -395,7 +555,17 @@ void UpdateRows(Frame& frame) {
       break;
     }
   }
-  for (int i = 0; i < rows; ++i) UpdateRow(frame, (start + i) % rows);
+  ShownScreen& shown = frame.shown;
+  for (int i = 0; i < rows; ++i) {
+    const int row = (start + i) % rows;
+    if (known_alike(row)) continue;
+    UpdateRow(frame, row);
+    // The row now looks like the wanted one.
+    const uint64_t id = frame.WantedId(row);
+    shown.row_ids[Index(row)] = id;
+    if (id != 0) shown.row_visible[Index(row)] = VisibleCells(frame, row);
+    shown.largest_id = std::max(shown.largest_id, id);
+  }
 }
 
 }  // namespace
@@ -405,8 +575,20 @@ void ForgetShownScreen(ShownScreen& shown, int rows, int columns) {
   shown.columns = columns;
   shown.cells.assign(static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns),
                      ScreenCell{kUnknownGlyph, {}});
-  shown.wanted_rows.resize(static_cast<std::size_t>(rows));
-  shown.shown_rows.resize(static_cast<std::size_t>(rows));
+  shown.row_slots.resize(Index(rows));
+  for (int row = 0; row < rows; ++row) shown.row_slots[Index(row)] = row;
+  shown.row_ids.assign(Index(rows), 0);
+  shown.largest_id = 0;
+  shown.row_visible.assign(Index(rows), 0);
+  shown.wanted_rows.assign(Index(rows), RowLooks{});
+  shown.shown_rows.assign(Index(rows), RowLooks{});
+  shown.wanted_row_cells.resize(Index(rows));
+  std::size_t table = 16;
+  while (table < Index(rows) * 2) table *= 2;
+  shown.rows_by_id.resize(table);
+  shown.next_of_id.resize(Index(rows));
+  shown.shift_candidates.reserve(Index(std::min(rows, 2 * kMostShiftedRows + 1)));
+  shown.frame = 0;
   shown.rendition_known = false;
   shown.rendition = Rendition{};
   shown.cursor_row = shown.cursor_column = -1;
@@ -414,20 +596,34 @@ void ForgetShownScreen(ShownScreen& shown, int rows, int columns) {
   shown.cursor_visible = -1;
 }
 
-void ComposeFrame(ShownScreen& shown, const TerminalCodes& codes, bool utf8,
-                  const ScreenCell* wanted, FrameCursor cursor, std::string& out) {
+void ComposeFrame(ShownScreen& shown, const TerminalCodes& codes, bool utf8, WantedScreen wanted,
+                  FrameCursor cursor, std::string& out) {
   if (shown.rows <= 0 || shown.columns <= 0) return;
   Frame frame{shown, codes, utf8, wanted, out};
+  if (++shown.frame == 0) {  // the summaries' frame numbers have come round: all are stale
+    std::fill(shown.wanted_rows.begin(), shown.wanted_rows.end(), RowLooks{});
+    std::fill(shown.shown_rows.begin(), shown.shown_rows.end(), RowLooks{});
+    shown.frame = 1;
+  }
   if (!cursor.visible && shown.cursor_visible != 0 && !codes.civis.empty()) {
     out += codes.civis;
     shown.cursor_visible = 0;
   }
-  const Rendition commonest = CommonestRendition(frame);
-  if (!codes.clear.empty() && ClearingPays(frame, commonest)) {
-    ClearScreen(frame, commonest);
-  } else {
-    ShiftMovedRows(frame);
+  // Clearing is judged by a look at every cell. With every id known the shift is found first,
+  // and where it leaves the screen mostly alike, clearing could not pay and is not judged.
+  const bool ids_known = AllIdsKnown(frame);
+  Shift shift;
+  if (ids_known) shift = BestShift(frame, true);
+  bool cleared = false;
+  if (!codes.clear.empty() && !(ids_known && MostlyAlikeByIds(frame, shift))) {
+    const Rendition commonest = CommonestRendition(frame);
+    if (ClearingPays(frame, commonest)) {
+      ClearScreen(frame, commonest);
+      cleared = true;
+    }
   }
+  if (!cleared && !ids_known) shift = BestShift(frame, false);
+  if (!cleared && shift.rows != 0) ApplyShift(frame, shift);
   UpdateRows(frame);
   if (cursor.visible) {
     MoveCursor(shown, codes, cursor.row, cursor.column, out);
@@ -436,6 +632,14 @@ void ComposeFrame(ShownScreen& shown, const TerminalCodes& codes, bool utf8,
       shown.cursor_visible = 1;
     }
   }
+}
+
+void ComposeFrame(ShownScreen& shown, const TerminalCodes& codes, bool utf8,
+                  const ScreenCell* wanted, FrameCursor cursor, std::string& out) {
+  for (int row = 0; row < shown.rows; ++row)
+    shown.wanted_row_cells[Index(row)] = wanted + Index(row) * Index(shown.columns);
+  ComposeFrame(shown, codes, utf8, WantedScreen{shown.wanted_row_cells.data(), nullptr}, cursor,
+               out);
 }
 
 void ComposePlainState(ShownScreen& shown, const TerminalCodes& codes, std::string& out) {

@@ -17,26 +17,50 @@
 namespace terminal {
 
 // How a row looks, summed up: rows that look alike have the same hash, and a row of blanks
-// of one background (uniform) looks like any other such row of that background.
+// of one background (uniform) looks like any other such row of that background. Made when a
+// frame first needs it (frame: the frame it was made in).
 struct RowLooks {
   uint64_t hash = 0;
   bool uniform = false;
+  uint32_t frame = 0;
 };
 
 // What the terminal shows, as far as the program knows. Unknown parts are found out by
 // drawing them: an unknown cell is always drawn, an unknown rendition is reset first.
 struct ShownScreen {
   int rows = 0, columns = 0;
+  // The cells, each row's columns together: a row's cells begin at row_slots[row] rows into
+  // cells, so that a shift moves the rows' places, not their cells.
   std::vector<ScreenCell> cells;
+  std::vector<int> row_slots;
+  // Each row's id: the wanted row (see WantedScreen) it is known to look like, 0 where none is
+  // known; and the visible cells of a row with an id.
+  std::vector<uint64_t> row_ids;
+  std::vector<int> row_visible;
+  uint64_t largest_id = 0;  // of all ids given to rows so far
   bool rendition_known = false;
   Rendition rendition;
   int cursor_row = -1, cursor_column = -1;  // -1: unknown; a row with column -1 is the
                                             // pending wrap after the row's last column
   int region_top = -1, region_bottom = -1;  // the scroll region; -1: unknown
   int cursor_visible = -1;                  // -1: unknown
-  // Room for the frame composer's summary of each row, wanted and shown, kept with the
-  // screen so that a frame allocates nothing.
+  // Room for the frame composer's work, kept with the screen so that a frame allocates
+  // nothing: each row's summary, wanted and shown; the rows of a wanted screen given as one
+  // block; the shown rows by id; the shifts worth a look.
   std::vector<RowLooks> wanted_rows, shown_rows;
+  std::vector<const ScreenCell*> wanted_row_cells;
+  std::vector<int> rows_by_id, next_of_id;
+  std::vector<int> shift_candidates;
+  uint32_t frame = 0;
+};
+
+// The screen a frame is to show: each row's cells (columns of them) and, where the caller
+// knows them, the ids of the rows' contents: two rows of the same nonzero id, in this frame or
+// any before it, hold the same cells. With ids a frame finds the rows that stayed or moved by
+// them, at a cost that grows with the rows that changed; without, by the rows' cells.
+struct WantedScreen {
+  const ScreenCell* const* rows = nullptr;
+  const uint64_t* ids = nullptr;
 };
 
 struct FrameCursor {
@@ -48,6 +72,9 @@ struct FrameCursor {
 void ForgetShownScreen(ShownScreen& shown, int rows, int columns);
 
 // Appends the bytes that make the terminal show wanted (shown.rows x shown.columns cells).
+void ComposeFrame(ShownScreen& shown, const TerminalCodes& codes, bool utf8, WantedScreen wanted,
+                  FrameCursor cursor, std::string& out);
+// The same for wanted cells in one block, row after row, with no ids.
 void ComposeFrame(ShownScreen& shown, const TerminalCodes& codes, bool utf8,
                   const ScreenCell* wanted, FrameCursor cursor, std::string& out);
 

@@ -144,37 +144,10 @@ std::string LeaveSequence(const FullScreen& full_screen) {
   return text + codes.rmcup;
 }
 
-ScreenCell CellFor(const FullScreen& full_screen, platform::Cell cell, bool blinking) {
-  const CellStyle style = StyleForAttribute(cell.attribute, blinking, full_screen.depth);
-  ScreenCell drawn = style.invisible ? ScreenCell{} : full_screen.glyphs[cell.character];
-  Rendition& rendition = drawn.rendition;
-  if (style.bold) rendition.flags |= kBold;
-  if (style.blink) rendition.flags |= kBlink;
-  if (style.underline) rendition.flags |= kUnderline;
-  if (style.reverse) rendition.flags |= kReverse;
-  if (full_screen.depth != ColourDepth::kMonochrome) {
-    int foreground = style.foreground;
-    if (style.invisible) foreground = style.background == 0 ? 7 : 0;
-    rendition.foreground = static_cast<int16_t>(AnsiColour(static_cast<uint8_t>(foreground)));
-    rendition.background = static_cast<int16_t>(AnsiColour(style.background));
-  }
-  return drawn;
-}
-
-// The page from the terminal's top left. Where the terminal has fewer rows than the page,
-// its last row shows the page's last row, and a cursor on a row out of view is hidden.
-void WantPage(FullScreen& full_screen, const platform::Cell* page, int rows, bool blinking,
-              CursorState& cursor) {
-  const int columns = full_screen.size.columns;
+// Where the terminal has fewer rows than the page, its last row shows the page's last row,
+// and a cursor on a row out of view is hidden.
+void PlaceCursor(const FullScreen& full_screen, int rows, CursorState& cursor) {
   const int shown_rows = std::min(rows, full_screen.size.rows);
-  for (int y = 0; y < shown_rows; ++y) {
-    const int page_row = y == shown_rows - 1 ? rows - 1 : y;
-    ScreenCell* row =
-        full_screen.wanted.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(columns);
-    for (int x = 0; x < platform::kPageColumns; ++x) {
-      row[x] = CellFor(full_screen, page[page_row * platform::kPageColumns + x], blinking);
-    }
-  }
   if (cursor.row == rows) cursor.row = shown_rows;
   if (cursor.row > shown_rows) cursor.visible = false;
   cursor.row = std::clamp(cursor.row, 1, shown_rows);
@@ -184,7 +157,7 @@ void WantPage(FullScreen& full_screen, const platform::Cell* page, int rows, boo
 // One line in the terminal's own colours from the top row. On a terminal narrower than the
 // line its words go on to the rows below (a word wider than a row is cut), so the size it
 // names is not cut off; a terminal too short for all of them shows the first.
-void WantSizeNotice(FullScreen& full_screen) {
+void WantSizeNotice(FullScreen& full_screen, ScreenCell* wanted) {
   char notice[96];
   const int length =
       std::snprintf(notice, sizeof notice, "Nolvex needs at least %dx%d; this terminal is %dx%d",
@@ -201,8 +174,7 @@ void WantSizeNotice(FullScreen& full_screen) {
     } else if (column > 0) {
       ++column;  // the blank between two words
     }
-    ScreenCell* cells = full_screen.wanted.data() +
-                        static_cast<std::size_t>(row) * static_cast<std::size_t>(columns);
+    ScreenCell* cells = wanted + static_cast<std::size_t>(row) * static_cast<std::size_t>(columns);
     for (int at = word; at < word_end && column < columns; ++at)
       cells[column++].glyph = static_cast<unsigned char>(notice[at]);
     word = word_end + 1;
@@ -250,18 +222,23 @@ void PresentPage(FullScreen& full_screen, const platform::Cell* page, int rows, 
     return;
   }
   full_screen.notice_shown = notice;
-  std::fill(full_screen.wanted.begin(), full_screen.wanted.end(), ScreenCell{});
-  if (notice) {
-    WantSizeNotice(full_screen);
-    cursor.visible = false;
-  } else {
-    WantPage(full_screen, page, rows, blinking, cursor);
-  }
-  full_screen.shown_cursor = cursor;
   std::string& output = full_screen.output;
   const std::size_t frame_start = output.size();
-  ComposeFrame(shown, full_screen.codes, full_screen.utf8, full_screen.wanted.data(),
-               FrameCursor{cursor.row - 1, cursor.column - 1, cursor.visible}, output);
+  if (!notice) {
+    const WantedScreen wanted = MakeWantedPage(full_screen.wanted, full_screen.glyphs,
+                                               full_screen.depth, page, rows, blinking);
+    PlaceCursor(full_screen, rows, cursor);
+    full_screen.shown_cursor = cursor;
+    ComposeFrame(shown, full_screen.codes, full_screen.utf8, wanted,
+                 FrameCursor{cursor.row - 1, cursor.column - 1, cursor.visible}, output);
+  } else {
+    ScreenCell* wanted = ScribbleOn(full_screen.wanted);
+    WantSizeNotice(full_screen, wanted);
+    cursor.visible = false;
+    full_screen.shown_cursor = cursor;
+    ComposeFrame(shown, full_screen.codes, full_screen.utf8, wanted,
+                 FrameCursor{cursor.row - 1, cursor.column - 1, cursor.visible}, output);
+  }
   if (full_screen.synchronized_update && output.size() > frame_start) {
     output.insert(frame_start, kBeginSynchronizedUpdate);
     output += kEndSynchronizedUpdate;
@@ -281,7 +258,8 @@ bool ResizeFullScreen(FullScreen& full_screen, platform::ScreenSize size) {
     return false;
   }
   try {
-    std::vector<ScreenCell> wanted(static_cast<std::size_t>(cells));
+    WantedPage wanted;
+    ResizeWantedPage(wanted, size.rows, size.columns);
     ShownScreen shown;
     ForgetShownScreen(shown, size.rows, size.columns);
     full_screen.wanted = std::move(wanted);

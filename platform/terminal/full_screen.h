@@ -28,6 +28,7 @@
 #include "platform/terminal/cell_style.h"
 #include "platform/terminal/frame_composer.h"
 #include "platform/terminal/terminal_codes.h"
+#include "platform/terminal/wanted_page.h"
 
 namespace terminal {
 
@@ -50,7 +51,7 @@ struct FullScreen {
   TerminalCodes codes;
   ShownScreen shown;
   std::array<ScreenCell, 256> glyphs{};  // each byte's glyph (rendition flags only)
-  std::vector<ScreenCell> wanted;        // the frame being made
+  WantedPage wanted;                     // the page as the terminal's rows
   std::string output;                    // bytes not yet written
   platform::ScreenSize size;             // the terminal's size, as the frames are made
   bool pointer_reports = true;           // ask for mouse reports (else alternate scroll)

@@ -6,6 +6,7 @@
 // with Alt first, then Ctrl, then Shift, as its keyboard BIOS did.
 #include "platform/terminal/key_decoder.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "platform/key_codes.h"
@@ -423,10 +424,12 @@ DecodedKeys FlushKeys(KeyDecoder& decoder, long now_ms) {
     } else {
       if (InX10Report(decoder)) {
         decoder.raw_bytes_to_skip = static_cast<uint8_t>(kX10ReportLength - decoder.length);
+        // Never less than the usual wait: a split report's rest still comes within it.
+        decoder.skip_rest_until_ms = now_ms + std::max(decoder.esc_wait_ms, kDefaultEscWaitMs);
       } else {
         decoder.skipping_rest = true;
+        decoder.skip_rest_until_ms = now_ms + kSequenceWaitMs;
       }
-      decoder.skip_rest_until_ms = now_ms + kSequenceWaitMs;
     }
   }
   Clear(decoder);
@@ -472,6 +475,11 @@ DecodedKeys FeedKeyByte(KeyDecoder& decoder, uint8_t byte, long now_ms) {
 
 bool PendingMayBeAKey(const KeyDecoder& decoder) {
   return decoder.pending[0] != kEsc || decoder.length <= 2;
+}
+
+long KeyDeadline(const KeyDecoder& decoder) {
+  const bool brief = PendingMayBeAKey(decoder) || InX10Report(decoder);
+  return decoder.last_byte_ms + (brief ? decoder.esc_wait_ms : kSequenceWaitMs);
 }
 
 DecodedKeys SettleKeys(KeyDecoder& decoder, long now_ms) {

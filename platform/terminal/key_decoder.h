@@ -15,6 +15,9 @@
 // Alt-[ and Alt-O also send, half a character) waits esc_wait_ms; a sequence a terminal has
 // begun (past "Esc [") waits kSequenceWaitMs, since a slow line may split it. A sequence
 // given up at its deadline is dropped, and so is its rest if it comes within that long after.
+// An old-style mouse report ("Esc [ M" and three raw bytes) is the exception: any byte can be
+// one of its raw bytes, the keys typed after it too (an Esc included), so cut short it gives
+// up at the deadline of a lone Esc, and its rest is dropped only within that long after.
 #pragma once
 
 #include <array>
@@ -82,8 +85,6 @@ inline bool HasPendingKeyBytes(const KeyDecoder& decoder) { return decoder.lengt
 // under way.
 bool PendingMayBeAKey(const KeyDecoder& decoder);
 // When what is pending settles by itself (only meaningful while something is pending).
-inline long KeyDeadline(const KeyDecoder& decoder) {
-  return decoder.last_byte_ms + (PendingMayBeAKey(decoder) ? decoder.esc_wait_ms : kSequenceWaitMs);
-}
+long KeyDeadline(const KeyDecoder& decoder);
 
 }  // namespace terminal

@@ -80,9 +80,9 @@ void ChangeRendition(ShownScreen& shown, const TerminalCodes& codes, const Rendi
   if (added & kUnderline) out += codes.smul;
   if (added & kReverse) out += codes.rev;
   if (wanted.foreground >= 0 && wanted.foreground != now.foreground)
-    out += Expand(codes.setaf, wanted.foreground);
+    codes.setaf.AppendTo(out, wanted.foreground);
   if (wanted.background >= 0 && wanted.background != now.background)
-    out += Expand(codes.setab, wanted.background);
+    codes.setab.AppendTo(out, wanted.background);
   if ((wanted.flags ^ now.flags) & kLineDrawing)
     out += (wanted.flags & kLineDrawing) ? codes.smacs : codes.rmacs;
   JoinSgrCodes(out, start);

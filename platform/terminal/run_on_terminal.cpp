@@ -8,8 +8,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include "platform/program_name.h"
+#include "platform/terminal/builtin_terminfo.h"
 #include "platform/terminal/terminal_machine.h"
 #include "platform/terminal/terminal_probe.h"
 #include "platform/terminal/user_locale.h"
@@ -25,6 +27,18 @@ std::string PrintableTerm() {
     if (c < 0x20 || c > 0x7E) c = '?';
   }
   return text;
+}
+
+// NOLVEX_LINES set and not 0 asks for the line mode on any terminal.
+bool LinesWanted() {
+  const char* setting = std::getenv("NOLVEX_LINES");
+  return setting != nullptr && setting[0] != '\0' && std::string_view(setting) != "0";
+}
+
+// A terminal that cannot show a page gets the line mode: one whose entry cannot place the
+// cursor, and the dumb terminal by its name even where terminfo lacks its entry.
+bool WantsLineMode(const TerminalKind& kind) {
+  return LinesWanted() || (kind.known && !kind.addressable) || PrintableTerm() == "dumb";
 }
 
 // A terminal opened for writing only (`nolvex 0>/dev/tty`) gives no keys: every read fails.
@@ -58,28 +72,27 @@ int RunOnTerminal(int argc, char** argv, const std::function<void(platform::Mach
   // A terminal that reports no size is taken as the full screen takes it.
   const platform::ScreenSize size = ProbeSize().value_or(kUnreportedSize);
   const TerminalKind kind = ProbeKind();
-  if (!kind.known && PrintableTerm().empty()) {
+  const bool lines_only = WantsLineMode(kind);
+  if (!lines_only && !kind.known && PrintableTerm().empty()) {
     std::fprintf(stderr,
                  "%s cannot drive this terminal: TERM is not set, so its kind is not known\n",
                  name.c_str());
     return 1;
   }
-  if (!kind.known) {
+  if (!lines_only && !kind.known) {
+    const std::string term = PrintableTerm();
     std::fprintf(stderr,
-                 "%s cannot drive this terminal: TERM=\"%s\" is not in the terminal database\n",
-                 name.c_str(), PrintableTerm().c_str());
-    return 1;
-  }
-  if (!kind.addressable) {
-    std::fprintf(stderr, "%s cannot drive this terminal: TERM=\"%s\" cannot place its cursor\n",
-                 name.c_str(), PrintableTerm().c_str());
+                 "%s cannot drive this terminal: TERM=\"%s\" is neither in the terminal "
+                 "database nor built in; TERM=%s may do\n",
+                 name.c_str(), term.c_str(), std::string(SuggestedTerm(term)).c_str());
     return 1;
   }
   int code = 0;
   // A terminal too small for the page gets the page laid out on the smallest screen, and the
-  // size notice in its place until the window is large enough.
+  // size notice in its place until the window is large enough. The line mode's pages are as
+  // long as the page's text rows would be.
   TerminalMachine machine(std::clamp(size.rows, platform::kMinimumRows, platform::kMaxPageRows),
-                          kind, argc, argv);
+                          kind, lines_only, argc, argv);
   try {
     program(machine);
   } catch (const platform::ProgramExit& exit) {

@@ -3,7 +3,11 @@
 #include "platform/terminal/terminal_codes.h"
 
 #include <ncursesw/term.h>
+
 #include <unistd.h>
+#include <charconv>
+
+#include "platform/terminal/terminal_entry.h"
 
 namespace terminal {
 namespace {
@@ -74,8 +78,7 @@ void CopyCodes(TerminalCodes& codes) {
 std::string Capability(const char* name) { return WithoutPadding(tigetstr(name)); }
 
 bool ReadTerminalCodesFor(const char* term, TerminalCodes& codes) {
-  int error = 0;
-  if (setupterm(term, STDOUT_FILENO, &error) != 0) return false;  // 0 is OK: the entry was found
+  if (!SetUpTerminalEntry(term)) return false;
   CopyCodes(codes);
   del_curterm(cur_term);
   return true;
@@ -86,6 +89,113 @@ bool ReadTerminalCodes(TerminalCodes& codes) { return ReadTerminalCodesFor(nullp
 std::string Expand(const std::string& capability, int first, int second) {
   if (capability.empty()) return {};
   return WithoutPadding(tiparm(capability.c_str(), first, second));
+}
+
+ParameterCode::ParameterCode(std::string text) : text_(std::move(text)) {
+  if (text_.empty()) return;
+  const std::string sample = terminal::Expand(text_, kProbe[0], kProbe[1]);
+  for (int parameters = 2; parameters >= 1 && !decimal_; --parameters) {
+    for (int first_offset = 0; first_offset <= 1 && !decimal_; ++first_offset) {
+      for (int second_offset = 0; second_offset <= 1 && !decimal_; ++second_offset) {
+        decimal_ = TryDecimal(sample, parameters, first_offset, second_offset, false) ||
+                   TryDecimal(sample, parameters, first_offset, second_offset, true);
+      }
+    }
+  }
+  if (decimal_) return;
+  for (int value = 0; value < kKeptValues; ++value)
+    kept_[static_cast<std::size_t>(value)] = terminal::Expand(text_, value, 0);
+}
+
+std::string ParameterCode::Decimal(int first, int second) const {
+  std::string text;
+  AppendDecimal(text, first, second);
+  return text;
+}
+
+void ParameterCode::AppendDecimal(std::string& out, int first, int second) const {
+  auto append_number = [&out](int value) {
+    char digits[16];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    out.append(digits, end);
+  };
+  int values[2] = {first + offsets_[0], second + offsets_[1]};
+  if (swapped_) std::swap(values[0], values[1]);
+  out += parts_[0];
+  append_number(values[0]);
+  out += parts_[1];
+  if (parameters_ == 2) {
+    append_number(values[1]);
+    out += parts_[2];
+  }
+}
+
+void ParameterCode::AppendTo(std::string& out, int first, int second) const {
+  if (text_.empty()) return;
+  if (decimal_) {
+    AppendDecimal(out, first, second);
+  } else if (second == 0 && first >= 0 && first < kKeptValues) {
+    out += kept_[static_cast<std::size_t>(first)];
+  } else {
+    out += terminal::Expand(text_, first, second);
+  }
+}
+
+std::size_t ParameterCode::Size(int first, int second) const {
+  if (text_.empty()) return 0;
+  if (!decimal_) {
+    if (second == 0 && first >= 0 && first < kKeptValues)
+      return kept_[static_cast<std::size_t>(first)].size();
+    return terminal::Expand(text_, first, second).size();
+  }
+  auto digits = [](int value) {
+    std::size_t count = value < 0 ? 2 : 1;
+    for (value = value < 0 ? -value : value; value >= 10; value /= 10) ++count;
+    return count;
+  };
+  std::size_t size = parts_[0].size() + parts_[1].size() + digits(first + offsets_[0]);
+  if (parameters_ == 2) size += parts_[2].size() + digits(second + offsets_[1]);
+  return size;
+}
+
+// Takes the texts around the parameters from one expansion, then holds them to the
+// interpreter's expansions of values of every length the codes are used with.
+bool ParameterCode::TryDecimal(const std::string& sample, int parameters, int first_offset,
+                               int second_offset, bool swapped) {
+  if (parameters == 1 && (swapped || second_offset != 0)) return false;
+  std::string values[2] = {std::to_string(kProbe[0] + first_offset),
+                           std::to_string(kProbe[1] + second_offset)};
+  if (swapped) std::swap(values[0], values[1]);
+  const std::size_t first_at = sample.find(values[0]);
+  if (first_at == std::string::npos) return false;
+  parts_[0] = sample.substr(0, first_at);
+  const std::size_t after_first = first_at + values[0].size();
+  if (parameters == 2) {
+    const std::size_t second_at = sample.find(values[1], after_first);
+    if (second_at == std::string::npos) return false;
+    parts_[1] = sample.substr(after_first, second_at - after_first);
+    parts_[2] = sample.substr(second_at + values[1].size());
+  } else {
+    parts_[1] = sample.substr(after_first);
+    parts_[2].clear();
+  }
+  parameters_ = parameters;
+  offsets_ = {first_offset, second_offset};
+  swapped_ = swapped;
+  constexpr int kChecks[][2] = {{0, 0},    {1, 2},   {8, 9},      {9, 10},       {15, 99},
+                                {99, 100}, {254, 7}, {999, 1000}, {32766, 32766}};
+  for (const auto& check : kChecks) {
+    if (Decimal(check[0], check[1]) != terminal::Expand(text_, check[0], check[1])) return false;
+  }
+  return true;
+}
+
+std::string ParameterCode::Expand(int first, int second) const {
+  if (text_.empty()) return {};
+  if (decimal_) return Decimal(first, second);
+  if (second == 0 && first >= 0 && first < kKeptValues)
+    return kept_[static_cast<std::size_t>(first)];
+  return terminal::Expand(text_, first, second);
 }
 
 }  // namespace terminal

@@ -12,13 +12,50 @@
 
 namespace terminal {
 
+// A parameterised string capability, made ready to be filled in many times a frame: where
+// its expansion is its parameters in decimal between fixed texts (as "ESC [ %i%p1%d;%p2%dH"
+// is, for every value tried), it is filled in without terminfo's interpreter; the expansions
+// of the first values (the colours) are kept.
+class ParameterCode {
+ public:
+  ParameterCode() = default;
+  ParameterCode(std::string text);  // NOLINT(google-explicit-constructor): read as a string
+
+  bool empty() const { return text_.empty(); }
+  const std::string& text() const { return text_; }
+  std::string Expand(int first, int second) const;
+  // The expansion appended to out; its size, without making it.
+  void AppendTo(std::string& out, int first, int second = 0) const;
+  std::size_t Size(int first, int second = 0) const;
+
+ private:
+  static constexpr int kKeptValues = 16;
+  static constexpr int kProbe[2] = {4711, 8123};
+  std::string text_;
+  bool decimal_ = false;
+  std::array<std::string, 3> parts_;           // before, between and after the parameters
+  std::array<int, 2> offsets_{};               // added to the parameters (%i adds one)
+  int parameters_ = 0;                         // in the expansion: 1 or 2
+  bool swapped_ = false;                       // the second parameter comes first
+  std::array<std::string, kKeptValues> kept_;  // where not decimal
+
+  bool TryDecimal(const std::string& sample, int parameters, int first_offset, int second_offset,
+                  bool swapped);
+  std::string Decimal(int first, int second) const;
+  void AppendDecimal(std::string& out, int first, int second) const;
+};
+
 struct TerminalCodes {
   // Cursor.
-  std::string cup, hpa, cuf, cud1, cr, civis, cnorm;
+  ParameterCode cup, hpa, cuf;
+  std::string cud1, cr, civis, cnorm;
   // Renditions.
-  std::string sgr0, bold, blink, smul, rev, setaf, setab, op, smacs, rmacs, enacs;
+  std::string sgr0, bold, blink, smul, rev;
+  ParameterCode setaf, setab;
+  std::string op, smacs, rmacs, enacs;
   // Scrolling, erasing, the rest.
-  std::string csr, ind, ri, el, clear, smcup, rmcup, bel, rmam, smam;
+  ParameterCode csr;
+  std::string ind, ri, el, clear, smcup, rmcup, bel, rmam, smam;
   bool wraps_at_margin = false;    // writing the last column wraps
   bool wrap_waits = false;         // ... only at the next character, so the last cell is safe
   bool back_colour_erase = false;  // erased and scrolled-in cells take the current background
@@ -39,5 +76,8 @@ std::string Capability(const char* name);
 
 // A parameterised string with its parameters filled in (cup, csr, setaf...).
 std::string Expand(const std::string& capability, int first, int second = 0);
+inline std::string Expand(const ParameterCode& code, int first, int second = 0) {
+  return code.Expand(first, second);
+}
 
 }  // namespace terminal

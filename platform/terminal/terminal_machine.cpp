@@ -58,11 +58,13 @@ bool TerminalTakenOnlyInForeground() {
 
 }  // namespace
 
-TerminalMachine::TerminalMachine(int rows, TerminalKind kind, int argc, char** argv)
+TerminalMachine::TerminalMachine(int rows, TerminalKind kind, bool lines_only, int argc,
+                                 char** argv)
     : Machine(kind.depth == ColourDepth::kMonochrome ? platform::VideoBios::Monochrome()
                                                      : platform::VideoBios::VgaColour()),
       rows_(rows),
       kind_(kind),
+      lines_only_(lines_only),
       page_(static_cast<std::size_t>(rows) * platform::kPageColumns) {
   page_.reserve(static_cast<std::size_t>(platform::kMaxPageRows) *
                 platform::kPageColumns);  // resizes never allocate
@@ -71,6 +73,7 @@ TerminalMachine::TerminalMachine(int rows, TerminalKind kind, int argc, char** a
   decoder_.utf8 = kind.utf8;
   decoder_.esc_wait_ms = EscWaitFromSetting(std::getenv("ESCDELAY"));
   full_screen_.utf8 = kind.utf8;
+  lines_.utf8 = kind.utf8;
   full_screen_.depth = kind.depth;
   full_screen_.pointer_reports = MouseReportsWanted();
   wake_fd_ = InstallSignalHandlers();
@@ -85,11 +88,14 @@ void TerminalMachine::Finish(bool interrupted) {
   if (finished_) return;
   finished_ = true;
   if (output_.fd >= 0) ClosePrinterConnection(output_);
-  if (entered_) {
+  if (entered_ && lines_only_) {
+    GiveLineDisplayBack(lines_);
+    DisarmCrashRestore();
+  } else if (entered_) {
     LeaveFullScreen(full_screen_, interrupted);
     DisarmCrashRestore();
-  } else if (!teletype_.empty()) {
-    std::fwrite(teletype_.data(), 1, teletype_.size(), stdout);
+  } else if (!lines_.output.empty()) {
+    std::fwrite(lines_.output.data(), 1, lines_.output.size(), stdout);
     std::fflush(stdout);
   }
   ReapSpoolers();  // the ones still running are left to finish their jobs
@@ -99,12 +105,22 @@ void TerminalMachine::EnsureFullScreen() {
   if (entered_) return;
   ActOnSignals();  // a request to end that came before the first frame: end without one
   WaitForForeground();
+  if (lines_only_) {
+    // The teletype text written so far is the line mode's first lines: it goes out now.
+    if (!TakeLineDisplay(lines_)) {
+      std::fprintf(stderr, "%s cannot drive this terminal\n", name_.c_str());
+      throw platform::ProgramExit{1};
+    }
+    entered_ = true;
+    ArmRestore();
+    return;
+  }
   if (!EnterFullScreen(full_screen_)) {
     std::fprintf(stderr, "%s cannot drive this terminal\n", name_.c_str());
     throw platform::ProgramExit{1};
   }
   entered_ = true;
-  teletype_.clear();
+  lines_.output.clear();
   // The terminal may have changed its size between the start-up's probe and now.
   if (!platform::HoldsPage(full_screen_.size) ||
       std::min(full_screen_.size.rows, platform::kMaxPageRows) != rows_) {
@@ -115,11 +131,19 @@ void TerminalMachine::EnsureFullScreen() {
 }
 
 void TerminalMachine::ArmRestore() {
-  ArmCrashRestore(STDOUT_FILENO, full_screen_.saved_termios, full_screen_.leave_sequence);
+  if (lines_only_) {
+    ArmCrashRestore(STDOUT_FILENO, lines_.saved_termios, "");
+  } else {
+    ArmCrashRestore(STDOUT_FILENO, full_screen_.saved_termios, full_screen_.leave_sequence);
+  }
 }
 
 void TerminalMachine::Present(bool redraw_all) {
   if (!entered_ || finished_) return;
+  if (lines_only_) {
+    WriteLineDisplay(lines_);
+    return;
+  }
   PresentPage(full_screen_, page_.data(), rows_, Switches().blinking, CursorOnPage(),
               redraw_all || redraw_due_);
   redraw_due_ = false;
@@ -277,37 +301,32 @@ void TerminalMachine::Delay(unsigned milliseconds) {
 }
 
 void TerminalMachine::Beep() {
+  if (lines_only_) return;  // nothing but text reaches a teletype
   if (entered_) {
     RingBell(full_screen_);
   } else {
-    teletype_ += '\a';
+    lines_.output += '\a';
   }
 }
 
 void TerminalMachine::TeletypeEcho(uint8_t byte) {
-  if (entered_) return;  // the frame shows it
-  switch (byte) {
-    case 7:
-      return;  // Beep rings the bell
-    case 13:
-      return;  // CR LF is one line end
-    case 10:
-      teletype_ += '\n';
-      return;
-    default:
-      if (kind_.utf8) {
-        platform::AppendUtf8(teletype_, Cp437Glyph(byte));
-      } else {
-        teletype_ += platform::Cp437StandIn(byte).ascii;
-      }
-  }
+  if (entered_ && !lines_only_) return;  // the frame shows it
+  AppendTeletype(lines_, byte);
+}
+
+bool TerminalMachine::LinesOnly() const { return lines_only_; }
+
+void TerminalMachine::TypeLines(bool on) {
+  if (!lines_only_) return;
+  EnsureFullScreen();
+  TypeLinesOnDisplay(lines_, on);
 }
 
 void TerminalMachine::ActOnSignals() {
   while (const int signal_number = TakeNotedSignal()) {
     switch (signal_number) {
       case SIGWINCH:
-        if (entered_) {
+        if (entered_ && !lines_only_) {
           FollowTerminalSize();
           if (!full_screen_.suspended) ArmRestore();
           // A new size that an idle wait hands to the program is drawn at the program's next
@@ -328,8 +347,8 @@ void TerminalMachine::ActOnSignals() {
       case SIGCHLD:
         ReapSpoolers();
         break;
-      default:              // SIGTERM, SIGHUP, SIGQUIT
-        teletype_.clear();  // what came before the first frame is no answer to give
+      default:                                 // SIGTERM, SIGHUP, SIGQUIT
+        if (!entered_) lines_.output.clear();  // what came before a frame is no answer to give
         Finish(true);
         DieBySignal(signal_number);
     }
@@ -337,7 +356,10 @@ void TerminalMachine::ActOnSignals() {
 }
 
 void TerminalMachine::Suspend() {
-  if (entered_) {
+  if (entered_ && lines_only_) {
+    GiveLineDisplayBack(lines_);
+    DisarmCrashRestore();
+  } else if (entered_) {
     SuspendFullScreen(full_screen_);
     DisarmCrashRestore();
   }
@@ -347,7 +369,10 @@ void TerminalMachine::Suspend() {
   StopAsJob(SIGTSTP);
   ActOnSignals();
   WaitForForeground();
-  if (entered_) {
+  if (entered_ && lines_only_) {
+    TakeLineDisplay(lines_);
+    ArmRestore();
+  } else if (entered_) {
     FollowTerminalSize();
     ArmRestore();
     Present(true);

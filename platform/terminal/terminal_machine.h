@@ -15,6 +15,9 @@
 // Mouse reports are asked for (SGR, mode 1006) unless NOLVEX_MOUSE=0, which asks for the
 // terminal's alternate scroll instead; both are switched off whenever the terminal is given
 // back.
+//
+// In the line mode (lines_only) no frame is ever shown: the teletype text is the display,
+// written at every wait, and the terminal's size is not followed (line_display.h).
 #pragma once
 
 #include <sys/types.h>
@@ -28,6 +31,7 @@
 #include "platform/machine.h"
 #include "platform/terminal/full_screen.h"
 #include "platform/terminal/key_decoder.h"
+#include "platform/terminal/line_display.h"
 #include "platform/terminal/printer_connection.h"
 #include "platform/terminal/terminal_probe.h"
 
@@ -35,7 +39,8 @@ namespace terminal {
 
 class TerminalMachine final : public platform::Machine {
  public:
-  TerminalMachine(int rows, TerminalKind kind, int argc, char** argv);
+  // lines_only: the line mode's teletype (line_display.h) instead of the full screen.
+  TerminalMachine(int rows, TerminalKind kind, bool lines_only, int argc, char** argv);
   ~TerminalMachine() override;
   TerminalMachine(const TerminalMachine&) = delete;
   TerminalMachine& operator=(const TerminalMachine&) = delete;
@@ -57,6 +62,8 @@ class TerminalMachine final : public platform::Machine {
   void Delay(unsigned milliseconds) override;
   void Beep() override;
   void TeletypeEcho(uint8_t byte) override;
+  bool LinesOnly() const override;
+  void TypeLines(bool on) override;
 
   uint8_t PrinterStatus() override;
   bool FileExists(std::string_view name) override;
@@ -94,6 +101,7 @@ class TerminalMachine final : public platform::Machine {
 
   int rows_;
   TerminalKind kind_;
+  bool lines_only_;
   std::string name_;  // as the program was started, for its message
   std::vector<platform::Cell> page_;
   FullScreen full_screen_;
@@ -117,7 +125,8 @@ class TerminalMachine final : public platform::Machine {
   bool idle_waiting_ = false;  // inside IdleWait, which returns to the program on news_
   bool redraw_due_ = false;    // the terminal's contents are unknown: the next frame sends all
 
-  std::string teletype_;  // the teletype text, while no frame has been shown
+  // The teletype text: before the first frame, or all there is in the line mode.
+  LineDisplay lines_;
 
   PrinterConnection output_;
   bool output_waiting_ = false;  // a write to the output waits while keys are read

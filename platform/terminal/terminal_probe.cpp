@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "platform/terminal/terminal_codes.h"
+#include "platform/terminal/terminal_entry.h"
 #include "platform/terminal/user_locale.h"
 
 namespace terminal {
@@ -26,8 +27,7 @@ std::optional<platform::ScreenSize> ProbeSize() {
 TerminalKind ProbeKind() {
   TerminalKind kind;
   kind.utf8 = SpeaksUtf8();
-  int error = 0;
-  if (setupterm(nullptr, STDOUT_FILENO, &error) != 0) return kind;  // 0 is OK: the entry was found
+  if (!SetUpTerminalEntry(nullptr)) return kind;
   kind.known = true;
   kind.addressable = !Capability("cup").empty();
   const int colours = tigetnum("colors");

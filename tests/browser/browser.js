@@ -93,12 +93,15 @@ class Browser {
     await this.page('Emulation.setDeviceMetricsOverride',
                     {width, height, deviceScaleFactor: 1, mobile: false});
     const url = 'file://' + path.resolve(file) + (fragment ? '#' + fragment : '');
+    // A new fragment alone would be no new load: each page starts from a blank one.
+    await this.navigate('about:blank');
     await this.navigate(url);
     if (waitForFrame) await this.waitFor('window.nolvex && window.nolvex.frames > 0');
   }
 
   async navigate(url) {
-    const loaded = new Promise((resolve) => {
+    const loaded = new Promise((resolve, reject) => {
+      setTimeout(() => reject(new Error(`${url} did not load`)), kDeadlineMs);
       const listener = (message) => {
         if (message.method === 'Page.loadEventFired') {
           this.listeners = this.listeners.filter((l) => l !== listener);

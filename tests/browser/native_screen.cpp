@@ -1,8 +1,8 @@
-// native_screen PROGRAM ROWS [KEY...]: the native viewer's screen after the keys, as the
-// browser tests compare it with the page. The program runs in a pseudo-terminal of ROWS x 80
-// read back by libvterm; each KEY is a name (ArrowDown, PageDown, End, Home, F1, Escape,
-// Ctrl-PageDown, Alt-1..Alt-9, Alt-0) or text typed as it stands. Prints one JSON array of
-// rows, each {"text": ..., "fg": [...], "bg": [...]} with PC colour numbers.
+// native_screen PROGRAM ROWS [--param=P] [KEY...]: the native viewer's screen after the keys,
+// as the browser tests compare it with the page; P is the program's parameter. The program runs in
+// a pseudo-terminal of ROWS x 80 read back by libvterm; each KEY is a name (ArrowDown, PageDown,
+// End, Home, F1, Escape, Ctrl-PageDown, Alt-1..Alt-9, Alt-0) or text typed as it stands. Prints one
+// JSON array of rows, each {"text": ..., "fg": [...], "bg": [...]} with PC colour numbers.
 #include <cstdio>
 #include <map>
 #include <string>
@@ -45,13 +45,18 @@ void AppendJsonString(std::string& out, const std::string& text) {
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    std::fprintf(stderr, "usage: native_screen PROGRAM ROWS [KEY...]\n");
+    std::fprintf(stderr, "usage: native_screen PROGRAM ROWS [--param=P] [KEY...]\n");
     return 2;
   }
   e2e::SessionOptions options;
   options.program = argv[1];
   options.rows = std::stoi(argv[2]);
   options.env = {"NOLVEX_MOUSE=0"};
+  int first_key = 3;
+  if (argc > 3 && std::string(argv[3]).rfind("--param=", 0) == 0) {
+    options.args = {std::string(argv[3]).substr(8)};
+    first_key = 4;
+  }
   e2e::PtySession session(options);
   if (!session.WaitForText("Esc: quit")) {
     std::fprintf(stderr, "native_screen: the viewer showed no page\n");
@@ -61,7 +66,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "native_screen: the viewer never waited for a key\n");
     return 1;
   }
-  for (int i = 3; i < argc; ++i) {
+  for (int i = first_key; i < argc; ++i) {
     session.Send(KeyBytes(argv[i]));
     if (!session.WaitUntilIdle()) {
       std::fprintf(stderr, "native_screen: the viewer never waited for a key after %s\n", argv[i]);

@@ -1,45 +1,12 @@
 // The web viewer in headless chromium, compared cell for cell with the native viewer in a
-// pseudo-terminal after the same keys. Paths come from the environment that CTest sets:
-// NOLVEX_WEB_PAGE (nolvex.html), NOLVEX_BINARY (nolvex), NOLVEX_NATIVE_SCREEN.
+// pseudo-terminal after the same keys and pointer events.
 'use strict';
 
 const test = require('node:test');
 const assert = require('node:assert');
-const {execFileSync} = require('child_process');
+const path = require('path');
 const {Browser} = require('./browser.js');
-
-const page = process.env.NOLVEX_WEB_PAGE;
-
-// The native viewer's screen after the keys, in a terminal of the given rows.
-function nativeScreen(rows, keys) {
-  return JSON.parse(execFileSync(process.env.NOLVEX_NATIVE_SCREEN,
-                                 [process.env.NOLVEX_BINARY, String(rows), ...keys],
-                                 {encoding: 'utf8', timeout: 60000}));
-}
-
-// Asserts the page shows what the terminal shows: every glyph and background, and the
-// foreground of every glyph that is not blank (a terminal leaves a blank's as it was).
-function assertSameScreen(shown, native, what) {
-  assert.strictEqual(shown.length, native.length, `${what}: the number of rows`);
-  for (let row = 0; row < native.length; ++row) {
-    assert.strictEqual(shown[row].text, native[row].text, `${what}: the text of row ${row + 1}`);
-    const visible = (cell, column) => cell.glyph === ' ' ? null : column;
-    const fg = shown[row].cells.map((cell, c) => visible(cell, c) === null ? null : cell.fg);
-    const nativeFg = native[row].fg.map((colour, c) => fg[c] === null ? null : colour);
-    const bg = shown[row].cells.map((cell) => cell.bg);
-    assert.deepStrictEqual(fg, nativeFg, `${what}: the foregrounds of row ${row + 1}`);
-    assert.deepStrictEqual(bg, native[row].bg, `${what}: the backgrounds of row ${row + 1}`);
-  }
-}
-
-// Key names as the browser's events give them, for the native_screen names.
-function pressNamed(browser, name) {
-  const alt = /^Alt-(\d)$/.exec(name);
-  if (alt) return browser.key(alt[1], {code: 'Digit' + alt[1], modifiers: 1});
-  const ctrl = /^Ctrl-(\w+)$/.exec(name);
-  if (ctrl) return browser.key(ctrl[1], {modifiers: 2});
-  return browser.key(name);
-}
+const {paths, nativeScreen, assertSameScreen, pressNamed} = require('./harness.js');
 
 let browser;
 test.before(async () => { browser = await Browser.launch(); });
@@ -47,10 +14,10 @@ test.after(async () => { await browser.close(); });
 
 test('the first screen is the native viewer\'s, cell for cell, with no request made', async () => {
   browser.requests = [];
-  await browser.open(page);
+  await browser.open(paths.page);
   const shown = await browser.screen();
   assertSameScreen(shown, nativeScreen(shown.length, []), 'the first screen');
-  assert.deepStrictEqual(browser.requests, ['file://' + require('path').resolve(page)]);
+  assert.deepStrictEqual(browser.requests, ['file://' + path.resolve(paths.page)]);
   const policy = await browser.evaluate(
     `document.querySelector('meta[http-equiv="Content-Security-Policy"]').content`);
   assert.match(policy, /default-src 'none'/);
@@ -66,11 +33,100 @@ test('the same keys move the page as in the terminal', async () => {
     ['Ctrl-PageDown', 'Ctrl-PageUp', 'PageDown'],
     ['F1'],
     ['f', 'p', 'r', 'i', 'n', 't', 'Enter', 'r'],
+    ['f', 'x', 'y', 'Backspace', 'z', 'Escape'],
   ];
   for (const keys of scripts) {
-    await browser.open(page);
+    await browser.open(paths.page);
     for (const key of keys) await pressNamed(browser, key);
     const shown = await browser.screen();
     assertSameScreen(shown, nativeScreen(shown.length, keys), keys.join(' '));
   }
+});
+
+test('the colour parameter is the page\'s fragment', async () => {
+  for (const scheme of ['7', '$A']) {
+    await browser.open(paths.page, {fragment: encodeURIComponent(scheme)});
+    const shown = await browser.screen();
+    assertSameScreen(shown, nativeScreen(shown.length, [], {param: scheme}), `#${scheme}`);
+  }
+  // A parameter that names no scheme is answered as the terminal answers it, and the page
+  // says the document is closed.
+  await browser.open(paths.page, {fragment: 'x', waitForFrame: false});
+  await browser.waitFor(`window.nolvex.state === 'closed'`);
+  const closed = await browser.evaluate(`document.getElementById('closed-text').textContent`);
+  assert.match(closed, /Valid colours 0\.\.18/);
+});
+
+test('a click follows a pick, the wheel scrolls three lines, a hint acts as its key', async () => {
+  const rows = async () => (await browser.screen()).map((row) => row.text);
+  await browser.open(paths.page);
+  const menu = await rows();
+  const pickRow = menu.findIndex((text) => /^\s+│\s+2\s+Finding text/.test(text)) + 1;
+  await browser.clickCell(12, pickRow);
+  const afterClick = await browser.screen();
+  assertSameScreen(afterClick, nativeScreen(afterClick.length, ['2']), 'the click on pick 2');
+
+  await browser.open(paths.page);
+  const box = await browser.cellPoint(40, 10);
+  const before = await browser.frames();
+  await browser.page('Input.dispatchMouseEvent',
+                     {type: 'mouseWheel', x: box.x, y: box.y, deltaX: 0, deltaY: 100});
+  await browser.waitFor(`window.nolvex.frames > ${before}`);
+  const wheeled = await browser.screen();
+  assertSameScreen(wheeled, nativeScreen(wheeled.length, ['ArrowDown', 'ArrowDown', 'ArrowDown']),
+                   'the wheel turned once');
+
+  // "End" on the status line, then Esc's hint, which closes the document.
+  const status = menu.length;
+  const endColumn = menu[status - 1].indexOf('End,') + 1;
+  await browser.clickCell(endColumn, status);
+  const atEnd = await browser.screen();
+  assertSameScreen(atEnd, nativeScreen(atEnd.length, ['End']), 'the End hint');
+});
+
+test('Esc closes the document; Enter or the button opens it again', async () => {
+  await browser.open(paths.page);
+  await browser.key('Escape');
+  await browser.waitFor(`window.nolvex.state === 'closed'`);
+  assert.strictEqual(await browser.evaluate('window.nolvex.exitCode'), 0);
+  assert.strictEqual(await browser.evaluate(`document.getElementById('closed').hidden`), false);
+  const frames = await browser.frames();
+  await browser.press('Enter');
+  await browser.waitFor(`window.nolvex.state === 'running' && window.nolvex.frames > ${frames}`);
+  const shown = await browser.screen();
+  assertSameScreen(shown, nativeScreen(shown.length, []), 'the page opened again');
+
+  await browser.key('Escape');
+  await browser.waitFor(`window.nolvex.state === 'closed'`);
+  await browser.evaluate(`document.getElementById('reopen').click()`);
+  await browser.waitFor(`window.nolvex.state === 'running'`);
+});
+
+test('the page follows the window: 80 columns fit its width, the rows fill its height', async () => {
+  for (const [width, height] of [[1000, 700], [360, 740], [1600, 400]]) {
+    await browser.open(paths.page, {width, height});
+    const layout = await browser.evaluate(`(() => {
+      const rows = document.querySelectorAll('#screen .row');
+      const box = document.getElementById('screen').getBoundingClientRect();
+      return {rows: rows.length, width: box.width, height: box.height};
+    })()`);
+    assert.ok(layout.width <= width, `${width}x${height}: ${layout.width} px wide`);
+    assert.ok(layout.rows >= 24, `${width}x${height}: ${layout.rows} rows`);
+    // Filled: another row would not fit, unless the page has its least rows.
+    const rowHeight = layout.height / layout.rows;
+    assert.ok(layout.rows === 24 || layout.height + rowHeight > height,
+              `${width}x${height}: ${layout.rows} rows of ${rowHeight} px leave the rest empty`);
+    const shown = await browser.screen();
+    assertSameScreen(shown, nativeScreen(shown.length, []), `${width}x${height}`);
+  }
+  // A new size is a new layout, as a terminal's resize is.
+  await browser.open(paths.page, {width: 1000, height: 700});
+  const before = (await browser.screen()).length;
+  const frames = await browser.frames();
+  await browser.page('Emulation.setDeviceMetricsOverride',
+                     {width: 1000, height: 1000, deviceScaleFactor: 1, mobile: false});
+  await browser.waitFor(`document.querySelectorAll('#screen .row').length > ${before} && ` +
+                        `window.nolvex.frames > ${frames}`);
+  const grown = await browser.screen();
+  assertSameScreen(grown, nativeScreen(grown.length, []), 'the window grown');
 });

@@ -178,10 +178,13 @@ TEST_F(EmbedE2e, TheReadmesManualPageCommandMakesACopyOfEitherPage) {
   if (::access("/usr/bin/man", X_OK) != 0 || ::access("/usr/bin/col", X_OK) != 0) {
     GTEST_SKIP() << "needs man (man-db) and col (bsdextrautils)";
   }
+  // The command, a line that ends in a pipe going on at the next, as a shell reads it.
   std::string recipe;
-  for (const std::string& line : LinesOf(ReadFile(NOLVEX_SOURCE_DIR "/README.md"))) {
-    if (line.find("man ls |") == std::string::npos) continue;
-    recipe = line.substr(line.find_first_not_of(' '));
+  const std::vector<std::string> readme = LinesOf(ReadFile(NOLVEX_SOURCE_DIR "/README.md"));
+  for (std::size_t n = 0; n < readme.size(); ++n) {
+    if (readme[n].find("man ls |") == std::string::npos) continue;
+    recipe = readme[n].substr(readme[n].find_first_not_of(' '));
+    while (recipe.ends_with('|') && ++n < readme.size()) recipe += "\n" + readme[n];
     break;
   }
   ASSERT_FALSE(recipe.empty()) << "the README shows no command starting from man ls";

@@ -55,8 +55,7 @@ ScriptRun RunKeyScript(const SessionOptions& options, std::string_view first,
                        const std::vector<KeyStep>& steps) {
   ScriptRun run;
   PtySession session(options);
-  if (!session.WaitUntil([&] { return session.AltScreen() && session.ScreenContains(first); }))
-    return run;
+  if (!session.WaitForText(first)) return run;
   if (!session.WaitUntilIdle()) return run;
   run.screens.push_back(ScreenDump(session));
   for (const KeyStep& step : steps) {

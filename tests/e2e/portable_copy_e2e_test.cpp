@@ -16,6 +16,7 @@
 #include <string>
 
 #include "tests/e2e/document_copy.h"
+#include "tests/e2e/key_script.h"
 #include "tests/e2e/pty_session.h"
 
 namespace e2e {
@@ -140,6 +141,86 @@ TEST(PortableCopy, RunsInAChrootHoldingOnlyTheCopyAndOneTerminfoEntry) {
     EXPECT_TRUE(StartsWith(row1, kGlyphRow1)) << lang << ": " << row1;
     EXPECT_TRUE(StartsWith(row2, kGlyphRow2)) << lang << ": " << row2;
   }
+  fs::remove_all(root);
+}
+
+// A root holding only the built viewer, as /viewer, and the terminfo entries given (name in
+// the root's database, file on this machine); empty, with the reason, where chroot fails.
+fs::path ViewerRoot(const std::vector<std::pair<std::string, std::string>>& entries,
+                    std::string& why) {
+  char pattern[] = "/tmp/nolvex-chroot-XXXXXX";
+  if (mkdtemp(pattern) == nullptr) return {};
+  const fs::path root = pattern;
+  for (const auto& [name, file] : entries) {
+    const fs::path folder = root / "usr/share/terminfo" / name.substr(0, 1);
+    fs::create_directories(folder);
+    fs::copy_file(file, folder / name);
+  }
+  fs::copy_file(NOLVEX_BINARY, root / "viewer");
+  if (CanChrootInto(root, why)) return root;
+  fs::remove_all(root);
+  return {};
+}
+
+SessionOptions InRoot(const fs::path& root, const std::string& term) {
+  SessionOptions options;
+  options.program = "/usr/sbin/chroot";
+  options.args = {root.string(), "/viewer"};
+  options.term = term;
+  return options;
+}
+
+// With no terminfo at all, each built-in type draws what the system's entry for it draws.
+TEST(PortableCopy, AMachineWithoutTheTerminalsEntryUsesTheBuiltInOne) {
+#if !NOLVEX_STATIC_VIEWER
+  GTEST_SKIP() << "this build links the viewer dynamically: its libraries are not in the chroot";
+#endif
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to chroot (CI runs the tests as root)";
+  std::string why;
+  const fs::path root = ViewerRoot({}, why);
+  if (root.empty()) GTEST_SKIP() << "cannot chroot here: " << why;
+  const std::vector<KeyStep> steps = {{kKeyPgDn, "Moving through the document"}};
+  for (const char* term : {"xterm-256color", "alacritty", "kitty", "rxvt-unicode", "linux",
+                           "tmux-256color", "vt220"}) {
+    ASSERT_FALSE(TerminfoEntry(term).empty()) << "this machine has no entry for " << term;
+    SessionOptions native;
+    native.program = NOLVEX_BINARY;
+    native.term = term;
+    const ScriptRun expected = RunKeyScript(native, kCommonScriptFirst, steps);
+    ASSERT_EQ(expected.screens.size(), 2u) << term;
+    const ScriptRun built_in = RunKeyScript(InRoot(root, term), kCommonScriptFirst, steps);
+    EXPECT_EQ(built_in.screens.size(), 2u) << term;
+    EXPECT_EQ(built_in.screens, expected.screens) << term;
+    EXPECT_EQ(built_in.exit_code, 0) << term;
+  }
+
+  // A type neither knows is refused with one that would do.
+  PtySession unknown(InRoot(root, "xterm-ghostty"));
+  EXPECT_EQ(unknown.WaitForExit(), 1);
+  EXPECT_EQ(unknown.RawOutput(),
+            "viewer cannot drive this terminal: TERM=\"xterm-ghostty\" is neither in the terminal "
+            "database nor built in; TERM=xterm-256color may do\r\n");
+  fs::remove_all(root);
+}
+
+// The system's entry wins over the built-in one of the same name: here an xterm-256color
+// that is a VT100 without colours.
+TEST(PortableCopy, TheSystemsEntryWinsOverTheBuiltInOne) {
+#if !NOLVEX_STATIC_VIEWER
+  GTEST_SKIP() << "this build links the viewer dynamically: its libraries are not in the chroot";
+#endif
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to chroot (CI runs the tests as root)";
+  std::string why;
+  const fs::path root = ViewerRoot({{"xterm-256color", TerminfoEntry("vt100")}}, why);
+  if (root.empty()) GTEST_SKIP() << "cannot chroot here: " << why;
+  SessionOptions vt100;
+  vt100.program = NOLVEX_BINARY;
+  vt100.term = "vt100";
+  const ScriptRun expected = RunKeyScript(vt100, kCommonScriptFirst, {});
+  ASSERT_EQ(expected.screens.size(), 1u);
+  const ScriptRun in_root = RunKeyScript(InRoot(root, "xterm-256color"), kCommonScriptFirst, {});
+  ASSERT_EQ(in_root.screens.size(), 1u);
+  EXPECT_EQ(in_root.screens, expected.screens);
   fs::remove_all(root);
 }
 

@@ -381,6 +381,22 @@ int PtySession::UntakenInput() const {
 
 void PtySession::HoldOutput(bool held) { tcflow(slave_, held ? TCOOFF : TCOON); }
 
+long PtySession::TimesBlocked() const {
+  std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind("voluntary_ctxt_switches:", 0) == 0) return std::stol(line.substr(24));
+  }
+  return -1;
+}
+
+bool PtySession::WaitsForInput() const {
+  std::ifstream file("/proc/" + std::to_string(pid_) + "/syscall");
+  std::string call;
+  file >> call;
+  const bool in_poll = call == std::to_string(SYS_poll) || call == std::to_string(SYS_ppoll);
+  return in_poll && AllRead();
+}
+
 std::string PtySession::RowText(int row) const {
   std::string text;
   for (int column = 1; column <= columns_; ++column)

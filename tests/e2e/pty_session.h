@@ -111,6 +111,11 @@ class PtySession {
   pid_t Pid() const { return pid_; }
   // Bytes sent here that the program has not read yet.
   int UntakenInput() const;
+  // How often the program has blocked (its voluntary context switches), and whether it waits
+  // for input now: in poll, every byte sent taken. For a program that is the session's own
+  // child (no job_control).
+  long TimesBlocked() const;
+  bool WaitsForInput() const;
   // Holds the program's output (its writes block, as at a terminal stopped by XOFF), or lets
   // it go on.
   void HoldOutput(bool held);

@@ -79,14 +79,16 @@ bool BlockWhileWritingAFrame(PtySession& session) {
   const std::string write_call = std::to_string(SYS_write), poll_call = std::to_string(SYS_poll);
   int blocked_looks = 0;
   for (int key = 0; key < 200; ++key) {
+    const long blocked_before = session.TimesBlocked();
     session.Send(key % 2 == 0 ? kKeyPgDn : kKeyPgUp);
     for (int look = 0; look < 200; ++look) {
       const std::vector<std::string> call = BlockedIn(session);
-      const bool polls = call.size() > 2 && call[0] == poll_call;
-      const bool writing = (!call.empty() && call[0] == write_call) || (polls && call[2] == "0x1");
+      const bool writing = (!call.empty() && call[0] == write_call) ||
+                           (call.size() > 2 && call[0] == poll_call && call[2] == "0x1");
       blocked_looks = writing ? blocked_looks + 1 : 0;
       if (blocked_looks == 10) return true;
-      if (polls && !writing && session.AllRead()) break;  // waits for the next key
+      // The key taken and its frame written: the program waits for the next one.
+      if (!writing && session.TimesBlocked() > blocked_before && session.WaitsForInput()) break;
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
   }
@@ -147,9 +149,10 @@ TEST(TerminalAnswersE2e, ASecondRequestToEndMidFrameEndsTheSynchronizedUpdate) {
     ASSERT_TRUE(session.WaitUntil(
         [&] { return session.RawOutput().find(kBeginFrame) != std::string::npos; }));
     ASSERT_TRUE(session.WaitUntilIdle());
-    ASSERT_TRUE(BlockWhileWritingAFrame(session));
-    // Held there, so that the first signal cannot let the frame go on to its end.
+    // The terminal takes nothing more, so that a frame's write blocks, however small frames
+    // are, and the first signal cannot let that frame go on to its end.
     session.HoldOutput(true);
+    ASSERT_TRUE(BlockWhileWritingAFrame(session));
     session.Signal(first);
     ASSERT_TRUE(WaitUntilTaken(session, first));
     session.Signal(second);

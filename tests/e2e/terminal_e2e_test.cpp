@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -310,9 +311,14 @@ TEST(TerminalE2e, EscWhileTooSmallAtStartQuitsWithTheTerminalAsFound) {
 }
 
 TEST(TerminalE2e, TerminalThatCannotShowAPageIsRefused) {
+  // A terminal that is known but cannot place its cursor gets the line mode instead.
   const std::pair<std::string, std::string> refusals[] = {
-      {"dumb", "TERM=\"dumb\" cannot place its cursor"},
-      {"no-such-terminal", "TERM=\"no-such-terminal\" is not in the terminal database"},
+      {"no-such-terminal",
+       "TERM=\"no-such-terminal\" is neither in the terminal database nor built in; "
+       "TERM=xterm-256color may do"},
+      {"tmux-direct-x",
+       "TERM=\"tmux-direct-x\" is neither in the terminal database nor built "
+       "in; TERM=tmux-256color may do"},
       {"", "TERM is not set, so its kind is not known"}};
   for (const auto& [term, why] : refusals) {
     SessionOptions options = Options(NOLVEX_BINARY);
@@ -324,6 +330,37 @@ TEST(TerminalE2e, TerminalThatCannotShowAPageIsRefused) {
     EXPECT_EQ(raw.find('\x1b'), std::string::npos);
     EXPECT_TRUE(SameModes(session.ModesBefore(), session.ModesNow()));
   }
+}
+
+// A terminfo entry whose string table is damaged (an offset past its end): the terminfo
+// library would warn of "corrupt data" on the standard error itself; only the program's own
+// lines are shown, those of the line mode, as the entry cannot place the cursor.
+TEST(TerminalE2e, ADamagedTerminfoEntryGetsOnlyTheProgramsLines) {
+  char folder[] = "/tmp/nolvex-terminfo.XXXXXX";
+  ASSERT_NE(::mkdtemp(folder), nullptr);
+  const std::string entries = std::string(folder) + "/x";
+  ASSERT_EQ(::mkdir(entries.c_str(), 0755), 0);
+  // Header: magic, names size, no booleans or numbers, one string at offset 1 of a 1-byte
+  // table.
+  const unsigned char entry[] = {0x1a, 0x01, 0x0d, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00,
+                                 0x01, 0x00, 'x',  'b',  'a',  'd',  '|',  'd',  'a',  'm',
+                                 'a',  'g',  'e',  'd',  0x00, 0x00, 0x01, 0x00, 0x00};
+  std::ofstream(entries + "/xbad", std::ios::binary)
+      .write(reinterpret_cast<const char*>(entry), sizeof entry);
+  SessionOptions options = Options(NOLVEX_BINARY);
+  options.term = "xbad";
+  options.env = {"TERMINFO=" + std::string(folder)};
+  PtySession session(options);
+  // An entry that cannot place the cursor gets the line mode, which needs none of its codes.
+  ASSERT_TRUE(session.WaitUntil(
+      [&] { return session.RawOutput().find("-- line 23 of ") != std::string::npos; }));
+  session.Send("q");
+  EXPECT_EQ(session.WaitForExit(), 0);
+  const std::string& raw = session.RawOutput();
+  EXPECT_EQ(raw.find('\x1b'), std::string::npos) << raw;  // none of the entry's codes
+  EXPECT_EQ(raw.find("corrupt"), std::string::npos) << raw;
+  EXPECT_TRUE(SameModes(session.ModesBefore(), session.ModesNow()));
+  std::filesystem::remove_all(folder);
 }
 
 TEST(TerminalE2e, SignalsRestoreTheTerminalBeforeTheProgramDies) {

@@ -92,6 +92,11 @@ class TestMachine : public platform::Machine {
   void Delay(unsigned milliseconds) override;
   void Beep() override;
   void TeletypeEcho(uint8_t byte) override { teletype.push_back(static_cast<char>(byte)); }
+  // A display of lines only: the program runs its line mode, and teletype holds all it wrote.
+  bool lines_only = false;
+  bool typing_lines = false;  // TypeLines is on
+  bool LinesOnly() const override { return lines_only; }
+  void TypeLines(bool on) override { typing_lines = on; }
   uint8_t PrinterStatus() override { return printer_status; }
   bool FileExists(std::string_view name) override;
   bool OpenOutput(std::string_view name) override;

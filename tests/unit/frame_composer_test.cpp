@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -82,56 +83,93 @@ void ExpectShows(const Emulator& emulator, const std::vector<ScreenCell>& page,
   }
 }
 
-TEST(FrameComposer, EmulatedTerminalShowsEveryFrame) {
-  for (const Terminal& terminal : kTerminals) {
-    TerminalCodes codes;
-    ASSERT_TRUE(ReadTerminalCodesFor(terminal.name, codes)) << terminal.name;
-    Emulator emulator(kRows, kColumns);
-    ShownScreen shown;
-    ForgetShownScreen(shown, kRows, kColumns);
-    PageMaker maker(terminal.colours, 15);
-    std::vector<ScreenCell> page(kRows * kColumns);
-    for (int row = 0; row < kRows; ++row) maker.TextRow(page, row);
-    for (int step = 0; step < 150; ++step) {
-      const std::string context = std::string(terminal.name) + " step " + std::to_string(step);
-      const int top = 1 + static_cast<int>(maker.Next(5)),
-                bottom = kRows - 2 - static_cast<int>(maker.Next(5));
-      const int rows = 1 + static_cast<int>(maker.Next(3));
-      auto row_at = [&](int row) { return page.begin() + row * kColumns; };
-      switch (maker.Next(5)) {
-        case 0:  // the text moves up, new rows come in at the bottom
-          std::copy(row_at(top + rows), row_at(bottom + 1), row_at(top));
-          for (int row = bottom + 1 - rows; row <= bottom; ++row) maker.TextRow(page, row);
-          break;
-        case 1:  // the text moves down
-          std::copy_backward(row_at(top), row_at(bottom + 1 - rows), row_at(bottom + 1));
-          for (int row = top; row < top + rows; ++row) maker.TextRow(page, row);
-          break;
-        case 2:  // scattered cells, the corners included
-          for (int i = 0; i < 30; ++i) page[maker.Next(kRows * kColumns)] = maker.RandomCell();
-          page.back() = maker.RandomCell();
-          page.front() = maker.RandomCell();
-          break;
-        case 3:  // every row new
-          for (int row = 0; row < kRows; ++row) maker.TextRow(page, row);
-          break;
-        default:  // a blank screen
-          std::fill(page.begin(), page.end(), ScreenCell{U' ', page.front().rendition});
+// Ids for the rows of a page, as a caller keeps them: the same cells, the same id, in this
+// frame and every one before it.
+class RowIds {
+ public:
+  const uint64_t* For(const std::vector<ScreenCell>& page) {
+    ids_.resize(kRows);
+    for (int row = 0; row < kRows; ++row) {
+      std::u32string key;
+      for (int column = 0; column < kColumns; ++column) {
+        const ScreenCell& cell = page[static_cast<std::size_t>(row * kColumns + column)];
+        key += cell.glyph;
+        key += static_cast<char32_t>((cell.rendition.foreground + 1) |
+                                     (cell.rendition.background + 1) << 8 |
+                                     cell.rendition.flags << 16);
       }
-      if (maker.Next(4) == 0) ForgetShownScreen(shown, kRows, kColumns);  // a resume: all unknown
-      std::string out;
-      ComposeFrame(shown, codes, true, page.data(),
-                   FrameCursor{static_cast<int>(maker.Next(kRows)),
-                               static_cast<int>(maker.Next(kColumns)), maker.Next(2) == 0},
-                   out);
-      emulator.Feed(out);
-      ExpectShows(emulator, page, context);
-      if (HasFatalFailure()) return;
+      auto [at, added] = known_.try_emplace(key, known_.size() + 1);
+      ids_[static_cast<std::size_t>(row)] = at->second;
     }
+    return ids_.data();
   }
+
+ private:
+  std::map<std::u32string, uint64_t> known_;
+  std::vector<uint64_t> ids_;
+};
+
+// Every frame shows, whether the rows come with ids (as the full screen gives them) or not.
+TEST(FrameComposer, EmulatedTerminalShowsEveryFrame) {
+  for (const bool with_ids : {false, true})
+    for (const Terminal& terminal : kTerminals) {
+      RowIds ids;
+      TerminalCodes codes;
+      ASSERT_TRUE(ReadTerminalCodesFor(terminal.name, codes)) << terminal.name;
+      Emulator emulator(kRows, kColumns);
+      ShownScreen shown;
+      ForgetShownScreen(shown, kRows, kColumns);
+      PageMaker maker(terminal.colours, 15);
+      std::vector<ScreenCell> page(kRows * kColumns);
+      for (int row = 0; row < kRows; ++row) maker.TextRow(page, row);
+      for (int step = 0; step < 150; ++step) {
+        const std::string context = std::string(terminal.name) + (with_ids ? " with ids" : "") +
+                                    " step " + std::to_string(step);
+        const int top = 1 + static_cast<int>(maker.Next(5)),
+                  bottom = kRows - 2 - static_cast<int>(maker.Next(5));
+        const int rows = 1 + static_cast<int>(maker.Next(3));
+        auto row_at = [&](int row) { return page.begin() + row * kColumns; };
+        switch (maker.Next(5)) {
+          case 0:  // the text moves up, new rows come in at the bottom
+            std::copy(row_at(top + rows), row_at(bottom + 1), row_at(top));
+            for (int row = bottom + 1 - rows; row <= bottom; ++row) maker.TextRow(page, row);
+            break;
+          case 1:  // the text moves down
+            std::copy_backward(row_at(top), row_at(bottom + 1 - rows), row_at(bottom + 1));
+            for (int row = top; row < top + rows; ++row) maker.TextRow(page, row);
+            break;
+          case 2:  // scattered cells, the corners included
+            for (int i = 0; i < 30; ++i) page[maker.Next(kRows * kColumns)] = maker.RandomCell();
+            page.back() = maker.RandomCell();
+            page.front() = maker.RandomCell();
+            break;
+          case 3:  // every row new
+            for (int row = 0; row < kRows; ++row) maker.TextRow(page, row);
+            break;
+          default:  // a blank screen
+            std::fill(page.begin(), page.end(), ScreenCell{U' ', page.front().rendition});
+        }
+        if (maker.Next(4) == 0) ForgetShownScreen(shown, kRows, kColumns);  // a resume: all unknown
+        std::string out;
+        const FrameCursor cursor{static_cast<int>(maker.Next(kRows)),
+                                 static_cast<int>(maker.Next(kColumns)), maker.Next(2) == 0};
+        if (with_ids) {
+          std::vector<const ScreenCell*> row_cells;
+          for (int row = 0; row < kRows; ++row) row_cells.push_back(page.data() + row * kColumns);
+          ComposeFrame(shown, codes, true, WantedScreen{row_cells.data(), ids.For(page)}, cursor,
+                       out);
+        } else {
+          ComposeFrame(shown, codes, true, page.data(), cursor, out);
+        }
+        emulator.Feed(out);
+        ExpectShows(emulator, page, context);
+        if (HasFatalFailure()) return;
+      }
+    }
 }
 
-class XtermFrames : public ::testing::Test {
+// With ids (as the full screen gives them) and without.
+class XtermFrames : public ::testing::TestWithParam<bool> {
  protected:
   void SetUp() override {
     ASSERT_TRUE(ReadTerminalCodesFor("xterm-256color", codes_));
@@ -153,7 +191,14 @@ class XtermFrames : public ::testing::Test {
 
   std::string Compose() {
     std::string out;
-    ComposeFrame(shown_, codes_, true, page_.data(), FrameCursor{0, 0, false}, out);
+    if (GetParam()) {
+      std::vector<const ScreenCell*> rows;
+      for (int row = 0; row < kRows; ++row) rows.push_back(page_.data() + row * kColumns);
+      ComposeFrame(shown_, codes_, true, WantedScreen{rows.data(), ids_.For(page_)},
+                   FrameCursor{0, 0, false}, out);
+    } else {
+      ComposeFrame(shown_, codes_, true, page_.data(), FrameCursor{0, 0, false}, out);
+    }
     emulator_.Feed(out);
     return out;
   }
@@ -174,15 +219,18 @@ class XtermFrames : public ::testing::Test {
   TerminalCodes codes_;
   ShownScreen shown_;
   std::vector<ScreenCell> page_;
+  RowIds ids_;
   Emulator emulator_{kRows, kColumns};
 };
 
-TEST_F(XtermFrames, AnUnchangedFrameSendsNothing) { EXPECT_EQ(Compose(), ""); }
+INSTANTIATE_TEST_SUITE_P(IdsOrNot, XtermFrames, ::testing::Bool());
+
+TEST_P(XtermFrames, AnUnchangedFrameSendsNothing) { EXPECT_EQ(Compose(), ""); }
 
 // A one-line scroll is the scroll region, a line feed, the new row and the changed status
 // cell with a few moves and rendition changes: nowhere near a repaint of the 23 rows that
 // moved (some 500 bytes).
-TEST_F(XtermFrames, OneLineScrollSendsTheNewRowOnly) {
+TEST_P(XtermFrames, OneLineScrollSendsTheNewRowOnly) {
   const std::size_t new_row = std::string("Line 25 of the text").size();
   for (int line = 25; line < 30; ++line) {
     const std::string out = ScrollUp(line);
@@ -194,7 +242,7 @@ TEST_F(XtermFrames, OneLineScrollSendsTheNewRowOnly) {
 
 // The rendition stays set from one frame to the next: a frame that writes in it sends no
 // rendition code at all.
-TEST_F(XtermFrames, RenditionIsKeptAcrossFrames) {
+TEST_P(XtermFrames, RenditionIsKeptAcrossFrames) {
   Write(5, 10, "x", text_);
   Compose();
   Write(7, 20, "y", text_);
@@ -207,7 +255,7 @@ TEST_F(XtermFrames, RenditionIsKeptAcrossFrames) {
 // A shift's worth is the rows it saves drawing less the rows it empties that already showed
 // what they should: moving one full row into place by a shift that empties another full row
 // saves nothing, and the frame draws the one row instead.
-TEST_F(XtermFrames, NoShiftThatEmptiesAsMuchAsItSaves) {
+TEST_P(XtermFrames, NoShiftThatEmptiesAsMuchAsItSaves) {
   for (const int moved_by : {1, -1}) {
     SCOPED_TRACE(moved_by > 0 ? "up" : "down");
     SetUp();
@@ -226,7 +274,7 @@ TEST_F(XtermFrames, NoShiftThatEmptiesAsMuchAsItSaves) {
 // After the last column of a row the cursor waits to wrap (xterm's am and xenl); with
 // automatic margins turned off (rmam) it stays on that column. Either way a frame that then
 // changes the same cell again must go there first, not write where the cursor seems to be.
-TEST_F(XtermFrames, TheCellAfterWhichTheCursorWaitsCanBeWrittenAgain) {
+TEST_P(XtermFrames, TheCellAfterWhichTheCursorWaitsCanBeWrittenAgain) {
   for (const bool margins : {true, false}) {
     SCOPED_TRACE(margins ? "automatic margins" : "automatic margins off");
     SetUp();

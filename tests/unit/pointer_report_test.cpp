@@ -137,34 +137,51 @@ Output Feed(KeyDecoder& decoder, std::string_view bytes, long now_ms) {
   return output;
 }
 
-// A report cut anywhere into two reads. Past "Esc [" the first part waits for the rest far
-// longer than a lone Esc does; and should even that wait run out, the part is dropped and so
-// is the rest when it comes soon after: no digit or letter of it is a key. Only a key pressed
-// long after is one again.
+// A report cut anywhere into two reads. Past "Esc [" an SGR report's first part waits for the
+// rest far longer than a lone Esc does; an old-style one, whose raw bytes could be any key,
+// only as long, so that the keys typed after a report cut short act. Should the wait run out,
+// the part is dropped and so is the rest when it comes soon after: no digit or letter of it
+// is a key. Only a key pressed after that is one again, an Esc too.
 TEST(PointerReport, SplitAcrossReadsAtEveryByte) {
   for (const std::string report : {"\x1b[<65;12;7M", "\x1b[M 2#"}) {
+    const bool sgr = report[2] == '<';
+    const long wait = sgr ? kSequenceWaitMs : kDefaultEscWaitMs;
     const std::string after = "x";
     for (std::size_t cut = 3; cut < report.size(); ++cut) {
       const std::string first = report.substr(0, cut), rest = report.substr(cut) + after;
       KeyDecoder decoder;
       Output output = Feed(decoder, first, 0);
       EXPECT_TRUE(HasPendingKeyBytes(decoder) && !PendingMayBeAKey(decoder)) << cut;
-      EXPECT_EQ(KeyDeadline(decoder), kSequenceWaitMs) << cut;
+      EXPECT_EQ(KeyDeadline(decoder), wait) << cut;
       KeyDecoder given_up = decoder;
-      const long late = kDefaultEscWaitMs * 10;  // long past a lone Esc's wait
+      const long late = sgr ? kDefaultEscWaitMs * 10 : wait - 1;  // long past a lone Esc's wait
       const Output joined = Feed(decoder, rest, late);
       output.keys += joined.keys;
       output.pointers.insert(output.pointers.end(), joined.pointers.begin(), joined.pointers.end());
       const std::vector<PointerEvent> event =
-          report[2] == '<' ? std::vector{Event(PointerAction::kWheelDown, 12, 7)}
-                           : std::vector<PointerEvent>{};
+          sgr ? std::vector{Event(PointerAction::kWheelDown, 12, 7)} : std::vector<PointerEvent>{};
       EXPECT_EQ(output, (Output{after, event})) << report.substr(1) << " cut at " << cut;
 
-      EXPECT_EQ(SettleKeys(given_up, kSequenceWaitMs).count, 0u) << cut;
-      EXPECT_EQ(Feed(given_up, rest, kSequenceWaitMs + 1), (Output{after, {}}))
+      EXPECT_EQ(SettleKeys(given_up, wait).count, 0u) << cut;
+      EXPECT_EQ(Feed(given_up, rest, wait + 1), (Output{after, {}}))
           << report.substr(1) << " given up at " << cut;
       EXPECT_EQ(Feed(given_up, "5", 3 * kSequenceWaitMs), (Output{"5", {}})) << cut;
     }
+  }
+}
+
+// An old-style report cut short for good: the keys typed after it act once a lone Esc's wait
+// is over, an Esc among them (it is a raw byte of a report only while one is under way).
+TEST(PointerReport, KeysAfterAnOldStyleReportCutShortAct) {
+  for (const std::string part : {"\x1b[M", "\x1b[M ", "\x1b[M 2"}) {
+    KeyDecoder decoder;
+    EXPECT_EQ(Feed(decoder, part, 0), Output{}) << part.substr(1);
+    EXPECT_EQ(SettleKeys(decoder, kDefaultEscWaitMs).count, 0u) << part.substr(1);
+    EXPECT_FALSE(HasPendingKeyBytes(decoder));
+    EXPECT_EQ(Feed(decoder, "q", 2 * kDefaultEscWaitMs + 50), (Output{"q", {}})) << part.substr(1);
+    Output esc = Feed(decoder, "\x1b", 2 * kDefaultEscWaitMs + 100);
+    Collect(SettleKeys(decoder, 3 * kDefaultEscWaitMs + 100), esc);
+    EXPECT_EQ(esc, (Output{"\x1b", {}})) << part.substr(1);
   }
 }
 

@@ -21,6 +21,11 @@ void DiagnosticList::Add(Diagnostic diagnostic) {
   if (shown_.size() > kShownDiagnostics) shown_.pop_back();
 }
 
+void DiagnosticList::Merge(const DiagnosticList& other) {
+  for (const Diagnostic& diagnostic : other.shown_) Add(diagnostic);
+  count_ += other.count_ - other.shown_.size();
+}
+
 std::string Printable(std::string_view message) {
   std::string shown;
   for (std::size_t at = 0; at < message.size();) {

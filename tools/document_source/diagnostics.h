@@ -25,6 +25,8 @@ struct Diagnostic {
 class DiagnosticList {
  public:
   void Add(Diagnostic diagnostic);
+  // Takes in another list's diagnostics, those it counted without keeping included.
+  void Merge(const DiagnosticList& other);
   const std::vector<Diagnostic>& Shown() const { return shown_; }
   std::size_t Count() const { return count_; }
   bool Empty() const { return count_ == 0; }

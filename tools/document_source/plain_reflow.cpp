@@ -92,9 +92,7 @@ class Paragraph {
                           std::string(chars.characters[i]), chars.places[i], widths[i]});
       }
     }
-    std::vector<PlacedLine> filled = FillLines(pieces, shape);
-    out.insert(out.end(), std::make_move_iterator(filled.begin()),
-               std::make_move_iterator(filled.end()));
+    for (const PlacedText& filled : FillLines(pieces, shape)) out.push_back(filled.Finish());
     lines_.clear();
   }
 

@@ -3,6 +3,7 @@
 
 #include <charconv>
 
+#include "tools/document_source/markdown_source.h"
 #include "tools/document_source/plain_reflow.h"
 
 namespace tools {
@@ -39,7 +40,7 @@ constexpr ColourWord kColourWords[] = {
 SourceResult ReadAuthorSource(std::string_view source, const SourceForm& form,
                               const SourceOptions& options) {
   if (form.kind == SourceKind::kMarkdown) {
-    SourceResult result;  // MARKDOWN
+    SourceResult result = ReadMarkdown(source, {form.width, options.fold, options.cut});
     if (result.document) {
       for (const ColourWord& word : kColourWords) {
         if (form.*word.field) result.document->colours.*word.colour = *(form.*word.field);

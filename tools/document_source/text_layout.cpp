@@ -10,16 +10,9 @@ namespace tools {
 
 namespace {
 
-// Below this a paragraph's text gets this many columns anyway, past the width.
-constexpr int kLeastRoom = 10;
-
 std::size_t CharacterLength(std::string_view text, std::size_t at) {
   const auto decoded = platform::DecodeUtf8(text, at, platform::Utf8Check::kStrict);
   return decoded ? decoded->length : 1;
-}
-
-int Room(const PlacedText& prefix, int width) {
-  return std::max(width - prefix.columns, kLeastRoom);
 }
 
 class LineFiller {
@@ -31,7 +24,7 @@ class LineFiller {
     EndLine(place);
     StartLine(shape_.rest);
   }
-  std::vector<PlacedLine> Finish() {
+  std::vector<PlacedText> Finish() {
     EndLine(last_place_);
     return std::move(lines_);
   }
@@ -39,7 +32,7 @@ class LineFiller {
  private:
   void StartLine(const PlacedText& prefix) {
     line_ = prefix;
-    room_ = Room(prefix, shape_.width);
+    room_ = std::max(shape_.width - prefix.columns, shape_.least_room);
     used_ = 0;
     if (!prefix.places.empty()) last_place_ = prefix.places.back();
     for (const std::string& style : open_) line_.Add("{" + style + "}", last_place_, 0);
@@ -47,12 +40,12 @@ class LineFiller {
   void EndLine(SourcePlace end) {
     for (auto style = open_.rbegin(); style != open_.rend(); ++style)
       line_.Add("{/" + *style + "}", end, 0);
-    lines_.push_back(line_.Finish(end));
+    lines_.push_back(std::move(line_));
   }
   void Emit(const LayoutPiece& piece);
 
   const LineShape& shape_;
-  std::vector<PlacedLine> lines_;
+  std::vector<PlacedText> lines_;
   PlacedText line_;
   int room_ = 0;
   int used_ = 0;  // columns of text on this line, the prefix not counted
@@ -122,6 +115,10 @@ PlacedLine PlacedText::Finish(SourcePlace end) const {
   return line;
 }
 
+PlacedLine PlacedText::Finish() const {
+  return Finish(places.empty() ? SourcePlace{1, 1} : places.back());
+}
+
 std::vector<std::string_view> Characters(std::string_view text) {
   std::vector<std::string_view> characters;
   for (std::size_t at = 0; at < text.size();) {
@@ -158,7 +155,7 @@ std::vector<int> CharacterWidths(std::string_view line, bool fold) {
   return widths;
 }
 
-std::vector<PlacedLine> FillLines(std::span<const LayoutPiece> pieces, const LineShape& shape) {
+std::vector<PlacedText> FillLines(std::span<const LayoutPiece> pieces, const LineShape& shape) {
   LineFiller filler(shape);
   const LayoutPiece* space = nullptr;  // the space before the word being gathered
   std::size_t word_start = 0;
@@ -180,10 +177,6 @@ std::vector<PlacedLine> FillLines(std::span<const LayoutPiece> pieces, const Lin
   }
   end_word(pieces.size());
   return filler.Finish();
-}
-
-int TextRoom(const LineShape& shape) {
-  return std::min(Room(shape.first, shape.width), Room(shape.rest, shape.width));
 }
 
 }  // namespace tools

@@ -24,8 +24,9 @@ struct PlacedText {
   // at place, taking columns on the page.
   void Add(std::string_view notation, SourcePlace place, int width);
   void Append(const PlacedText& other);
-  // The line as the reader takes it, ended at end.
+  // The line as the reader takes it, ended at end (by default where its last character is).
   PlacedLine Finish(SourcePlace end) const;
+  PlacedLine Finish() const;
 };
 
 // The columns each character of a notation line takes on the page (by the reader's own
@@ -53,6 +54,7 @@ struct LineShape {
   PlacedText first;
   PlacedText rest;
   int width = kMaxLineColumns;
+  int least_room = 10;  // the text gets this many columns past the width when a prefix is deep
 };
 
 // Fills lines with the pieces' words, as many as fit in the width, one space between words.
@@ -60,10 +62,7 @@ struct LineShape {
 // end is switched off there and on again on the next line, since the page starts every row
 // at its top in the text colour; after a style goes off, the one still on around it is
 // switched on again, as the page knows only one emphasis at a time.
-std::vector<PlacedLine> FillLines(std::span<const LayoutPiece> pieces, const LineShape& shape);
-
-// The width the text of a paragraph may take, never less than a few columns, so that a deep
-// indent still leaves room for words; a line then too wide is refused by the reader.
-int TextRoom(const LineShape& shape);
+// Each line ends at the place of its last character.
+std::vector<PlacedText> FillLines(std::span<const LayoutPiece> pieces, const LineShape& shape);
 
 }  // namespace tools

@@ -93,8 +93,10 @@ int MakeCopy(const EmbedOptions& options, std::FILE* errors) {
   }
   const std::optional<ProgramCopy> copy = PrepareCopy(options, errors);
   if (!copy) return kRefused;
-  // A copy is a program: it must be a regular file, never a device written through.
-  const OutputRules rules{CopyMode(copy->mode), true, false};
+  // A copy is a program: it must be a regular file, never a device written through. A web
+  // page is read, not run.
+  const mode_t mode = copy->web_page ? (copy->mode & 0666) | 0644 : CopyMode(copy->mode);
+  const OutputRules rules{mode, true, false};
   if (const auto failed = WriteOutputFile(output, copy->Pieces(), rules))
     return Refuse(errors, *failed);
   return 0;
@@ -115,7 +117,9 @@ int ExtractDocument(const EmbedOptions& options, std::FILE* out, std::FILE* erro
   }
   const FileRead file = ReadProgramFile(options.input);
   if (!file.bytes) return Refuse(errors, file.error);
-  const SplitFile split = SplitStoredSource(*file.bytes);
+  const ProgramParts parts = SplitProgramFile(std::move(*file.bytes));
+  if (!parts.error.empty()) return Refuse(errors, options.input + ": " + parts.error);
+  const SplitFile split = parts.Split();
   const BlockPlace place = LocateBlock(split.program);
   if (!place.block_offset) return Refuse(errors, options.input + ": " + place.error);
   std::string result;

@@ -86,6 +86,10 @@ std::optional<std::string> Create(TemporaryProgram& program, const ProgramCopy& 
 int ViewDocument(const EmbedOptions& options, std::FILE* errors) {
   const std::optional<ProgramCopy> copy = PrepareCopy(options, errors);
   if (!copy) return kRefused;
+  if (copy->web_page) {
+    return Refuse(errors, "--view shows the document in this terminal; " + options.program +
+                              " is a web page: make the copy with -o and open it in a browser");
+  }
   TemporaryProgram program;
   if (const auto failed = Create(program, *copy)) return Refuse(errors, *failed);
   int report[2];

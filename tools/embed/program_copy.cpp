@@ -80,7 +80,36 @@ std::string ShownName(const std::string& path) {
   return path == kStandardStream ? "<stdin>" : path;
 }
 
+ProgramParts SplitProgramFile(std::string file) {
+  ProgramParts parts;
+  if (IsWebPage(file)) {
+    WebPageRead read = ReadWebPage(file);
+    if (!read.page) {
+      parts.error = read.error;
+      return parts;
+    }
+    parts.program = std::move(read.page->wasm);
+    parts.stored = std::move(read.page->stored);
+    read.page->wasm.clear();
+    read.page->stored.clear();
+    parts.web_page = std::move(read.page);
+    return parts;
+  }
+  const std::size_t program_size = SplitStoredSource(file).program.size();
+  parts.stored = file.substr(program_size);
+  file.resize(program_size);
+  parts.program = std::move(file);
+  return parts;
+}
+
+SplitFile ProgramParts::Split() const {
+  SplitFile split = SplitStoredSource(stored);
+  split.program = program;
+  return split;
+}
+
 std::vector<std::string_view> ProgramCopy::Pieces() const {
+  if (web_page) return {page};
   const std::string_view bytes(program);
   std::vector<std::string_view> pieces = {
       bytes.substr(0, block_offset),
@@ -99,11 +128,17 @@ std::optional<ProgramCopy> PrepareCopy(const EmbedOptions& options, std::FILE* e
     return std::nullopt;
   }
   ProgramCopy copy;
-  copy.program = std::move(*program.bytes);
   copy.mode = program.mode;
   // A copy made from a copy: its old source goes, the new one comes after the program.
-  copy.program_end = SplitStoredSource(copy.program).program.size();
-  const BlockPlace place = LocateBlock(std::string_view(copy.program).substr(0, copy.program_end));
+  ProgramParts parts = SplitProgramFile(std::move(*program.bytes));
+  if (!parts.error.empty()) {
+    Refuse(errors, options.program + ": " + parts.error);
+    return std::nullopt;
+  }
+  copy.program = std::move(parts.program);
+  copy.web_page = std::move(parts.web_page);
+  copy.program_end = copy.program.size();
+  const BlockPlace place = LocateBlock(copy.program);
   if (!place.block_offset) {
     Refuse(errors, options.program + ": " + place.error);
     return std::nullopt;
@@ -112,6 +147,12 @@ std::optional<ProgramCopy> PrepareCopy(const EmbedOptions& options, std::FILE* e
   copy.block = BuildImageBlock(input->document);
   copy.source = input->source;
   if (copy.source) copy.trailer = StoredSourceTrailer(*copy.source, input->form_words);
+  if (copy.web_page) {
+    std::string wasm = copy.program;
+    wasm.replace(copy.block_offset, copy.block.size(),
+                 reinterpret_cast<const char*>(copy.block.data()), copy.block.size());
+    copy.page = WriteWebPage(*copy.web_page, wasm, copy.source ? *copy.source + copy.trailer : "");
+  }
   return copy;
 }
 

@@ -13,7 +13,9 @@
 
 #include "tools/document_source/image_block.h"
 #include "tools/document_source/input_file.h"
+#include "tools/document_source/stored_source.h"
 #include "tools/embed/embed_options.h"
+#include "tools/embed/web_page.h"
 
 namespace tools {
 
@@ -27,6 +29,9 @@ struct ProgramCopy {
   std::size_t block_offset = 0;
   std::size_t program_end = 0;  // the program's bytes without an old stored source
   mode_t mode = 0;              // the program's permission bits
+  // A web page (web_page.h): program holds its WebAssembly, and page the whole new page.
+  std::optional<WebPage> web_page;
+  std::string page;
 
   // The new file, piece by piece; valid as long as this record is.
   std::vector<std::string_view> Pieces() const;
@@ -39,6 +44,19 @@ std::optional<ProgramCopy> PrepareCopy(const EmbedOptions& options, std::FILE* e
 // A program file (the viewer, or a copy) read whole; an error for one far larger than a
 // program is.
 FileRead ReadProgramFile(const std::string& path);
+
+// A program file's bytes that hold the block, and the source it stores: an executable's with
+// its trailer split off (stored_source.h), or a web page's decoded WebAssembly and source.
+struct ProgramParts {
+  std::string program;
+  std::string stored;               // the stored source with its trailer, or nothing
+  std::optional<WebPage> web_page;  // the page the parts came from
+  std::string error;                // a web page that cannot be read
+
+  // The source as SplitStoredSource reads it; valid as long as this record is.
+  SplitFile Split() const;
+};
+ProgramParts SplitProgramFile(std::string file);
 
 // A one-line refusal, "nolvex-embed: ..."; returns kRefused.
 int Refuse(std::FILE* errors, const std::string& message);

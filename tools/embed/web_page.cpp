@@ -102,19 +102,17 @@ WebPageRead ReadWebPage(std::string_view file) {
     return {std::nullopt, "the page's WebAssembly block is damaged"};
   page.wasm = std::move(*decoded);
   const std::string_view stored = file.substr(source->begin, source->end - source->begin);
-  if (stored.find_first_not_of(" \n\r\t") != std::string_view::npos) {
-    page.source = DecodeBase64(stored);
-    if (!page.source) return {std::nullopt, "the page's source block is damaged"};
-  }
+  std::optional<std::string> decoded_source = DecodeBase64(stored);
+  if (!decoded_source) return {std::nullopt, "the page's source block is damaged"};
+  page.stored = std::move(*decoded_source);
   return {std::move(page), {}};
 }
 
-std::string WriteWebPage(const WebPage& page, std::string_view wasm,
-                         const std::optional<std::string>& source) {
+std::string WriteWebPage(const WebPage& page, std::string_view wasm, std::string_view stored) {
   std::string out(page.head);
   out += EncodeBase64(wasm);
   out += page.middle;
-  if (source) out += EncodeBase64(*source);
+  out += EncodeBase64(stored);
   out += page.tail;
   return out;
 }

@@ -1,6 +1,7 @@
 // The web viewer's file format: one HTML page that holds its WebAssembly as base64 in a data
 // block (a script element of type application/octet-stream, which the browser never runs or
-// shows), and a copy's stored source as base64 in a second one. The DocumentImage block is
+// shows), and a copy's stored source as base64 in a second one, laid out as an executable's
+// trailer is (stored_source.h). The DocumentImage block is
 // found by its marker inside the decoded WebAssembly, as in an executable; writing a page
 // again changes only the two data blocks.
 #pragma once
@@ -25,21 +26,21 @@ std::optional<std::string> DecodeBase64(std::string_view text);
 bool IsWebPage(std::string_view file);
 
 struct WebPage {
-  std::string_view head;    // up to and with the WebAssembly block's opening tag
-  std::string_view middle;  // from its closing tag up to and with the source block's opening tag
-  std::string_view tail;    // from the source block's closing tag to the end
-  std::string wasm;         // decoded
-  std::optional<std::string> source;  // decoded; empty when the page stores none
+  std::string head;    // up to and with the WebAssembly block's opening tag
+  std::string middle;  // from its closing tag up to and with the source block's opening tag
+  std::string tail;    // from the source block's closing tag to the end
+  std::string wasm;    // decoded
+  std::string stored;  // the source block decoded: the source and its trailer, or nothing
 };
 
 struct WebPageRead {
-  std::optional<WebPage> page;  // views into the file read
+  std::optional<WebPage> page;
   std::string error;
 };
 WebPageRead ReadWebPage(std::string_view file);
 
-// The page with the WebAssembly and the stored source (none: an empty block) put in.
-std::string WriteWebPage(const WebPage& page, std::string_view wasm,
-                         const std::optional<std::string>& source);
+// The page with the WebAssembly and the stored source (none: an empty block) put in. A copy's
+// source is stored as the page's own data, never shown: the page reads only the WebAssembly.
+std::string WriteWebPage(const WebPage& page, std::string_view wasm, std::string_view stored);
 
 }  // namespace tools

@@ -1,0 +1,219 @@
+// Rows are found again by their page cells: first where they stood, then where the row
+// before them was found to have come from (a scroll moves every row by as much), then by a
+// hash of the page row among all the slots of the last frame. Only rows found nowhere are
+// made, each cell by the attribute's look from a table made once for the blink setting.
+#include "platform/terminal/wanted_page.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace terminal {
+namespace {
+
+constexpr uint64_t kBlankRowId = 1;
+constexpr std::size_t kRowBytes = sizeof(platform::Cell) * platform::kPageColumns;
+static_assert(sizeof(platform::Cell) == 2, "page rows are compared as bytes");
+
+std::size_t Index(int i) { return static_cast<std::size_t>(i); }
+
+uint64_t HashRow(const platform::Cell* row) {
+  uint64_t hash = 0xcbf29ce484222325u;
+  const auto* bytes = reinterpret_cast<const unsigned char*>(row);
+  for (std::size_t at = 0; at < kRowBytes; at += sizeof(uint64_t)) {
+    uint64_t word;
+    std::memcpy(&word, bytes + at, sizeof word);
+    hash = (hash ^ word) * 0x100000001b3u;
+    hash ^= hash >> 29;
+  }
+  return hash | 1;  // never 0, which marks an empty place in the table
+}
+
+void MakeLooks(WantedPage& wanted, ColourDepth depth, bool blinking) {
+  for (int attribute = 0; attribute < 256; ++attribute) {
+    const CellStyle style = StyleForAttribute(static_cast<uint8_t>(attribute), blinking, depth);
+    AttributeLook& look = wanted.looks[Index(attribute)];
+    look = AttributeLook{};
+    look.invisible = style.invisible;
+    if (style.bold) look.rendition.flags |= kBold;
+    if (style.blink) look.rendition.flags |= kBlink;
+    if (style.underline) look.rendition.flags |= kUnderline;
+    if (style.reverse) look.rendition.flags |= kReverse;
+    if (depth != ColourDepth::kMonochrome) {
+      int foreground = style.foreground;
+      if (style.invisible) foreground = style.background == 0 ? 7 : 0;
+      look.rendition.foreground =
+          static_cast<int16_t>(AnsiColour(static_cast<uint8_t>(foreground)));
+      look.rendition.background = static_cast<int16_t>(AnsiColour(style.background));
+    }
+  }
+  wanted.depth = depth;
+  wanted.blinking = blinking;
+}
+
+ScreenCell* Slot(WantedPage& wanted, int slot) {
+  return wanted.cells.data() + Index(slot) * Index(wanted.columns);
+}
+
+void MakeRow(WantedPage& wanted, const std::array<ScreenCell, 256>& glyphs, int slot,
+             const platform::Cell* page_row) {
+  ScreenCell* cells = Slot(wanted, slot);
+  for (int column = 0; column < platform::kPageColumns; ++column) {
+    const platform::Cell cell = page_row[column];
+    const AttributeLook& look = wanted.looks[cell.attribute];
+    const ScreenCell& glyph = glyphs[cell.character];
+    ScreenCell& drawn = cells[column];
+    drawn.rendition = look.rendition;
+    if (look.invisible) {
+      drawn.glyph = U' ';
+    } else {
+      drawn.glyph = glyph.glyph;
+      drawn.rendition.flags |= glyph.rendition.flags;
+    }
+  }
+  std::memcpy(wanted.made_from.data() + Index(slot) * platform::kPageColumns, page_row, kRowBytes);
+}
+
+bool SameRow(const WantedPage& wanted, int slot, const platform::Cell* page_row) {
+  return std::memcmp(wanted.made_from.data() + Index(slot) * platform::kPageColumns, page_row,
+                     kRowBytes) == 0;
+}
+
+std::size_t TablePlace(const WantedPage& wanted, uint64_t hash) {
+  return static_cast<std::size_t>(hash >> 17) & (wanted.hash_heads.size() - 1);
+}
+
+// The slots by their hashes: each place of the table heads a chain of slots. Every slot that
+// holds a row made since the last resize is in it, whether a row shows it or not.
+void TakeOutOfTable(WantedPage& wanted, int slot) {
+  int* link = &wanted.hash_heads[TablePlace(wanted, wanted.slot_hashes[Index(slot)])];
+  while (*link >= 0 && *link != slot) link = &wanted.hash_next[Index(*link)];
+  if (*link == slot) *link = wanted.hash_next[Index(slot)];
+}
+
+void PutInTable(WantedPage& wanted, int slot, uint64_t hash) {
+  if (wanted.slot_ids[Index(slot)] != 0) TakeOutOfTable(wanted, slot);
+  wanted.slot_hashes[Index(slot)] = hash;
+  int& head = wanted.hash_heads[TablePlace(wanted, hash)];
+  wanted.hash_next[Index(slot)] = head;
+  head = slot;
+}
+
+int FindByHash(const WantedPage& wanted, uint64_t hash, const platform::Cell* page_row) {
+  for (int slot = wanted.hash_heads[TablePlace(wanted, hash)]; slot >= 0;
+       slot = wanted.hash_next[Index(slot)]) {
+    if (wanted.slot_hashes[Index(slot)] == hash && SameRow(wanted, slot, page_row)) return slot;
+  }
+  return -1;
+}
+
+}  // namespace
+
+void ResizeWantedPage(WantedPage& wanted, int rows, int columns) {
+  wanted.rows = rows;
+  wanted.columns = columns;
+  const std::size_t slots = Index(rows) + 1;
+  wanted.cells.assign(slots * Index(columns), ScreenCell{});
+  wanted.made_from.assign(slots * platform::kPageColumns, platform::Cell{});
+  wanted.slot_hashes.assign(slots, 0);
+  wanted.slot_ids.assign(slots, 0);
+  wanted.slot_ids[Index(rows)] = kBlankRowId;
+  wanted.slot_of_row.assign(Index(rows), rows);
+  wanted.new_slot_of_row.assign(Index(rows), rows);
+  wanted.row_of_slot.assign(slots, 0);
+  std::size_t table = 16;
+  while (table < slots * 2) table *= 2;
+  wanted.hash_heads.assign(table, -1);
+  wanted.hash_next.assign(slots, -1);
+  wanted.row_hashes.assign(Index(rows), 0);
+  wanted.slot_taken.assign(slots, 0);
+  wanted.row_cells.assign(Index(rows), nullptr);
+  wanted.row_ids.assign(Index(rows), 0);
+  wanted.page_rows_shown = 0;
+  wanted.valid = false;
+  wanted.scribbled = false;
+}
+
+ScreenCell* ScribbleOn(WantedPage& wanted) {
+  std::fill(wanted.cells.begin(), wanted.cells.end(), ScreenCell{});
+  wanted.scribbled = true;
+  wanted.valid = false;
+  return wanted.cells.data();
+}
+
+WantedScreen MakeWantedPage(WantedPage& wanted, const std::array<ScreenCell, 256>& glyphs,
+                            ColourDepth depth, const platform::Cell* page, int page_rows,
+                            bool blinking) {
+  if (wanted.scribbled) {
+    std::fill(wanted.cells.begin(), wanted.cells.end(), ScreenCell{});
+    wanted.scribbled = false;
+  }
+  if (!wanted.valid || wanted.blinking != blinking || wanted.depth != depth) {
+    MakeLooks(wanted, depth, blinking);
+    wanted.valid = false;
+    std::fill(wanted.hash_heads.begin(), wanted.hash_heads.end(), -1);
+    std::fill(wanted.slot_ids.begin(), wanted.slot_ids.end() - 1, 0);
+  }
+  const int blank_slot = wanted.rows;
+  const int shown_rows = std::min(page_rows, wanted.rows);
+  auto page_row = [&](int row) {
+    return page + Index(row == shown_rows - 1 ? page_rows - 1 : row) * platform::kPageColumns;
+  };
+  // Each row found again where it can be: where the row before it was found to have come
+  // from, where it stood, or by its hash.
+  int moved_by = 0, unfound = 0;
+  const int old_rows = wanted.valid ? wanted.page_rows_shown : 0;
+  const std::vector<int>& old_slots = wanted.slot_of_row;
+  std::vector<int>& slots = wanted.new_slot_of_row;
+  std::fill(wanted.slot_taken.begin(), wanted.slot_taken.end(), 0);
+  const platform::Cell* cells = page;
+  for (int row = 0; row < shown_rows; ++row, cells += platform::kPageColumns) {
+    if (row == shown_rows - 1) cells = page_row(row);
+    int found = -1;
+    const int moved_from = row + moved_by;
+    if (moved_by != 0 && moved_from >= 0 && moved_from < old_rows &&
+        SameRow(wanted, old_slots[Index(moved_from)], cells)) {
+      found = old_slots[Index(moved_from)];
+    } else if (row < old_rows && SameRow(wanted, old_slots[Index(row)], cells)) {
+      found = old_slots[Index(row)];
+      moved_by = 0;
+    } else {
+      const uint64_t hash = HashRow(cells);
+      if (old_rows > 0) {
+        found = FindByHash(wanted, hash, cells);
+        if (found >= 0) moved_by = wanted.row_of_slot[Index(found)] - row;
+      }
+      if (found < 0) {
+        wanted.row_hashes[Index(unfound++)] = hash;
+        slots[Index(row)] = -1;
+        continue;
+      }
+    }
+    slots[Index(row)] = found;
+    wanted.slot_taken[Index(found)] = 1;
+  }
+  // The rows found nowhere are made in the slots no row takes.
+  int free_slot = 0, made = 0;
+  for (int row = 0; made < unfound; ++row) {
+    if (slots[Index(row)] >= 0) continue;
+    while (wanted.slot_taken[Index(free_slot)] != 0) ++free_slot;
+    wanted.slot_taken[Index(free_slot)] = 1;
+    MakeRow(wanted, glyphs, free_slot, page_row(row));
+    PutInTable(wanted, free_slot, wanted.row_hashes[Index(made++)]);
+    wanted.slot_ids[Index(free_slot)] = wanted.next_id++;
+    slots[Index(row)] = free_slot;
+  }
+  for (int row = shown_rows; row < wanted.rows; ++row) slots[Index(row)] = blank_slot;
+  std::swap(wanted.slot_of_row, wanted.new_slot_of_row);
+  const int* slot_of_row = wanted.slot_of_row.data();
+  for (int row = 0; row < wanted.rows; ++row) {
+    const int slot = slot_of_row[row];
+    wanted.row_of_slot[Index(slot)] = row;
+    wanted.row_cells[Index(row)] = Slot(wanted, slot);
+    wanted.row_ids[Index(row)] = wanted.slot_ids[Index(slot)];
+  }
+  wanted.page_rows_shown = shown_rows;
+  wanted.valid = true;
+  return WantedScreen{wanted.row_cells.data(), wanted.row_ids.data()};
+}
+
+}  // namespace terminal
