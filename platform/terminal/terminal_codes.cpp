@@ -36,6 +36,8 @@ void CopyCodes(TerminalCodes& codes) {
   codes.hpa = Capability("hpa");
   codes.cuf = Capability("cuf");
   codes.cud1 = Capability("cud1");
+  codes.cuu1 = Capability("cuu1");
+  codes.cub1 = Capability("cub1");
   codes.cr = Capability("cr");
   codes.civis = Capability("civis");
   codes.cnorm = Capability("cnorm");
@@ -54,6 +56,7 @@ void CopyCodes(TerminalCodes& codes) {
   codes.ind = Capability("ind");
   codes.ri = Capability("ri");
   codes.el = Capability("el");
+  codes.ech = Capability("ech");
   codes.clear = Capability("clear");
   codes.smcup = Capability("smcup");
   codes.rmcup = Capability("rmcup");
@@ -139,6 +142,11 @@ void ParameterCode::AppendTo(std::string& out, int first, int second) const {
   } else {
     out += terminal::Expand(text_, first, second);
   }
+}
+
+bool ParameterCode::IsCsiPair(char final) const {
+  return decimal_ && parameters_ == 2 && !swapped_ && offsets_[0] == 1 && offsets_[1] == 1 &&
+         parts_[0] == "\x1b[" && parts_[1] == ";" && parts_[2] == std::string(1, final);
 }
 
 std::size_t ParameterCode::Size(int first, int second) const {

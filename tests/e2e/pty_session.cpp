@@ -108,7 +108,7 @@ int OnBell(void* user) {
 }  // namespace
 
 PtySession::PtySession(const SessionOptions& options)
-    : rows_(options.rows), columns_(options.columns) {
+    : waits_visible_(options.waits_visible), rows_(options.rows), columns_(options.columns) {
   winsize size{};
   size.ws_row = static_cast<unsigned short>(options.rows);
   size.ws_col = static_cast<unsigned short>(options.columns);
@@ -296,6 +296,12 @@ bool PtySession::WaitUntilRead(int deadline_ms) {
 // written, and CatchUp reads it.
 bool PtySession::WaitUntilIdle(int deadline_ms) {
   const long deadline = NowMs() + deadline_ms;
+  if (!waits_visible_) {
+    while (Pump(kQuietMs)) {
+      if (NowMs() > deadline) return false;
+    }
+    return true;
+  }
   const auto idle = [this] {
     const pid_t program = ProgramPid();
     return AllRead() && !SignalPending(program) && WaitsWithoutLimit(program);

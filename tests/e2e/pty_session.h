@@ -51,9 +51,14 @@ struct SessionOptions {
   bool job_control = false;
   // With job_control: the job starts in the background, as the shell's & starts it.
   bool in_background = false;
+  // false: the program runs where its waits cannot be seen from here (under wine, whose
+  // processes wait on each other, not on the terminal): WaitUntilIdle can only wait for a
+  // quiet spell of its output there.
+  bool waits_visible = true;
 };
 
 inline constexpr int kDeadlineMs = 15000;
+inline constexpr int kQuietMs = 100;
 
 class PtySession {
  public:
@@ -77,7 +82,7 @@ class PtySession {
   // pending (no Esc waiting for the rest of a sequence, no message timed to go), and all it
   // wrote has been read back: after this, a key that was to do nothing has done nothing, and
   // a frame that began is complete. For a program running in the foreground; false at the
-  // deadline.
+  // deadline. (Without waits_visible: until it has sent nothing for kQuietMs.)
   bool WaitUntilIdle(int deadline_ms = kDeadlineMs);
   // The program has read every byte sent to it (none waits in the terminal's input queue or
   // is still on its way there).
@@ -131,6 +136,7 @@ class PtySession {
 
   // The bytes sent since the program was last seen idle, and how much it had read (all its
   // reads, /proc's rchar) before the first of them.
+  bool waits_visible_;
   std::size_t unconfirmed_sent_ = 0;
   unsigned long long read_before_unconfirmed_ = 0;
 
