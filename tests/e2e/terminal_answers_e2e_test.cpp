@@ -126,7 +126,7 @@ TEST(TerminalAnswersE2e, LargeFramesAreWrappedOnceTheTerminalHasTheMode) {
   WaitForFirstFrame(session);
   session.Send("\x1b[?2026;2$y");
   session.Send(kKeyDown);
-  session.Settle();
+  ASSERT_TRUE(session.WaitUntilIdle());
   EXPECT_EQ(Count(session.RawOutput(), kBeginFrame), 0u);
   const std::size_t before_page = session.RawOutput().size();
   session.Send(kKeyPgDn);
