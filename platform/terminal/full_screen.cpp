@@ -186,7 +186,7 @@ void WantSizeNotice(FullScreen& full_screen, ScreenCell* wanted) {
 bool EnterFullScreen(FullScreen& full_screen) {
   if (tcgetattr(STDIN_FILENO, &full_screen.saved_termios) != 0) return false;
   TerminalCodes& codes = full_screen.codes;
-  if (!ReadTerminalCodes(codes) || codes.cup.empty()) return false;
+  if (codes.cup.empty()) return false;
   if (codes.setaf.empty() || codes.setab.empty()) full_screen.depth = ColourDepth::kMonochrome;
   // A terminal that wraps as soon as the last column is written would scroll at the screen's
   // last cell; with wrapping off it takes that cell like any other.
@@ -239,7 +239,7 @@ void PresentPage(FullScreen& full_screen, const platform::Cell* page, int rows, 
     ComposeFrame(shown, full_screen.codes, full_screen.utf8, wanted,
                  FrameCursor{cursor.row - 1, cursor.column - 1, cursor.visible}, output);
   }
-  if (full_screen.synchronized_update && output.size() > frame_start) {
+  if (full_screen.synchronized_update && output.size() - frame_start > kWholeFrameBytes) {
     output.insert(frame_start, kBeginSynchronizedUpdate);
     output += kEndSynchronizedUpdate;
   }
