@@ -92,7 +92,7 @@ TEST(WindowsE2e, CtrlCEndsWith255AndEscGivesTheReadersScreenBack) {
   for (const Case& c : cases) {
     PtySession session(UnderWine(kViewer));
     ASSERT_TRUE(session.WaitUntil([&] { return session.ScreenContains(kCommonScriptFirst); }));
-    session.Settle();
+    ASSERT_TRUE(session.WaitUntilIdle());
     session.Send(c.key);
     EXPECT_EQ(session.WaitForExit(), c.exit_code);
     if (c.exit_code == 0) {
