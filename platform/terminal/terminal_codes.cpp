@@ -31,7 +31,9 @@ std::string WithoutPadding(const char* capability) {
 
 bool Flag(const char* name) { return tigetflag(name) > 0; }
 
-void CopyCodes(TerminalCodes& codes) {
+}  // namespace
+
+void CopyTerminalCodes(TerminalCodes& codes) {
   codes.cup = Capability("cup");
   codes.hpa = Capability("hpa");
   codes.cuf = Capability("cuf");
@@ -76,18 +78,14 @@ void CopyCodes(TerminalCodes& codes) {
   }
 }
 
-}  // namespace
-
 std::string Capability(const char* name) { return WithoutPadding(tigetstr(name)); }
 
 bool ReadTerminalCodesFor(const char* term, TerminalCodes& codes) {
   if (!SetUpTerminalEntry(term)) return false;
-  CopyCodes(codes);
+  CopyTerminalCodes(codes);
   del_curterm(cur_term);
   return true;
 }
-
-bool ReadTerminalCodes(TerminalCodes& codes) { return ReadTerminalCodesFor(nullptr, codes); }
 
 std::string Expand(const std::string& capability, int first, int second) {
   if (capability.empty()) return {};

@@ -68,9 +68,9 @@ struct TerminalCodes {
   std::array<char, 128> line_drawing{};
 };
 
-// Reads the codes of $TERM (false when terminfo does not know it).
-bool ReadTerminalCodes(TerminalCodes& codes);
-// The same for a named terminal type, for the tests.
+// The codes of the terminal set up in terminfo.
+void CopyTerminalCodes(TerminalCodes& codes);
+// Reads the codes of a named terminal type (false when terminfo does not know it).
 bool ReadTerminalCodesFor(const char* term, TerminalCodes& codes);
 
 // A string capability of the terminal set up in terminfo, without padding; empty where the
