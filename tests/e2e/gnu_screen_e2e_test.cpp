@@ -57,7 +57,6 @@ TEST_F(GnuScreen, OneEscEndsTheProgram) {
   }));
   // The program asked for the mouse, and gave it up once screen said what it is.
   EXPECT_TRUE(session.WaitUntil([&] { return MouseModeSeen(session.RawOutput(), true); }));
-  session.Settle();
   session.Send(kKeyEsc);
   // The program's end ends screen's only window, and screen with it.
   EXPECT_EQ(session.WaitForExit(), 0);
