@@ -8,7 +8,7 @@
 # builds leave them to the plain build.
 include(ExternalProject)
 
-set(NOLVEX_CROSS_COMPILERS aarch64-linux-gnu-g++)
+set(NOLVEX_CROSS_COMPILERS aarch64-linux-gnu-g++ x86_64-w64-mingw32-g++-posix)
 set(NOLVEX_CROSS_FOUND ON)
 foreach(compiler ${NOLVEX_CROSS_COMPILERS})
   find_program(NOLVEX_FOUND_${compiler} ${compiler})
@@ -56,3 +56,4 @@ function(nolvex_cross_viewer target built file)
 endfunction()
 
 nolvex_cross_viewer(linux-aarch64 nolvex nolvex-linux-aarch64)
+nolvex_cross_viewer(windows-x86_64 nolvex.exe nolvex-windows-x86_64.exe)

@@ -79,8 +79,9 @@ struct PageCursor {
   bool visible = true;
 };
 
-// Thrown by Exit so that every frame between the key loop and the entry unwinds and the
-// machine can give the display back before the process ends.
+// Thrown by Exit where the program does not end with the process (the test machine), or the
+// machine's entry gives the display back: every frame between the key loop and the entry
+// unwinds.
 struct ProgramExit {
   int code;
 };
@@ -140,8 +141,9 @@ class Machine {
   virtual OutputResult WriteOutput(const uint8_t* bytes, std::size_t count) = 0;
   virtual void CloseOutput() = 0;  // never waits for a spooler to finish
 
-  // Shows the last frame, then throws ProgramExit{code}: the entry that runs the program gives
-  // the display back and ends the process with that code.
+  // Shows the last frame, then ends the program with the code: the machine gives the display
+  // back and ends the process itself, or throws ProgramExit{code} for the entry that runs the
+  // program to do it.
   [[noreturn]] virtual void Exit(int code) = 0;
 
   // A display that takes only lines of text (a screen reader's, a terminal that cannot place

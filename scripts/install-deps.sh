@@ -24,6 +24,7 @@ case "${1:-}" in
       libbenchmark-dev
       man-db dpkg-dev
       file  # cpack -G DEB reads the programs' shared-library needs with it
+      lintian  # the test that checks the Debian package as Debian's checker reads it
     bsdextrautils  # col, for the README's manual page to a document
       cups-daemon cups-client  # the printing test runs its own private scheduler
       less  # scripts/bench.sh terminal runs beside it
@@ -33,6 +34,9 @@ case "${1:-}" in
       chromium fonts-dejavu-core  # the browser tests run the page in headless chromium
       # The viewer for 64-bit ARM Linux (static, with arm64 ncurses) and its emulator
       g++-aarch64-linux-gnu libncurses-dev:arm64 qemu-user-static
+      # The viewer for the Windows console (static, with the posix-threads C++ library) and
+      # wine, which runs it in the end-to-end tests
+      g++-mingw-w64-x86-64-posix wine wine64
     )
     ;;
 esac

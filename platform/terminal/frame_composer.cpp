@@ -240,12 +240,45 @@ int FirstChange(Frame& frame, int row) {
   return -1;
 }
 
+// Erases the run of blanks of one background from column on (up to end) with one code, where
+// that takes fewer bytes than writing its changed cells and moving on after it: the end of the
+// run, or column where it does not pay. The cursor stays where the run begins.
+int EraseRun(Frame& frame, int row, int column, int end) {
+  const TerminalCodes& codes = frame.codes;
+  const ScreenCell& blank = frame.Wanted(row, column);
+  const int background = blank.rendition.background;
+  if (codes.ech.empty() || !IsBlank(blank) || (!codes.back_colour_erase && background >= 0))
+    return column;
+  int run_end = column, changed = 0;
+  while (run_end < end && IsBlank(frame.Wanted(row, run_end)) &&
+         frame.Wanted(row, run_end).rendition.background == background) {
+    changed += LooksAlike(frame.Shown(row, run_end), frame.Wanted(row, run_end)) ? 0 : 1;
+    ++run_end;
+  }
+  const int count = run_end - column;
+  // What writing the blanks would not cost: the code, and a move on from the run's start.
+  const std::size_t cost = codes.ech.Size(count) + codes.hpa.Size(run_end);
+  if (static_cast<std::size_t>(changed) <= cost) return column;
+  GoTo(frame, row, column);
+  if (!ErasesWith(frame.shown, codes, background))
+    ChangeRendition(frame.shown, codes, blank.rendition, frame.out);
+  codes.ech.AppendTo(frame.out, count);
+  const ScreenCell erased = ErasedCell(frame.shown, codes);
+  std::fill_n(frame.ShownRow(row) + column, count, erased);
+  return run_end;
+}
+
 void UpdateRow(Frame& frame, int row) {
   const int first = FirstChange(frame, row);
   if (first < 0) return;
   const int erase_from = EraseFrom(frame, row);
   for (int column = first; column < erase_from; ++column) {
     if (LooksAlike(frame.Shown(row, column), frame.Wanted(row, column))) continue;
+    const int erased_to = EraseRun(frame, row, column, erase_from);
+    if (erased_to > column) {
+      column = erased_to - 1;
+      continue;
+    }
     GoTo(frame, row, column);
     PutCell(frame, row, column);
   }
@@ -261,12 +294,13 @@ void UpdateRow(Frame& frame, int row) {
     frame.Shown(row, column) = erased;
 }
 
-// The rendition most of the wanted screen is drawn in, among those that erase plainly.
-Rendition CommonestRendition(const Frame& frame) {
+// The rendition most of the wanted cells from first_column to each row's end are drawn in,
+// among those that erase plainly.
+Rendition CommonestRendition(const Frame& frame, int first_column = 0) {
   std::array<std::pair<Rendition, int>, 16> seen{};
   std::size_t kinds = 0;
   for (int row = 0; row < frame.shown.rows; ++row) {
-    for (int column = 0; column < frame.shown.columns; ++column) {
+    for (int column = first_column; column < frame.shown.columns; ++column) {
       const Rendition& rendition = frame.Wanted(row, column).rendition;
       if (MarksBlanks(rendition)) continue;
       std::size_t k = 0;
@@ -308,17 +342,24 @@ bool ClearingPays(Frame& frame, const Rendition& commonest) {
 
 void SetWholeScreenRegion(ShownScreen& shown, const TerminalCodes& codes, std::string& out) {
   if (codes.csr.empty() || (shown.region_top == 0 && shown.region_bottom == shown.rows - 1)) return;
-  out += Expand(codes.csr, 0, shown.rows - 1);
+  // "ESC [ r" is the whole screen, as the sequence's parameters default to it.
+  if (codes.csr.IsCsiPair('r')) {
+    out += "\x1b[r";
+  } else {
+    codes.csr.AppendTo(out, 0, shown.rows - 1);
+  }
   shown.region_top = 0;
   shown.region_bottom = shown.rows - 1;
   shown.cursor_row = shown.cursor_column = -1;  // some terminals take the cursor home
 }
 
-void ClearScreen(Frame& frame, const Rendition& commonest) {
+void ClearScreen(Frame& frame) {
   ShownScreen& shown = frame.shown;
   // Setting the region here also tells the moves where line feeds are safe.
   SetWholeScreenRegion(shown, frame.codes, frame.out);
-  const Rendition fill = frame.codes.back_colour_erase ? commonest : Rendition{};
+  // In the rendition most rows end in: a row's tail then needs no erase of its own.
+  const Rendition fill =
+      frame.codes.back_colour_erase ? CommonestRendition(frame, shown.columns - 1) : Rendition{};
   if (!ErasesWith(shown, frame.codes, fill.background))
     ChangeRendition(shown, frame.codes, fill, frame.out);
   frame.out += frame.codes.clear;
@@ -378,9 +419,42 @@ void ConsiderShift(Frame& frame, int rows, Shift& best) {
     for (int r = emptied_from; r < emptied_from + std::abs(rows); ++r) {
       if (alike(r, r)) shift.gain -= visible_cells(r, r);
     }
+    // A line feed or reverse index costs about as much as a cell.
+    shift.gain -=
+        std::abs(rows) * static_cast<int>((rows > 0 ? frame.codes.ind : frame.codes.ri).size());
     if (shift.gain > best.gain) best = shift;
     run_start = -1;
   }
+}
+
+// The blank the rows scrolled in are erased to: of the background most of their blank cells
+// want, where one erase gives it (any with background-colour erase, else only the default).
+ScreenCell ScrollInBlank(const Frame& frame, int first_row, int rows) {
+  std::array<std::pair<ScreenCell, int>, 8> seen{};
+  std::size_t kinds = 0;
+  for (int row = first_row; row < first_row + rows; ++row) {
+    for (int column = 0; column < frame.shown.columns; ++column) {
+      const ScreenCell& cell = frame.Wanted(row, column);
+      if (!IsBlank(cell) || (!frame.codes.back_colour_erase && cell.rendition.background >= 0))
+        continue;
+      std::size_t k = 0;
+      while (k < kinds && seen[k].first.rendition.background != cell.rendition.background) ++k;
+      if (k == kinds) {
+        if (kinds == seen.size()) continue;
+        seen[kinds++] = {cell, 0};
+      }
+      ++seen[k].second;
+    }
+  }
+  ScreenCell best;
+  int most = 0;
+  for (std::size_t k = 0; k < kinds; ++k) {
+    if (seen[k].second > most) {
+      most = seen[k].second;
+      best = seen[k].first;
+    }
+  }
+  return best;
 }
 
 void ApplyShift(Frame& frame, const Shift& shift) {
@@ -394,18 +468,10 @@ void ApplyShift(Frame& frame, const Shift& shift) {
   }
   const int count = std::abs(shift.rows);
   MoveCursor(shown, codes, shift.rows > 0 ? shift.bottom : shift.top, 0, frame.out);
-  // The rows scrolled in are erased: in the background of the first of them where one erase
-  // can give it, else in the terminal's default colours.
-  const ScreenCell& sample =
-      frame.Wanted(shift.rows > 0 ? shift.bottom : shift.top, shown.columns - 1);
-  const bool erasable =
-      IsBlank(sample) && (codes.back_colour_erase || sample.rendition.background < 0);
-  const ScreenCell blank = erasable ? sample : ScreenCell{};
-  if (!ErasesWith(shown, codes, blank.rendition.background)) {
-    const bool plain =
-        shown.rendition_known && codes.back_colour_erase && !MarksBlanks(shown.rendition);
-    if (!plain) ChangeRendition(shown, codes, blank.rendition, frame.out);
-  }
+  const int first_new = shift.rows > 0 ? shift.bottom + 1 - count : shift.top;
+  const ScreenCell blank = ScrollInBlank(frame, first_new, count);
+  if (!ErasesWith(shown, codes, blank.rendition.background))
+    ChangeRendition(shown, codes, blank.rendition, frame.out);
   for (int i = 0; i < count; ++i) frame.out += shift.rows > 0 ? codes.ind : codes.ri;
   // The rows' places move; the cells of the rows scrolled in are erased.
   auto rotate = [&shift, count](auto& rows) {
@@ -415,7 +481,6 @@ void ApplyShift(Frame& frame, const Shift& shift) {
   rotate(shown.row_slots);
   rotate(shown.row_ids);
   rotate(shown.row_visible);
-  const int first_new = shift.rows > 0 ? shift.bottom + 1 - count : shift.top;
   for (int row = first_new; row < first_new + count; ++row) {
     std::fill_n(frame.ShownRow(row), shown.columns, ErasedCell(shown, codes));
     shown.row_ids[Index(row)] = 0;
@@ -539,32 +604,48 @@ bool MostlyAlikeByIds(const Frame& frame, const Shift& shift) {
   return differing * 2 <= rows;
 }
 
-// Rows in turn, beginning with the first whose first change the current rendition draws.
+bool KnownAlike(const Frame& frame, int row) {
+  return frame.WantedId(row) != 0 && frame.WantedId(row) == frame.ShownId(row);
+}
+
+// The row's first change is drawn by the current rendition as it is.
+bool StartsAsItIs(Frame& frame, int row) {
+  if (KnownAlike(frame, row)) return false;
+  const int column = FirstChange(frame, row);
+  return column >= 0 && DrawnAsItIs(frame, frame.Wanted(row, column));
+}
+
+void UpdateRowAndId(Frame& frame, int row) {
+  if (KnownAlike(frame, row)) return;
+  UpdateRow(frame, row);
+  // The row now looks like the wanted one.
+  ShownScreen& shown = frame.shown;
+  const uint64_t id = frame.WantedId(row);
+  shown.row_ids[Index(row)] = id;
+  if (id != 0) shown.row_visible[Index(row)] = VisibleCells(frame, row);
+  shown.largest_id = std::max(shown.largest_id, id);
+}
+
+// Rows in turn, beginning with the first whose first change the current rendition draws
+// (so that from frame to frame the rendition changes as seldom as it can).
 void UpdateRows(Frame& frame) {
   const int rows = frame.shown.rows;
   int start = 0;
-  auto known_alike = [&frame](int row) {
-    return frame.WantedId(row) != 0 && frame.WantedId(row) == frame.ShownId(row);
-  };
   for (int row = 0; row < rows; ++row) {
-    if (known_alike(row)) continue;
-    const int column = FirstChange(frame, row);
-    if (column < 0) continue;
-    if (DrawnAsItIs(frame, frame.Wanted(row, column))) {
+    if (StartsAsItIs(frame, row)) {
       start = row;
       break;
     }
   }
-  ShownScreen& shown = frame.shown;
-  for (int i = 0; i < rows; ++i) {
-    const int row = (start + i) % rows;
-    if (known_alike(row)) continue;
-    UpdateRow(frame, row);
-    // The row now looks like the wanted one.
-    const uint64_t id = frame.WantedId(row);
-    shown.row_ids[Index(row)] = id;
-    if (id != 0) shown.row_visible[Index(row)] = VisibleCells(frame, row);
-    shown.largest_id = std::max(shown.largest_id, id);
+  for (int i = 0; i < rows; ++i) UpdateRowAndId(frame, (start + i) % rows);
+}
+
+// Before a shift, the rows it leaves where they are whose first change the current rendition
+// draws: drawn while the rendition is there (the shift may change it for the rows it brings).
+void UpdateRowsBeforeShift(Frame& frame, const Shift& shift) {
+  for (int row = 0; row < frame.shown.rows; ++row) {
+    if ((row < shift.top || row > shift.bottom) && StartsAsItIs(frame, row))
+      UpdateRowAndId(frame, row);
   }
 }
 
@@ -618,12 +699,15 @@ void ComposeFrame(ShownScreen& shown, const TerminalCodes& codes, bool utf8, Wan
   if (!codes.clear.empty() && !(ids_known && MostlyAlikeByIds(frame, shift))) {
     const Rendition commonest = CommonestRendition(frame);
     if (ClearingPays(frame, commonest)) {
-      ClearScreen(frame, commonest);
+      ClearScreen(frame);
       cleared = true;
     }
   }
   if (!cleared && !ids_known) shift = BestShift(frame, false);
-  if (!cleared && shift.rows != 0) ApplyShift(frame, shift);
+  if (!cleared && shift.rows != 0) {
+    UpdateRowsBeforeShift(frame, shift);
+    ApplyShift(frame, shift);
+  }
   UpdateRows(frame);
   if (cursor.visible) {
     MoveCursor(shown, codes, cursor.row, cursor.column, out);

@@ -186,7 +186,7 @@ void WantSizeNotice(FullScreen& full_screen, ScreenCell* wanted) {
 bool EnterFullScreen(FullScreen& full_screen) {
   if (tcgetattr(STDIN_FILENO, &full_screen.saved_termios) != 0) return false;
   TerminalCodes& codes = full_screen.codes;
-  if (!ReadTerminalCodes(codes) || codes.cup.empty()) return false;
+  if (codes.cup.empty()) return false;
   if (codes.setaf.empty() || codes.setab.empty()) full_screen.depth = ColourDepth::kMonochrome;
   // A terminal that wraps as soon as the last column is written would scroll at the screen's
   // last cell; with wrapping off it takes that cell like any other.

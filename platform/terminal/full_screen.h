@@ -58,9 +58,9 @@ struct FullScreen {
   bool notice_shown = false;             // the terminal shows the size notice for its size
 };
 
-// Enters full-screen mode on the terminal at standard input and output; false when it
-// cannot be driven. The entry codes and the questions of terminal_answers.h go out with the
-// first frame.
+// Enters full-screen mode on the terminal at standard input and output, with the codes
+// already in full_screen.codes; false when it cannot be driven. The entry codes and the questions
+// of terminal_answers.h go out with the first frame.
 bool EnterFullScreen(FullScreen& full_screen);
 // Draws the page as one frame. redraw_all: the terminal's contents are unknown (after a
 // resume or a resize) and everything is sent again.

@@ -69,10 +69,15 @@ void ChangeRendition(ShownScreen& shown, const TerminalCodes& codes, const Rendi
   if (shown.rendition_known && shown.rendition == wanted) return;
   const std::size_t start = out.size();
   const Rendition& now = shown.rendition;
+  const bool to_default_colour = (wanted.foreground < 0 && now.foreground >= 0) ||
+                                 (wanted.background < 0 && now.background >= 0);
   if (!shown.rendition_known || (now.flags & kAttributes & ~wanted.flags) != 0 ||
-      (wanted.foreground < 0 && now.foreground >= 0) ||
-      (wanted.background < 0 && now.background >= 0)) {
+      (to_default_colour && codes.op.empty())) {
     ResetRendition(shown, codes, out);
+  } else if (to_default_colour) {
+    // Both colours go back to the terminal's own; the one wanted otherwise is set again below.
+    out += codes.op;
+    shown.rendition.foreground = shown.rendition.background = -1;
   }
   const uint8_t added = wanted.flags & ~now.flags;
   if (added & kBold) out += codes.bold;

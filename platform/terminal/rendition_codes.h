@@ -1,5 +1,6 @@
 // The codes that change the terminal's current rendition: a reset only where an attribute
-// has to go (the terminal has no code to end bold or blink alone), then the attributes and
+// has to go (the terminal has no code to end bold or blink alone), the colours' reset (op)
+// where a colour goes back to the terminal's own and no attribute goes, then the attributes and
 // colours that differ, and all of it joined into one SGR code where the terminal's strings
 // are SGR codes ("ESC [ 30 m ESC [ 47 m" becomes "ESC [ 30;47 m").
 #pragma once

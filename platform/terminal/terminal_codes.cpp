@@ -31,11 +31,15 @@ std::string WithoutPadding(const char* capability) {
 
 bool Flag(const char* name) { return tigetflag(name) > 0; }
 
-void CopyCodes(TerminalCodes& codes) {
+}  // namespace
+
+void CopyTerminalCodes(TerminalCodes& codes) {
   codes.cup = Capability("cup");
   codes.hpa = Capability("hpa");
   codes.cuf = Capability("cuf");
   codes.cud1 = Capability("cud1");
+  codes.cuu1 = Capability("cuu1");
+  codes.cub1 = Capability("cub1");
   codes.cr = Capability("cr");
   codes.civis = Capability("civis");
   codes.cnorm = Capability("cnorm");
@@ -54,6 +58,7 @@ void CopyCodes(TerminalCodes& codes) {
   codes.ind = Capability("ind");
   codes.ri = Capability("ri");
   codes.el = Capability("el");
+  codes.ech = Capability("ech");
   codes.clear = Capability("clear");
   codes.smcup = Capability("smcup");
   codes.rmcup = Capability("rmcup");
@@ -73,18 +78,14 @@ void CopyCodes(TerminalCodes& codes) {
   }
 }
 
-}  // namespace
-
 std::string Capability(const char* name) { return WithoutPadding(tigetstr(name)); }
 
 bool ReadTerminalCodesFor(const char* term, TerminalCodes& codes) {
   if (!SetUpTerminalEntry(term)) return false;
-  CopyCodes(codes);
+  CopyTerminalCodes(codes);
   del_curterm(cur_term);
   return true;
 }
-
-bool ReadTerminalCodes(TerminalCodes& codes) { return ReadTerminalCodesFor(nullptr, codes); }
 
 std::string Expand(const std::string& capability, int first, int second) {
   if (capability.empty()) return {};
@@ -139,6 +140,11 @@ void ParameterCode::AppendTo(std::string& out, int first, int second) const {
   } else {
     out += terminal::Expand(text_, first, second);
   }
+}
+
+bool ParameterCode::IsCsiPair(char final) const {
+  return decimal_ && parameters_ == 2 && !swapped_ && offsets_[0] == 1 && offsets_[1] == 1 &&
+         parts_[0] == "\x1b[" && parts_[1] == ";" && parts_[2] == std::string(1, final);
 }
 
 std::size_t ParameterCode::Size(int first, int second) const {

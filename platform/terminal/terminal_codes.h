@@ -27,6 +27,9 @@ class ParameterCode {
   // The expansion appended to out; its size, without making it.
   void AppendTo(std::string& out, int first, int second = 0) const;
   std::size_t Size(int first, int second = 0) const;
+  // The code is the control sequence "ESC [ first ; second final" with both parameters
+  // counted from one, whose parameters default to one where left out.
+  bool IsCsiPair(char final) const;
 
  private:
   static constexpr int kKeptValues = 16;
@@ -48,13 +51,13 @@ class ParameterCode {
 struct TerminalCodes {
   // Cursor.
   ParameterCode cup, hpa, cuf;
-  std::string cud1, cr, civis, cnorm;
+  std::string cud1, cuu1, cub1, cr, civis, cnorm;
   // Renditions.
   std::string sgr0, bold, blink, smul, rev;
   ParameterCode setaf, setab;
   std::string op, smacs, rmacs, enacs;
   // Scrolling, erasing, the rest.
-  ParameterCode csr;
+  ParameterCode csr, ech;
   std::string ind, ri, el, clear, smcup, rmcup, bel, rmam, smam;
   bool wraps_at_margin = false;    // writing the last column wraps
   bool wrap_waits = false;         // ... only at the next character, so the last cell is safe
@@ -65,9 +68,9 @@ struct TerminalCodes {
   std::array<char, 128> line_drawing{};
 };
 
-// Reads the codes of $TERM (false when terminfo does not know it).
-bool ReadTerminalCodes(TerminalCodes& codes);
-// The same for a named terminal type, for the tests.
+// The codes of the terminal set up in terminfo.
+void CopyTerminalCodes(TerminalCodes& codes);
+// Reads the codes of a named terminal type (false when terminfo does not know it).
 bool ReadTerminalCodesFor(const char* term, TerminalCodes& codes);
 
 // A string capability of the terminal set up in terminfo, without padding; empty where the

@@ -75,6 +75,7 @@ TerminalMachine::TerminalMachine(int rows, TerminalKind kind, bool lines_only, i
   full_screen_.utf8 = kind.utf8;
   lines_.utf8 = kind.utf8;
   full_screen_.depth = kind.depth;
+  full_screen_.codes = kind.codes;
   full_screen_.pointer_reports = MouseReportsWanted();
   wake_fd_ = InstallSignalHandlers();
 }
@@ -109,7 +110,7 @@ void TerminalMachine::EnsureFullScreen() {
     // The teletype text written so far is the line mode's first lines: it goes out now.
     if (!TakeLineDisplay(lines_)) {
       std::fprintf(stderr, "%s cannot drive this terminal\n", name_.c_str());
-      throw platform::ProgramExit{1};
+      EndProcess(1);
     }
     entered_ = true;
     ArmRestore();
@@ -117,7 +118,7 @@ void TerminalMachine::EnsureFullScreen() {
   }
   if (!EnterFullScreen(full_screen_)) {
     std::fprintf(stderr, "%s cannot drive this terminal\n", name_.c_str());
-    throw platform::ProgramExit{1};
+    EndProcess(1);
   }
   entered_ = true;
   lines_.output.clear();
@@ -475,7 +476,16 @@ void TerminalMachine::CloseOutput() {
 
 void TerminalMachine::Exit(int code) {
   if (entered_ && !full_screen_.suspended) Present();
-  throw platform::ProgramExit{code};
+  EndProcess(code);
+}
+
+// The terminal is given back here and the process ends at once: a throw to the entry would
+// unwind every frame between, and in the static program, which has no table of its unwind
+// entries, sort them all first. The signal handlers stay: once the terminal is given back
+// they restore nothing, and the process ends before any other would run.
+void TerminalMachine::EndProcess(int code) {
+  Finish();
+  std::exit(code);
 }
 
 }  // namespace terminal

@@ -48,6 +48,8 @@ class TerminalMachine final : public platform::Machine {
   // Gives the terminal back as it was found (or, when no frame was ever shown, prints the
   // teletype text). Safe to call more than once. interrupted: a signal ends the program.
   void Finish(bool interrupted = false);
+  // Gives the terminal back (Finish) and ends the process with the code.
+  [[noreturn]] void EndProcess(int code);
 
   int Rows() const override { return rows_; }
   platform::Cell* Page() override { return page_.data(); }

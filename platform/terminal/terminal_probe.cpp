@@ -29,7 +29,8 @@ TerminalKind ProbeKind() {
   kind.utf8 = SpeaksUtf8();
   if (!SetUpTerminalEntry(nullptr)) return kind;
   kind.known = true;
-  kind.addressable = !Capability("cup").empty();
+  CopyTerminalCodes(kind.codes);
+  kind.addressable = !kind.codes.cup.empty();
   const int colours = tigetnum("colors");
   const int pairs = tigetnum("pairs");
   const char* no_color = std::getenv("NO_COLOR");

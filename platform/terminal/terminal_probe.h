@@ -7,6 +7,7 @@
 
 #include "platform/machine.h"
 #include "platform/terminal/cell_style.h"
+#include "platform/terminal/terminal_codes.h"
 
 namespace terminal {
 
@@ -20,6 +21,7 @@ struct TerminalKind {
   bool addressable = false;  // it can move its cursor anywhere: a page can be shown
   ColourDepth depth = ColourDepth::kMonochrome;
   bool utf8 = false;
+  TerminalCodes codes;  // read with the rest, so that terminfo is read once a run
 };
 
 // Reads terminfo without entering full-screen mode. Call after TakeUserLocale.

@@ -46,12 +46,9 @@ bool NamesUtf8(std::string_view locale_name) {
   return codeset == "utf8";
 }
 
+// Only the character type is taken: it is all the terminal's glyphs ask of the locale, and
+// each further category would be a file of its own to read at every start.
 void TakeUserLocale() {
-  if (std::setlocale(LC_ALL, "") != nullptr) return;
-  // One missing category fails them all: keep what can be had, then mend the character type.
-  for (const int category : {LC_COLLATE, LC_MESSAGES, LC_MONETARY, LC_NUMERIC, LC_TIME}) {
-    std::setlocale(category, "");
-  }
   if (std::setlocale(LC_CTYPE, "") != nullptr || !NamesUtf8(CharacterTypeSetting())) return;
   if (std::setlocale(LC_CTYPE, "C.UTF-8") != nullptr) return;
   own_utf8 = true;

@@ -10,7 +10,8 @@
 
 namespace terminal {
 
-// Sets the locale from the environment (setlocale(LC_ALL, "")), with the fallbacks above.
+// Sets the locale's character type from the environment (setlocale(LC_CTYPE, "")), with the
+// fallbacks above.
 // Call once at start, before anything asks the locale.
 void TakeUserLocale();
 

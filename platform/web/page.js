@@ -378,6 +378,7 @@
         if (!glyphs) {
           glyphs = [];
           for (let byte = 0; byte < 256; ++byte) glyphs.push(String.fromCodePoint(this._nolvex_glyph(byte)));
+          status.glyphs = glyphs;
         }
       },
       print: () => {},

@@ -202,8 +202,13 @@ class Browser {
     } catch (e) {
       // already gone
     }
-    this.child.kill('SIGKILL');
-    fs.rmSync(this.profile, {recursive: true, force: true});
+    if (this.child.exitCode === null && this.child.signalCode === null) {
+      const ended = new Promise((resolve) => this.child.once('exit', resolve));
+      this.child.kill('SIGKILL');
+      await ended;
+    }
+    // Its helper processes may still be writing the profile for a moment.
+    fs.rmSync(this.profile, {recursive: true, force: true, maxRetries: 10, retryDelay: 100});
   }
 }
 

@@ -17,9 +17,10 @@ const paths = {
 };
 
 // The native viewer's screen after the keys, in a terminal of the given rows.
-function nativeScreen(rows, keys, {program = paths.viewer, param = undefined} = {}) {
+function nativeScreen(rows, keys, {program = paths.viewer, param = undefined, env = []} = {}) {
   const args = [program, String(rows)];
   if (param !== undefined) args.push('--param=' + param);
+  for (const setting of env) args.push('--env=' + setting);
   return JSON.parse(execFileSync(paths.nativeScreen, [...args, ...keys],
                                  {encoding: 'utf8', timeout: 60000}));
 }

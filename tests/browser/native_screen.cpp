@@ -1,5 +1,6 @@
-// native_screen PROGRAM ROWS [--param=P] [KEY...]: the native viewer's screen after the keys,
-// as the browser tests compare it with the page; P is the program's parameter. The program runs in
+// native_screen PROGRAM ROWS [--param=P] [--env=NAME=VALUE...] [KEY...]: the native viewer's
+// screen after the keys, as the browser tests compare it with the page; P is the program's
+// parameter, and each --env a setting in its environment. The program runs in
 // a pseudo-terminal of ROWS x 80 read back by libvterm; each KEY is a name (ArrowDown, PageDown,
 // End, Home, F1, Escape, Ctrl-PageDown, Alt-1..Alt-9, Alt-0) or text typed as it stands. Prints one
 // JSON array of rows, each {"text": ..., "fg": [...], "bg": [...]} with PC colour numbers.
@@ -45,7 +46,8 @@ void AppendJsonString(std::string& out, const std::string& text) {
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    std::fprintf(stderr, "usage: native_screen PROGRAM ROWS [--param=P] [KEY...]\n");
+    std::fprintf(stderr,
+                 "usage: native_screen PROGRAM ROWS [--param=P] [--env=NAME=VALUE...] [KEY...]\n");
     return 2;
   }
   e2e::SessionOptions options;
@@ -53,9 +55,15 @@ int main(int argc, char** argv) {
   options.rows = std::stoi(argv[2]);
   options.env = {"NOLVEX_MOUSE=0"};
   int first_key = 3;
-  if (argc > 3 && std::string(argv[3]).rfind("--param=", 0) == 0) {
-    options.args = {std::string(argv[3]).substr(8)};
-    first_key = 4;
+  for (; first_key < argc; ++first_key) {
+    const std::string option = argv[first_key];
+    if (option.rfind("--param=", 0) == 0) {
+      options.args = {option.substr(8)};
+    } else if (option.rfind("--env=", 0) == 0) {
+      options.env.push_back(option.substr(6));
+    } else {
+      break;
+    }
   }
   e2e::PtySession session(options);
   if (!session.WaitForText("Esc: quit")) {

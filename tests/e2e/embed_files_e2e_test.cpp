@@ -32,6 +32,25 @@ class EmbedFiles : public EmbedE2e {
   ToolRun Copy(const std::string& output) const {
     return Embed({"--program", NOLVEX_BINARY, Path("doc.nvx"), "-o", output});
   }
+  // Settings that run the tool as a user without root's right to write any file: nobody
+  // (with the tool and the viewer copied into the scratch folder, as the build's own folder
+  // may be closed to other users) when the tests run as root, else the user they run as.
+  // viewer names the viewer that user can run.
+  RunSettings WithoutRoot(std::string& viewer) const {
+    RunSettings settings;
+    viewer = NOLVEX_BINARY;
+    if (::geteuid() != 0) return settings;
+    settings.user = kNobody;
+    EXPECT_EQ(::chmod(Path("").c_str(), 0755), 0);
+    settings.tool = Path("nolvex-embed");
+    viewer = Path("nolvex");
+    for (const auto& [from, to] : {std::pair{std::string(NOLVEX_EMBED_BINARY), settings.tool},
+                                   std::pair{std::string(NOLVEX_BINARY), viewer}}) {
+      EXPECT_TRUE(WriteFile(to, ReadFile(from), 0755)) << to;
+    }
+    return settings;
+  }
+  static constexpr uid_t kNobody = 65534;
   mode_t ModeOf(const std::string& name) const {
     struct stat info {};
     EXPECT_EQ(::lstat(Path(name).c_str(), &info), 0) << name;
@@ -207,19 +226,10 @@ TEST_F(EmbedFiles, AFolderThatTakesNoNewFileIsNamedAsTheReason) {
   ASSERT_EQ(::mkdir(Path("locked").c_str(), 0755), 0);
   WriteFile(Path("locked/out"), "precious", 0666);
   ASSERT_EQ(::chmod(Path("locked").c_str(), 0555), 0);
-  RunSettings settings;
-  std::string viewer = NOLVEX_BINARY;
-  // Root writes into any folder: the tool runs as nobody, with the programs it needs copied
-  // into the scratch folder, as the build's own folder may be closed to other users.
-  if (::geteuid() == 0) {
-    settings.user = 65534;
-    ASSERT_EQ(::chmod(Path("").c_str(), 0755), 0);
-    settings.tool = Path("nolvex-embed");
-    viewer = Path("nolvex");
-    for (const auto& [from, to] : {std::pair{std::string(NOLVEX_EMBED_BINARY), settings.tool},
-                                   std::pair{std::string(NOLVEX_BINARY), viewer}}) {
-      ASSERT_TRUE(WriteFile(to, ReadFile(from), 0755)) << to;
-    }
+  std::string viewer;
+  const RunSettings settings = WithoutRoot(viewer);  // root writes into any folder
+  if (settings.user) {  // the file is the user's own: only the folder refuses
+    ASSERT_EQ(::chown(Path("locked/out").c_str(), *settings.user, *settings.user), 0);
   }
   for (const bool extract : {false, true}) {
     const ToolRun run =
@@ -232,6 +242,55 @@ TEST_F(EmbedFiles, AFolderThatTakesNoNewFileIsNamedAsTheReason) {
         << run.err;
     EXPECT_EQ(ReadFile(Path("locked/out")), "precious");
   }
+}
+
+// A file its folder would let the tool replace, but that the caller may not write itself:
+// read-only, or another user's (whose replacement would become the caller's). Refused with
+// its name, as cp refuses it, and left as it was; root may replace either.
+TEST_F(EmbedFiles, AFileTheCallerMayNotWriteIsRefusedAndKept) {
+  std::string viewer;
+  const RunSettings settings = WithoutRoot(viewer);
+  const bool as_root = ::geteuid() == 0;
+  if (as_root) {
+    ASSERT_EQ(::chmod(Path("").c_str(), 0777), 0);  // nobody may add files here
+  }
+  struct Case {
+    const char* name;
+    mode_t mode;
+    bool other_owner;
+    const char* why;
+  };
+  std::vector<Case> cases = {{"read-only", 0444, false, "Permission denied"}};
+  // Only root can make a file another user owns.
+  if (as_root) cases.push_back({"theirs", 0666, true, "it belongs to another user"});
+  for (const Case& c : cases) {
+    for (const bool extract : {false, true}) {
+      const std::string out = Path(c.name);
+      ASSERT_TRUE(WriteFile(out, "precious", c.mode));
+      ASSERT_EQ(::chmod(out.c_str(), c.mode), 0);
+      if (as_root && !c.other_owner) {
+        ASSERT_EQ(::chown(out.c_str(), kNobody, kNobody), 0);
+      }
+      const ToolRun run = extract
+                              ? Embed({"--extract", Path("copy"), "-o", out}, settings)
+                              : Embed({"--program", viewer, Path("doc.nvx"), "-o", out}, settings);
+      EXPECT_EQ(run.exit_code, 1) << c.name << " " << extract;
+      EXPECT_NE(run.err.find("cannot write " + out + ": " + c.why), std::string::npos) << run.err;
+      EXPECT_EQ(ReadFile(out), "precious") << c.name;
+      EXPECT_EQ(ModeOf(c.name) & 07777, c.mode) << c.name;
+      ASSERT_EQ(::unlink(out.c_str()), 0);
+    }
+  }
+  if (!as_root) return;
+  // Root replaces a read-only file of another user's, which keeps its owner.
+  WriteFile(Path("read-only"), "before", 0444);
+  ASSERT_EQ(::chown(Path("read-only").c_str(), kNobody, kNobody), 0);
+  const ToolRun run = Extract(Path("read-only"));
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(ReadFile(Path("read-only")), kSource);
+  struct stat info {};
+  ASSERT_EQ(::stat(Path("read-only").c_str(), &info), 0);
+  EXPECT_EQ(info.st_uid, kNobody);
 }
 
 // A name as long as a folder takes is written too, the temporary beside it being shorter.

@@ -22,6 +22,9 @@ std::string Rule(const char* glyph, int count) {
   return rule;
 }
 
+// Alt and a digit, as terminals send it: Esc, then the digit.
+std::string Alt(char digit) { return std::string(kKeyEsc) + digit; }
+
 PtySession* Open(std::unique_ptr<PtySession>& session, const std::string& copy) {
   SessionOptions options;
   options.program = copy;
@@ -54,13 +57,9 @@ TEST_F(EmbedE2e, AReadmeBecomesACopyWhoseFirstPageIsAMenuOfItsSections) {
                             "│ tidy sort    │ renames the notes by their first date  │   1.0 │"));
   EXPECT_TRUE(RowStartsWith(session, 16, "│ A note is any file that ends in .txt or .md"));
 
-  session.Send(
-      "\x1b"
-      "3");  // Alt-3: the document's third pick, from anywhere
+  session.Send(Alt('3'));  // Alt-3: the document's third pick, from anywhere
   ASSERT_TRUE(session.WaitUntil([&] { return RowStartsWith(session, 2, "Licence "); }));
-  session.Send(
-      "\x1b"
-      "0");  // Alt-0: back to the menu
+  session.Send(Alt('0'));  // Alt-0: back to the menu
   ASSERT_TRUE(session.WaitUntil([&] { return RowStartsWith(session, 2, "  1  Installing "); }));
   session.Send(kKeyEsc);
   EXPECT_EQ(session.WaitForExit(), 0);
@@ -79,9 +78,7 @@ TEST_F(EmbedE2e, AChangelogsVersionsAreItsMenuAndItsWidthIsTheAuthors) {
   EXPECT_TRUE(RowStartsWith(session, 4, "  3  [1.0.0] - 2026-01-05 "));
   EXPECT_EQ(session.RowText(6),
             "All notable changes to Tidy are written down here. The" + std::string(26, ' '));
-  session.Send(
-      "\x1b"
-      "2");
+  session.Send(Alt('2'));
   ASSERT_TRUE(session.WaitUntil([&] { return RowStartsWith(session, 2, "1.1.0 - 2026-06-14 "); }));
   EXPECT_TRUE(RowStartsWith(session, 5, "Changed "));
   EXPECT_TRUE(RowStartsWith(session, 6, "·······"));
@@ -109,9 +106,7 @@ TEST_F(EmbedE2e, AManualsOwnMenuOfLinksLeadsToItsSections) {
   preview.Send("2");
   ASSERT_TRUE(preview.WaitUntil([&] { return RowStartsWith(preview, 2, "Formats it reads "); }));
   EXPECT_TRUE(RowStartsWith(preview, 3, Rule("·", 16) + " "));
-  preview.Send(
-      "\x1b"
-      "4");
+  preview.Send(Alt('4'));
   ASSERT_TRUE(preview.WaitUntil([&] { return RowStartsWith(preview, 2, "Questions "); }));
   preview.Send(kKeyEsc);
   EXPECT_EQ(preview.WaitForExit(), 0);
@@ -125,16 +120,26 @@ TEST_F(EmbedE2e, ThisProjectsReadmeMakesACopyAndThreeTimesItIsRefusedWithWhatToC
   PtySession& session = *Open(owner, Path("readme"));
   ASSERT_TRUE(session.WaitForText("Nolvex"));
   EXPECT_TRUE(RowStartsWith(session, 2, "  1  Two commands "));
-  session.Send(
-      "\x1b"
-      "1");
+  session.Send(Alt('1'));
   ASSERT_TRUE(session.WaitUntil([&] { return RowStartsWith(session, 2, "Two commands "); }));
+  // Its sections past the eighth are on a menu of their own, at the end.
+  session.Send(Alt('0'));
+  ASSERT_TRUE(session.WaitUntil([&] { return RowStartsWith(session, 10, "  9  More sections "); }));
+  std::vector<std::string> sections;
+  for (std::size_t at = readme.find("\n## "); at != std::string::npos;
+       at = readme.find("\n## ", at + 1))
+    sections.push_back(readme.substr(at + 4, readme.find('\n', at + 1) - at - 4));
+  ASSERT_GT(sections.size(), 9u) << "the README's sections no longer need a second menu";
+  session.Send("9");
+  ASSERT_TRUE(session.WaitUntil([&] { return RowStartsWith(session, 2, "More sections "); }));
+  session.Send(std::to_string(sections.size() - 8));  // the last section
+  ASSERT_TRUE(session.WaitUntil([&] { return RowStartsWith(session, 2, sections.back() + " "); }));
   session.Send(kKeyEsc);
   EXPECT_EQ(session.WaitForExit(), 0);
 
   // Its sections three times over, under the one title.
-  const std::string sections = readme.substr(readme.find('\n'));
-  WriteFile(Path("THRICE.md"), readme + sections + sections);
+  const std::string body = readme.substr(readme.find('\n'));
+  WriteFile(Path("THRICE.md"), readme + body + body);
   const ToolRun refused =
       Embed({"--program", NOLVEX_BINARY, Path("THRICE.md"), "-o", Path("thrice")});
   EXPECT_EQ(refused.exit_code, 1);

@@ -17,6 +17,9 @@
 #include "tests/e2e/captured_run.h"
 #include "tests/e2e/file_bytes.h"
 #include "tests/e2e/pty_session.h"
+#if NOLVEX_CROSS_VIEWERS
+#include "tests/e2e/wine_run.h"
+#endif
 
 namespace e2e {
 namespace {
@@ -28,6 +31,7 @@ const std::set<std::string> kInstalledFiles = {"bin/nolvex",
                                                "bin/nolvex-embed",
 #if NOLVEX_CROSS_VIEWERS
                                                "lib/nolvex/nolvex-linux-aarch64",
+                                               "lib/nolvex/nolvex-windows-x86_64.exe",
 #endif
 #if NOLVEX_WEB_VIEWER
                                                "lib/nolvex/nolvex.html",
@@ -74,6 +78,20 @@ class Install : public ::testing::Test {
   void TearDown() override { fs::remove_all(dir_); }
 
   std::string Bin(const char* program) const { return (prefix_ / "bin" / program).string(); }
+
+  // The package `cpack -G DEB` makes of the build; empty (the failure reported) when it
+  // cannot.
+  fs::path MakePackage() const {
+    const fs::path packages = dir_ / "packages";
+    fs::create_directories(packages);
+    const CapturedRun cpack =
+        RunCaptured({NOLVEX_CPACK, "-G", "DEB", "--config", NOLVEX_BUILD_DIR "/CPackConfig.cmake",
+                     "-B", packages.string()});
+    EXPECT_EQ(cpack.exit_code, 0) << cpack.out << cpack.err;
+    const fs::path deb = packages / ("nolvex_" NOLVEX_VERSION "_amd64.deb");
+    EXPECT_TRUE(fs::exists(deb)) << cpack.out;
+    return cpack.exit_code == 0 && fs::exists(deb) ? deb : fs::path();
+  }
 
   fs::path dir_, prefix_;
 };
@@ -195,26 +213,62 @@ TEST_F(Install, TheToolMakesACopyForEachInstalledTarget) {
                   {.env = {"PATH=/usr/bin:/bin"}});
   ASSERT_EQ(made.exit_code, 0) << made.err;
   EXPECT_EQ(RunCaptured({"/usr/bin/qemu-aarch64-static", copy}).out, "A note\nFor ARM.\n");
+
+  std::ofstream(source) << "#title: A note\nFor Windows.\n";
+  const std::string exe = (dir_ / "note.exe").string();
+  const CapturedRun made_exe =
+      RunCaptured({Bin("nolvex-embed"), "--target", "windows-x86_64", source, "-o", exe},
+                  {.env = {"PATH=/usr/bin:/bin"}});
+  ASSERT_EQ(made_exe.exit_code, 0) << made_exe.err;
+  EXPECT_EQ(RunCaptured({kWine, exe}, {.env = WineEnvironment()}).out, "A note\nFor Windows.\n");
 }
 #endif
 
+// The Debian package holds what `cmake --install` puts in place, its manual pages compressed,
+// and what a Debian package has besides: the copyright file, the changelog and lintian's
+// overrides.
 TEST_F(Install, TheDebianPackageHoldsTheSameFiles) {
-  const fs::path packages = dir_ / "packages";
-  fs::create_directory(packages);
-  const CapturedRun cpack =
-      RunCaptured({NOLVEX_CPACK, "-G", "DEB", "--config", NOLVEX_BUILD_DIR "/CPackConfig.cmake",
-                   "-B", packages.string()});
-  ASSERT_EQ(cpack.exit_code, 0) << cpack.out << cpack.err;
-  const fs::path deb = packages / ("nolvex_" NOLVEX_VERSION "_amd64.deb");
-  ASSERT_TRUE(fs::exists(deb)) << cpack.out;
+  const fs::path deb = MakePackage();
+  ASSERT_FALSE(deb.empty());
   const CapturedRun unpack =
       RunCaptured({"/usr/bin/dpkg-deb", "-x", deb.string(), (dir_ / "unpacked").string()});
   ASSERT_EQ(unpack.exit_code, 0) << unpack.err;
-  EXPECT_EQ(FilesUnder(dir_ / "unpacked/usr"), kInstalledFiles);
+  std::set<std::string> expected = {"share/doc/nolvex/copyright", "share/doc/nolvex/changelog.gz",
+                                    "share/lintian/overrides/nolvex"};
+  for (const std::string& file : kInstalledFiles)
+    expected.insert(file.rfind("share/man/", 0) == 0 ? file + ".gz" : file);
+  EXPECT_EQ(FilesUnder(dir_ / "unpacked/usr"), expected);
   EXPECT_FALSE(HasSymbolTable(ReadFile(dir_ / "unpacked/usr/bin/nolvex")));
+#if NOLVEX_CROSS_VIEWERS
+  // The package's stripping leaves the Windows viewer whole.
+  const std::string exe = (dir_ / "unpacked/usr/lib/nolvex/nolvex-windows-x86_64.exe").string();
+  EXPECT_EQ(RunCaptured({kWine, exe}, {.env = WineEnvironment()}).out,
+            RunCaptured({NOLVEX_BINARY}).out);
+#endif
   const CapturedRun control =
       RunCaptured({"/usr/bin/dpkg-deb", "-f", deb.string(), "Package", "Version"});
   EXPECT_EQ(control.out, "Package: nolvex\nVersion: " NOLVEX_VERSION "\n");
+  // The compressed pages are the pages, and render.
+  for (const char* page : {"nolvex.1", "nolvex-embed.1"}) {
+    const fs::path compressed = dir_ / "unpacked/usr/share/man/man1" / (std::string(page) + ".gz");
+    const CapturedRun unzipped = RunCaptured({"/bin/gzip", "-dc", compressed.string()});
+    EXPECT_EQ(unzipped.out, ReadFile(prefix_ / "share/man/man1" / page)) << page;
+  }
+}
+
+// Debian's own checker finds no error and no warning in the package that is not overridden
+// with its reason (packaging/debian/lintian-overrides).
+TEST_F(Install, TheDebianPackagePassesLintian) {
+  if (!fs::exists("/usr/bin/lintian")) GTEST_SKIP() << "lintian is not installed";
+  const fs::path deb = MakePackage();
+  ASSERT_FALSE(deb.empty());
+  const CapturedRun lintian =
+      RunCaptured({"/usr/bin/lintian", "--fail-on", "error,warning", deb.string()});
+  EXPECT_EQ(lintian.exit_code, 0) << lintian.out << lintian.err;
+  std::istringstream lines(lintian.out);
+  for (std::string line; std::getline(lines, line);) {
+    EXPECT_FALSE(line.rfind("E: ", 0) == 0 || line.rfind("W: ", 0) == 0) << line;
+  }
 }
 
 }  // namespace

@@ -32,12 +32,16 @@ std::string Style(const ScreenCell& cell) {
 
 }  // namespace
 
-std::string ScreenDump(const PtySession& session) {
+std::string ScreenDump(const PtySession& session, bool as_seen) {
   std::string dump;
   for (int row = 1; row <= session.Rows(); ++row) {
     std::string glyphs, styles, last;
     for (int column = 1; column <= 80; ++column) {
-      const ScreenCell cell = session.Cell(column, row);
+      ScreenCell cell = session.Cell(column, row);
+      if (as_seen) {
+        if (cell.glyph == U' ' || cell.glyph == 0) cell.foreground = -1;
+        if (cell.background == 0) cell.background = -1;
+      }
       glyphs += Utf8(cell.glyph == 0 ? U' ' : cell.glyph);
       const std::string style = Style(cell);
       if (style != last) styles += " " + std::to_string(column) + ":" + style;
@@ -46,18 +50,19 @@ std::string ScreenDump(const PtySession& session) {
     dump += glyphs + " |" + styles + "\n";
   }
   const auto [column, row] = session.CursorPosition();
+  if (as_seen && !session.CursorVisible()) return dump + "cursor hidden\n";
   dump += "cursor " + std::to_string(column) + "," + std::to_string(row) +
           (session.CursorVisible() ? "" : " hidden") + "\n";
   return dump;
 }
 
 ScriptRun RunKeyScript(const SessionOptions& options, std::string_view first,
-                       const std::vector<KeyStep>& steps) {
+                       const std::vector<KeyStep>& steps, bool as_seen) {
   ScriptRun run;
   PtySession session(options);
   if (!session.WaitForText(first)) return run;
   session.Settle();
-  run.screens.push_back(ScreenDump(session));
+  run.screens.push_back(ScreenDump(session, as_seen));
   for (const KeyStep& step : steps) {
     const std::string before = ScreenDump(session);
     session.Send(step.keys);
@@ -66,7 +71,7 @@ ScriptRun RunKeyScript(const SessionOptions& options, std::string_view first,
       return run;
     }
     session.Settle();
-    run.screens.push_back(ScreenDump(session));
+    run.screens.push_back(ScreenDump(session, as_seen));
   }
   session.Send(kKeyEsc);
   run.exit_code = session.WaitForExit();

@@ -158,12 +158,37 @@ TEST(MarkdownSource, TopLevelSectionsAndLinkListsBecomeMenusOfPicks) {
                                                            "─────────────"}));
   // A menu of the author's own before the first section stands in for the one made.
   EXPECT_EQ(Converted("- [B](#b)\n\n## A\n\n## B\n")[0], "  {b}1{/b}{->6}  B");
-  // Past nine picks an entry has no digit.
-  std::string many;
-  for (int i = 1; i <= 10; ++i) many += "## S" + std::to_string(i) + "\n";
+  // Past nine sections the ninth pick leads to a menu of the others at the end; in a list of
+  // links, an entry past the ninth has no digit.
+  std::string many, links;
+  for (int i = 1; i <= 10; ++i) {
+    many += "## S" + std::to_string(i) + "\n";
+    links += "- [S" + std::to_string(i) + "](#s" + std::to_string(i) + ")\n";
+  }
   const std::vector<std::string> lines = Converted(many);
-  EXPECT_EQ(lines[8], "  {b}9{/b}{->36}  S9");
-  EXPECT_EQ(lines[9], "  ∙  S10");
+  ASSERT_EQ(lines.size(), 45u);
+  EXPECT_EQ(lines[7], "  {b}8{/b}{->32}  S8");
+  EXPECT_EQ(lines[8], "  {b}9{/b}{->41}  More sections");
+  EXPECT_EQ(std::vector<std::string>(lines.end() - 6, lines.end()),
+            (std::vector<std::string>{"", "{b}More sections{/b}", "─────────────", "",
+                                      "  {b}1{/b}{->35}  S9", "  {b}2{/b}{->38}  S10"}));
+  const std::vector<std::string> menu = Converted(links + "\n" + many);
+  EXPECT_EQ(menu[8], "  {b}9{/b}{->36}  S9");
+  EXPECT_EQ(menu[9], "  ∙  S10");
+}
+
+TEST(MarkdownSource, DeepNestingIsLaidOutAtTheDeepestLevelARowHasRoomFor) {
+  std::string bars;
+  for (int i = 0; i < 24; ++i) bars += "│ ";
+  std::string quotes, emphasis;
+  for (int i = 0; i < 5000; ++i) quotes += "> ";
+  for (int i = 0; i < 3000; ++i) emphasis += "*a ";
+  const std::vector<std::string> lines = Converted(quotes + "deep\n\n" + emphasis + "\n");
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.front(), bars + "deep");
+  // A link to the title's heading leads to the first line.
+  EXPECT_EQ(Converted("# Top\n\n- [Top](#top)\n"),
+            (std::vector<std::string>{"title: # Top", "  {b}1{/b}{->1}  Top"}));
 }
 
 TEST(MarkdownSource, MessagesNameTheirPlaceInTheMarkdown) {

@@ -18,6 +18,11 @@ namespace tools {
 namespace {
 
 constexpr std::size_t kDigitPicks = 9;
+// Quotes and lists deeper than this are laid out at this depth: a row has room for no more,
+// and the walk over them stays shallow whatever the source.
+constexpr int kDeepestContainer = 24;
+// How much of the first raw HTML the warning quotes.
+constexpr std::size_t kQuotedHtml = 40;
 // A code block is indented by this much where its widest line leaves the room.
 constexpr int kCodeIndent = 4;
 
@@ -79,12 +84,15 @@ class Converter {
   void FindHeadings(cmark_node* document);
   void Header();
   void FirstPageMenu(cmark_node* document);
+  void SectionsMenu(std::size_t from, const Prefix& prefix);
+  void MoreSections();
 
   void Emit(const PlacedText& line);
   void Separate(const PlacedText& prefix) {
     if (emitted_) blank_ = Trimmed(prefix);
   }
   void Blocks(cmark_node* parent, const Prefix& prefix, bool tight);
+  void LeafBlocks(cmark_node* parent, const Prefix& prefix);
   void Block(cmark_node* node, const Prefix& prefix);
   void Paragraph(cmark_node* node, const Prefix& prefix);
   void HeadingBlock(cmark_node* node, const Prefix& prefix);
@@ -94,12 +102,11 @@ class Converter {
   void Fill(const std::vector<LayoutPiece>& pieces, const Prefix& prefix);
 
   // Menus of picks.
-  bool IsMenuList(cmark_node* list) const;
-  cmark_node* MenuLink(cmark_node* item) const;
+  bool IsMenuList(cmark_node* list, int depth = 0) const;
+  cmark_node* MenuLink(cmark_node* item, int depth = 0) const;
   void Menu(cmark_node* list, const Prefix& prefix);
   void MenuEntry(const std::string& anchor, std::vector<LayoutPiece> pieces, SourcePlace place,
                  const Prefix& prefix);
-  bool HoldsMenu(cmark_node* node) const;
 
   const MarkdownText& text_;
   const FrontMatter& front_matter_;
@@ -116,7 +123,10 @@ class Converter {
   bool first_line_ = true;
   int section_ = -1;
   int list_depth_ = 0;
-  std::size_t menu_picks_ = 0;  // picks numbered so far in the menu being written
+  int depth_ = 0;                         // containers open around the block being written
+  std::size_t menu_picks_ = 0;            // picks numbered so far in the menu being written
+  std::vector<const Heading*> sections_;  // the top-level sections' headings
+  std::size_t more_menus_ = 0;            // menus of further sections to write at the end
 };
 
 void Converter::FindHeadings(cmark_node* document) {
@@ -172,6 +182,13 @@ void Converter::Emit(const PlacedText& line) {
     Emit(blank);
   }
   PlacedText out = line;
+  if (first_line_ && title_ != nullptr) {
+    // Links to the title's heading lead to the first line.
+    const Heading& title = headings_[heading_of_node_.at(title_)];
+    const std::string anchor = "{#" + title.anchor + "}";
+    out.text.insert(0, anchor);
+    out.places.insert(out.places.begin(), anchor.size(), title.place);
+  }
   if (first_line_) {
     const bool no_title = result_.header_lines == 0;
     // The first document line must not read as a setting, nor, without a title line, as one.
@@ -199,6 +216,8 @@ void Converter::Fill(const std::vector<LayoutPiece>& pieces, const Prefix& prefi
 }
 
 void Converter::Blocks(cmark_node* parent, const Prefix& prefix, bool tight) {
+  if (depth_ >= kDeepestContainer) return LeafBlocks(parent, prefix);
+  ++depth_;
   bool first = true;
   for (cmark_node* node = cmark_node_first_child(parent); node != nullptr;
        node = cmark_node_next(node)) {
@@ -207,6 +226,32 @@ void Converter::Blocks(cmark_node* parent, const Prefix& prefix, bool tight) {
     Block(node, first ? prefix : Prefix{prefix.rest, prefix.rest});
     first = first && result_.lines.size() == before;
   }
+  --depth_;
+}
+
+// The blocks that hold no others, in the order they stand, however deep inside containers.
+void Converter::LeafBlocks(cmark_node* parent, const Prefix& prefix) {
+  cmark_iter* iter = cmark_iter_new(parent);
+  cmark_node* inside = nullptr;  // a leaf being passed over
+  bool first = true;
+  for (cmark_event_type event; (event = cmark_iter_next(iter)) != CMARK_EVENT_DONE;) {
+    cmark_node* node = cmark_iter_get_node(iter);
+    if (inside != nullptr) {
+      if (node == inside && event == CMARK_EVENT_EXIT) inside = nullptr;
+      continue;
+    }
+    const cmark_node_type type = cmark_node_get_type(node);
+    const bool container = type == CMARK_NODE_DOCUMENT || type == CMARK_NODE_BLOCK_QUOTE ||
+                           type == CMARK_NODE_LIST || type == CMARK_NODE_ITEM;
+    if (event != CMARK_EVENT_ENTER || container || node == parent ||
+        (type & CMARK_NODE_TYPE_MASK) != CMARK_NODE_TYPE_BLOCK)
+      continue;
+    if (!first) Separate(prefix.rest);
+    Block(node, first ? prefix : Prefix{prefix.rest, prefix.rest});
+    first = false;
+    inside = node;
+  }
+  cmark_iter_free(iter);
 }
 
 void Converter::Block(cmark_node* node, const Prefix& prefix) {
@@ -385,13 +430,13 @@ void Converter::Table(cmark_node* node, const Prefix& prefix) {
 }
 
 // The link that is all an item of a menu says, with the list of a deeper menu after it.
-cmark_node* Converter::MenuLink(cmark_node* item) const {
+cmark_node* Converter::MenuLink(cmark_node* item, int depth) const {
   cmark_node* paragraph = cmark_node_first_child(item);
   if (paragraph == nullptr || cmark_node_get_type(paragraph) != CMARK_NODE_PARAGRAPH)
     return nullptr;
   cmark_node* after = cmark_node_next(paragraph);
-  if (after != nullptr && (cmark_node_get_type(after) != CMARK_NODE_LIST || !IsMenuList(after) ||
-                           cmark_node_next(after) != nullptr)) {
+  if (after != nullptr && (cmark_node_get_type(after) != CMARK_NODE_LIST ||
+                           !IsMenuList(after, depth + 1) || cmark_node_next(after) != nullptr)) {
     return nullptr;
   }
   cmark_node* link = nullptr;
@@ -408,11 +453,11 @@ cmark_node* Converter::MenuLink(cmark_node* item) const {
   return url != nullptr && anchors_.contains(LinkedAnchor(url)) ? link : nullptr;
 }
 
-bool Converter::IsMenuList(cmark_node* list) const {
-  if (cmark_node_first_child(list) == nullptr) return false;
+bool Converter::IsMenuList(cmark_node* list, int depth) const {
+  if (cmark_node_first_child(list) == nullptr || depth_ + depth >= kDeepestContainer) return false;
   for (cmark_node* item = cmark_node_first_child(list); item != nullptr;
        item = cmark_node_next(item)) {
-    if (MenuLink(item) == nullptr) return false;
+    if (MenuLink(item, depth) == nullptr) return false;
   }
   return true;
 }
@@ -449,37 +494,58 @@ void Converter::Menu(cmark_node* list, const Prefix& prefix) {
   }
 }
 
-bool Converter::HoldsMenu(cmark_node* node) const {
-  for (cmark_node* child = cmark_node_first_child(node); child != nullptr;
-       child = cmark_node_next(child)) {
-    if (cmark_node_get_type(child) == CMARK_NODE_LIST && IsMenuList(child)) return true;
-    if (cmark_node_get_type(child) == CMARK_NODE_BLOCK_QUOTE && HoldsMenu(child)) return true;
+// The sections from the one at from on as picks: nine, or eight and a ninth that leads to a
+// menu of the next ones at the end of the document.
+void Converter::SectionsMenu(std::size_t from, const Prefix& prefix) {
+  menu_picks_ = 0;
+  const bool more = sections_.size() - from > kDigitPicks;
+  const std::size_t end = more ? from + kDigitPicks - 1 : sections_.size();
+  for (std::size_t n = from; n < end; ++n) {
+    std::vector<LayoutPiece> pieces;
+    InlineContext context = Inlines();
+    AppendInlines(sections_[n]->node, context, true, pieces);
+    MenuEntry(sections_[n]->anchor, pieces, sections_[n]->place, prefix);
   }
-  return false;
+  if (!more) return;
+  const SourcePlace place = sections_[end]->place;
+  std::vector<LayoutPiece> pieces;
+  AppendText("More sections", PlaceMap(13, place), false, pieces);
+  MenuEntry(".more" + std::to_string(++more_menus_), pieces, place, prefix);
 }
 
 // The top-level sections as picks, unless the text before the first of them has a menu.
 void Converter::FirstPageMenu(cmark_node* document) {
-  std::vector<const Heading*> sections;
   for (const Heading& heading : headings_) {
-    if (heading.node != title_ && heading.level == top_level_) sections.push_back(&heading);
+    if (heading.node != title_ && heading.level == top_level_) sections_.push_back(&heading);
   }
-  if (sections.size() < 2) return;
+  if (sections_.size() < 2) return;
   for (cmark_node* node = cmark_node_first_child(document);
-       node != nullptr && node != sections.front()->node; node = cmark_node_next(node)) {
+       node != nullptr && node != sections_.front()->node; node = cmark_node_next(node)) {
     if (cmark_node_get_type(node) == CMARK_NODE_LIST && IsMenuList(node)) return;
-    if (cmark_node_get_type(node) == CMARK_NODE_BLOCK_QUOTE && HoldsMenu(node)) return;
   }
-  menu_picks_ = 0;
-  for (const Heading* section : sections) {
-    std::vector<LayoutPiece> pieces;
-    InlineContext context = Inlines();
-    AppendInlines(section->node, context, true, pieces);
-    PlacedText indent;
-    indent.Add("  ", section->place, 2);
-    MenuEntry(section->anchor, pieces, section->place, {indent, indent});
-  }
+  PlacedText indent;
+  indent.Add("  ", sections_.front()->place, 2);
+  SectionsMenu(0, {indent, indent});
   Separate({});
+}
+
+// The menus the ninth pick of a menu of sections leads to, each headed as a section is.
+void Converter::MoreSections() {
+  for (std::size_t menu = 1, from = kDigitPicks - 1; menu <= more_menus_;
+       ++menu, from += kDigitPicks - 1) {
+    const SourcePlace place = sections_[from]->place;
+    Separate({});
+    PlacedText heading;
+    heading.Add("{#.more" + std::to_string(menu) + "}{b}More sections{/b}", place, 13);
+    Emit(heading);
+    PlacedText underline;
+    for (int i = 0; i < 13; ++i) underline.Add("─", place, 1);
+    Emit(underline);
+    Separate({});
+    PlacedText indent;
+    indent.Add("  ", place, 2);
+    SectionsMenu(from, {indent, indent});
+  }
 }
 
 ConvertedMarkdown Converter::Convert(cmark_node* document) {
@@ -487,9 +553,15 @@ ConvertedMarkdown Converter::Convert(cmark_node* document) {
   Header();
   FirstPageMenu(document);
   Blocks(document, {}, false);
+  MoreSections();
+  if (first_line_ && title_ != nullptr) Emit({});
   if (html_.count > 0) {
-    std::string first = html_.first_text.substr(0, html_.first_text.find('\n'));
-    if (CharacterCount(first) > 40) first = first.substr(0, 40) + "...";
+    const std::string_view line =
+        std::string_view(html_.first_text).substr(0, html_.first_text.find('\n'));
+    const std::vector<std::string_view> characters = Characters(line);
+    std::string first;
+    for (std::size_t i = 0; i < characters.size() && i < kQuotedHtml; ++i) first += characters[i];
+    if (characters.size() > kQuotedHtml) first += "...";
     result_.warnings.Add(DiagnosticAt(
         html_.first,
         std::to_string(html_.count) + (html_.count == 1 ? " piece" : " pieces") +

@@ -44,9 +44,9 @@ void AppendAt(std::string_view literal, SourcePlace place, bool fold,
   AppendText(literal, PlaceMap(CharacterCount(literal), place), fold, out);
 }
 
-void AppendLink(cmark_node* link, InlineContext& context, bool plain,
-                std::vector<LayoutPiece>& out) {
-  AppendInlines(link, context, plain, out);
+// After a link's text: its address, unless it names a heading here or is the text itself.
+void AppendAddress(cmark_node* link, InlineContext& context, bool plain,
+                   std::vector<LayoutPiece>& out) {
   const std::string_view url = Url(link);
   const SourcePlace place = NodePlace(link, context.text);
   if (url.starts_with('#')) {
@@ -62,6 +62,20 @@ void AppendLink(cmark_node* link, InlineContext& context, bool plain,
   if (plain || url.empty() || url == shown || url == "mailto:" + shown) return;
   out.push_back({LayoutPiece::Kind::kSpace, " ", place, 1});
   AppendAt("(" + std::string(url) + ")", place, context.fold, out);
+}
+
+// The style an inline node switches on, if any.
+const char* StyleOf(cmark_node* node) {
+  switch (cmark_node_get_type(node)) {
+    case CMARK_NODE_EMPH:
+      return "i";
+    case CMARK_NODE_STRONG:
+      return "b";
+    case CMARK_NODE_CODE:
+      return "u";
+    default:
+      return nullptr;
+  }
 }
 
 }  // namespace
@@ -97,20 +111,28 @@ void AppendText(std::string_view literal, const PlaceMap& places, bool fold,
   }
 }
 
+// The walk is cmark-gfm's iterator rather than a recursion, so that emphasis nested as deep
+// as a source allows costs no stack.
 void AppendInlines(cmark_node* parent, InlineContext& context, bool plain,
                    std::vector<LayoutPiece>& out) {
-  for (cmark_node* node = cmark_node_first_child(parent); node != nullptr;
-       node = cmark_node_next(node)) {
+  cmark_iter* iter = cmark_iter_new(parent);
+  for (cmark_event_type event; (event = cmark_iter_next(iter)) != CMARK_EVENT_DONE;) {
+    cmark_node* node = cmark_iter_get_node(iter);
+    if (node == parent) continue;
+    const bool enter = event == CMARK_EVENT_ENTER;
     const SourcePlace place = NodePlace(node, context.text);
     const SourcePlace last = out.empty() ? place : out.back().place;
+    const char* style = plain ? nullptr : StyleOf(node);
+    if (style != nullptr && !enter) {
+      Style(out, LayoutPiece::Kind::kStyleOff, style, last);
+      continue;
+    }
+    if (style != nullptr) Style(out, LayoutPiece::Kind::kStyleOn, style, place);
     switch (cmark_node_get_type(node)) {
       case CMARK_NODE_TEXT:
-        AppendText(Literal(node), LiteralPlaces(node, context.text), context.fold, out);
-        break;
       case CMARK_NODE_CODE:
-        if (!plain) Style(out, LayoutPiece::Kind::kStyleOn, "u", place);
         AppendText(Literal(node), LiteralPlaces(node, context.text), context.fold, out);
-        if (!plain) Style(out, LayoutPiece::Kind::kStyleOff, "u", out.back().place);
+        if (style != nullptr) Style(out, LayoutPiece::Kind::kStyleOff, style, out.back().place);
         break;
       case CMARK_NODE_SOFTBREAK:
         out.push_back({LayoutPiece::Kind::kSpace, " ", last, 1});
@@ -119,16 +141,8 @@ void AppendInlines(cmark_node* parent, InlineContext& context, bool plain,
         out.push_back(
             {plain ? LayoutPiece::Kind::kSpace : LayoutPiece::Kind::kBreak, " ", last, 1});
         break;
-      case CMARK_NODE_EMPH:
-      case CMARK_NODE_STRONG: {
-        const char* style = cmark_node_get_type(node) == CMARK_NODE_EMPH ? "i" : "b";
-        if (!plain) Style(out, LayoutPiece::Kind::kStyleOn, style, place);
-        AppendInlines(node, context, plain, out);
-        if (!plain) Style(out, LayoutPiece::Kind::kStyleOff, style, out.back().place);
-        break;
-      }
       case CMARK_NODE_LINK:
-        AppendLink(node, context, plain, out);
+        if (!enter) AppendAddress(node, context, plain, out);
         break;
       case CMARK_NODE_HTML_INLINE:
         if (context.html.count++ == 0) {
@@ -138,34 +152,25 @@ void AppendInlines(cmark_node* parent, InlineContext& context, bool plain,
         break;
       default:
         // Struck-through text keeps its marks, which a reader of plain text understands.
-        if (TypeName(node) == "strikethrough") AppendAt("~~", place, context.fold, out);
-        AppendInlines(node, context, plain, out);  // an image's alt text, and the rest
-        if (TypeName(node) == "strikethrough") AppendAt("~~", out.back().place, context.fold, out);
+        if (TypeName(node) == "strikethrough")
+          AppendAt("~~", enter ? place : last, context.fold, out);
         break;
     }
   }
+  cmark_iter_free(iter);
 }
 
 std::string PlainText(cmark_node* parent) {
   std::string text;
-  for (cmark_node* node = cmark_node_first_child(parent); node != nullptr;
-       node = cmark_node_next(node)) {
-    switch (cmark_node_get_type(node)) {
-      case CMARK_NODE_TEXT:
-      case CMARK_NODE_CODE:
-        text += Literal(node);
-        break;
-      case CMARK_NODE_SOFTBREAK:
-      case CMARK_NODE_LINEBREAK:
-        text += ' ';
-        break;
-      case CMARK_NODE_HTML_INLINE:
-        break;
-      default:
-        text += PlainText(node);
-        break;
-    }
+  cmark_iter* iter = cmark_iter_new(parent);
+  for (cmark_event_type event; (event = cmark_iter_next(iter)) != CMARK_EVENT_DONE;) {
+    if (event != CMARK_EVENT_ENTER) continue;
+    cmark_node* node = cmark_iter_get_node(iter);
+    const cmark_node_type type = cmark_node_get_type(node);
+    if (type == CMARK_NODE_TEXT || type == CMARK_NODE_CODE) text += Literal(node);
+    if (type == CMARK_NODE_SOFTBREAK || type == CMARK_NODE_LINEBREAK) text += ' ';
   }
+  cmark_iter_free(iter);
   return text;
 }
 

@@ -86,10 +86,21 @@ std::size_t MarkdownText::OffsetOf(int line, int byte_column) const {
 SourcePlace MarkdownText::PlaceAt(std::size_t offset) const {
   offset = std::min(offset, text_.size());
   const auto after = std::upper_bound(line_starts_.begin(), line_starts_.end(), offset);
+  const int line = static_cast<int>(after - line_starts_.begin());
   const std::size_t start = *(after - 1);
-  int column = 1;
-  for (std::size_t at = start; at < offset; at += LengthAt(text_, at)) ++column;
-  return {static_cast<int>(after - line_starts_.begin()), column};
+  if (columns_line_ != line) {
+    const std::size_t end = after == line_starts_.end() ? text_.size() : *after;
+    columns_.assign(end - start + 1, 0);
+    int column = 1;
+    for (std::size_t at = start; at < end;) {
+      const std::size_t length = LengthAt(text_, at);
+      for (std::size_t i = 0; i < length && at + i < end; ++i) columns_[at + i - start] = column;
+      at += length, ++column;
+    }
+    columns_[end - start] = column;
+    columns_line_ = line;
+  }
+  return {line, columns_[offset - start]};
 }
 
 SourcePlace MarkdownText::EndOfLine(int line) const {

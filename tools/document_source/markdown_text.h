@@ -37,6 +37,10 @@ class MarkdownText {
  private:
   std::string text_;
   std::vector<std::size_t> line_starts_;
+  // The character column of each byte of the line last asked about, so that a long line
+  // with many nodes on it is counted through once, not once for each node.
+  mutable int columns_line_ = 0;
+  mutable std::vector<int> columns_;
 };
 
 }  // namespace tools

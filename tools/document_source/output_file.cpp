@@ -143,6 +143,13 @@ std::optional<std::string> WriteOutputFile(const std::string& path,
     return Cannot(path,
                   "it is " + FileKindName(target.st_mode) + "; the output must be a regular file");
   }
+  // The output replaces the file by a new one renamed over it, which its folder alone would
+  // allow: a file the caller may not write itself (read-only, or another user's, which would
+  // become the caller's) is refused, as cp refuses it, and left as it is. Root writes any file
+  // and gives a replaced one back to its owner.
+  if (::access(path.c_str(), W_OK) != 0) return CannotNow(path);
+  if (target.st_uid != ::geteuid() && ::geteuid() != 0)
+    return Cannot(path, "it belongs to another user, and its replacement would be yours");
   // A program keeps no set-id bit: the file it was is not the program it becomes.
   const mode_t mode =
       rules.executable ? WithRunBit(target.st_mode & 01777) : target.st_mode & 07777;

@@ -1,4 +1,4 @@
-// Base64 as RFC 4648 writes it, with padding and without line breaks.
+// Base64 as RFC 4648 writes it, with padding and without line breaks; read back only so.
 #include "tools/embed/web_page.h"
 
 #include <array>
@@ -74,7 +74,8 @@ std::optional<std::string> DecodeBase64(std::string_view text) {
       count = 0;
     }
   }
-  if (count == 1 || padding > 2 || (padding > 0 && count + padding != 4)) return std::nullopt;
+  // Padded to whole groups of four, as EncodeBase64 writes it.
+  if (count == 1 || padding > 2 || (count + padding) % 4 != 0) return std::nullopt;
   if (count == 2) out += static_cast<char>(bits >> 4);
   if (count == 3) {
     out += static_cast<char>(bits >> 10);

@@ -19,7 +19,8 @@ inline constexpr std::string_view kSourceBlockOpen =
 inline constexpr std::string_view kDataBlockClose = "</script>";
 
 std::string EncodeBase64(std::string_view bytes);
-// Whitespace is passed over; any other byte outside the alphabet, or a bad length, fails.
+// Whitespace is passed over; any other byte outside the alphabet, or text not padded to
+// groups of four, fails.
 std::optional<std::string> DecodeBase64(std::string_view text);
 
 // Whether the file is a web page of the viewer's: it holds the WebAssembly's data block.
