@@ -68,6 +68,15 @@ struct FrameCursor {
   bool visible = true;
 };
 
+// The frames a terminal could show half-drawn, which a terminal that has it gets wrapped in
+// the synchronized update (mode 2026): those of more than kWholeFrameBytes. A frame goes out
+// in one write(), and terminals read a pseudo-terminal in pieces of 4 KiB or more and draw
+// between pieces, never inside one; a frame of at most half a piece comes in one piece even
+// behind the end of the frame before it, and shows whole. Larger ones (a page of new text on a
+// big terminal, the first frame) may be drawn in part. The line scroll, a few dozen bytes,
+// is never wrapped: the 16 bytes of the update would add a fifth to it for nothing.
+inline constexpr std::size_t kWholeFrameBytes = 2048;
+
 // Forgets everything: the next frame draws every cell (after a resume or a resize).
 void ForgetShownScreen(ShownScreen& shown, int rows, int columns);
 

@@ -239,7 +239,7 @@ void PresentPage(FullScreen& full_screen, const platform::Cell* page, int rows, 
     ComposeFrame(shown, full_screen.codes, full_screen.utf8, wanted,
                  FrameCursor{cursor.row - 1, cursor.column - 1, cursor.visible}, output);
   }
-  if (full_screen.synchronized_update && output.size() > frame_start) {
+  if (full_screen.synchronized_update && output.size() - frame_start > kWholeFrameBytes) {
     output.insert(frame_start, kBeginSynchronizedUpdate);
     output += kEndSynchronizedUpdate;
   }

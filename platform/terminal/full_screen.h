@@ -44,7 +44,7 @@ struct FullScreen {
   std::string leave_sequence;        // puts the terminal back after a crash
   bool alternate_screen = false;     // the terminal keeps the user's screen aside
   bool autowrap_off = false;         // wrapping was switched off for the last cell's sake
-  bool synchronized_update = false;  // the terminal shows each frame only when whole
+  bool synchronized_update = false;  // the terminal can hold a frame until it is whole
   bool key_disambiguation = false;   // the terminal speaks the kitty keyboard protocol
                                      // (its first level pushed while the program has it)
   CursorState shown_cursor;          // where the last frame left the cursor
@@ -77,9 +77,10 @@ void SuspendFullScreen(FullScreen& full_screen);
 void LeaveFullScreen(FullScreen& full_screen, bool interrupted = false);
 void RingBell(FullScreen& full_screen);
 
-// The terminal's answers: frames go out wrapped in the synchronized update from now on (and
-// leave_sequence ends it); the keyboard protocol's disambiguation is pushed now and at every
-// resume, popped at every way out (leave_sequence too).
+// The terminal's answers: the frames that could show half-drawn (kWholeFrameBytes) go out
+// wrapped in the synchronized update from now on (and leave_sequence ends it); the keyboard
+// protocol's disambiguation is pushed now and at every resume, popped at every way out
+// (leave_sequence too).
 void UseSynchronizedUpdate(FullScreen& full_screen);
 void UseKeyDisambiguation(FullScreen& full_screen);
 // Writes what UseKeyDisambiguation left to send: after the crash restore has been armed with

@@ -1,5 +1,6 @@
-// The built program and a terminal that answers its start-up questions: frames wrapped in the
-// synchronized update only where the terminal has it, and the update ended even by a way out
+// The built program and a terminal that answers its start-up questions: the frames that could
+// show half-drawn wrapped in the synchronized update only where the terminal has it, and the
+// update ended even by a way out
 // taken in the middle of a frame; the kitty keyboard protocol pushed only
 // where the terminal speaks it and popped again on every way out, Esc, Ctrl-C and Ctrl-Z in
 // that protocol's form.
@@ -115,19 +116,28 @@ TEST(TerminalAnswersE2e, QuestionsGoOutWithTheFirstFrameAndSilenceChangesNothing
   EXPECT_EQ(Count(session.RawOutput(), kPop), 0u);
 }
 
-TEST(TerminalAnswersE2e, FramesAreWrappedOnceTheTerminalHasTheMode) {
-  PtySession session(Viewer());
+// Once the terminal has the mode, a frame that could show half-drawn (a page of new text on a
+// big terminal) is wrapped; a line's scroll, which comes in one piece, is not.
+TEST(TerminalAnswersE2e, LargeFramesAreWrappedOnceTheTerminalHasTheMode) {
+  SessionOptions options = Viewer();
+  options.rows = 60;
+  options.columns = 100;
+  PtySession session(options);
   WaitForFirstFrame(session);
   session.Send("\x1b[?2026;2$y");
   session.Send(kKeyDown);
+  session.Settle();
+  EXPECT_EQ(Count(session.RawOutput(), kBeginFrame), 0u);
+  const std::size_t before_page = session.RawOutput().size();
+  session.Send(kKeyPgDn);
   // On a loaded machine the frame may come later than a quiet spell of the settling.
   ASSERT_TRUE(session.WaitUntil(
       [&] { return session.RawOutput().find(kBeginFrame) != std::string::npos; }));
   session.Settle();
   const std::string& raw = session.RawOutput();
   const std::size_t begin = raw.rfind(kBeginFrame);
-  ASSERT_NE(begin, std::string::npos);
-  EXPECT_EQ(raw.find(kEndFrame, begin), raw.size() - kEndFrame.size());  // the frame's last bytes
+  ASSERT_EQ(begin, before_page);                                         // the frame's first bytes
+  EXPECT_EQ(raw.find(kEndFrame, begin), raw.size() - kEndFrame.size());  // and its last
   EXPECT_EQ(Count(raw, kBeginFrame), Count(raw, kEndFrame));
   session.Send(kKeyEsc);
   EXPECT_EQ(session.WaitForExit(), 0);
@@ -145,7 +155,7 @@ TEST(TerminalAnswersE2e, ASecondRequestToEndMidFrameEndsTheSynchronizedUpdate) {
     PtySession session(options);
     WaitForFirstFrame(session);
     session.Send("\x1b[?2026;2$y");
-    session.Send(kKeyDown);
+    session.Send(kKeyPgDn);  // a page: a frame large enough to be wrapped
     ASSERT_TRUE(session.WaitUntil(
         [&] { return session.RawOutput().find(kBeginFrame) != std::string::npos; }));
     session.Settle();
