@@ -22,6 +22,7 @@ test('the first screen is the native viewer\'s, cell for cell, with no request m
     `document.querySelector('meta[http-equiv="Content-Security-Policy"]').content`);
   assert.match(policy, /default-src 'none'/);
   assert.match(policy, /connect-src 'none'/);
+  assert.strictEqual(await browser.evaluate('document.title'), shown[0].text.trim());
 });
 
 test('the same keys move the page as in the terminal', async () => {
