@@ -57,6 +57,7 @@ ScreenCell* Slot(WantedPage& wanted, int slot) {
 void MakeRow(WantedPage& wanted, const std::array<ScreenCell, 256>& glyphs, int slot,
              const platform::Cell* page_row) {
   ScreenCell* cells = Slot(wanted, slot);
+  int visible = 0, plain_from = 0;
   for (int column = 0; column < platform::kPageColumns; ++column) {
     const platform::Cell cell = page_row[column];
     const AttributeLook& look = wanted.looks[cell.attribute];
@@ -69,8 +70,12 @@ void MakeRow(WantedPage& wanted, const std::array<ScreenCell, 256>& glyphs, int 
       drawn.glyph = glyph.glyph;
       drawn.rendition.flags |= glyph.rendition.flags;
     }
+    visible += IsBlank(drawn) ? 0 : 1;
+    if (!IsBlank(drawn) || drawn.rendition.background >= 0) plain_from = column + 1;
   }
   std::memcpy(wanted.made_from.data() + Index(slot) * platform::kPageColumns, page_row, kRowBytes);
+  wanted.slot_visible[Index(slot)] = visible;
+  wanted.slot_plain_from[Index(slot)] = plain_from;
 }
 
 bool SameRow(const WantedPage& wanted, int slot, const platform::Cell* page_row) {
@@ -116,6 +121,8 @@ void ResizeWantedPage(WantedPage& wanted, int rows, int columns) {
   wanted.made_from.assign(slots * platform::kPageColumns, platform::Cell{});
   wanted.slot_hashes.assign(slots, 0);
   wanted.slot_ids.assign(slots, 0);
+  wanted.slot_visible.assign(slots, 0);
+  wanted.slot_plain_from.assign(slots, 0);
   wanted.slot_ids[Index(rows)] = kBlankRowId;
   wanted.slot_of_row.assign(Index(rows), rows);
   wanted.new_slot_of_row.assign(Index(rows), rows);
@@ -128,6 +135,8 @@ void ResizeWantedPage(WantedPage& wanted, int rows, int columns) {
   wanted.slot_taken.assign(slots, 0);
   wanted.row_cells.assign(Index(rows), nullptr);
   wanted.row_ids.assign(Index(rows), 0);
+  wanted.row_visible.assign(Index(rows), 0);
+  wanted.row_plain_from.assign(Index(rows), 0);
   wanted.page_rows_shown = 0;
   wanted.valid = false;
   wanted.scribbled = false;
@@ -210,10 +219,13 @@ WantedScreen MakeWantedPage(WantedPage& wanted, const std::array<ScreenCell, 256
     wanted.row_of_slot[Index(slot)] = row;
     wanted.row_cells[Index(row)] = Slot(wanted, slot);
     wanted.row_ids[Index(row)] = wanted.slot_ids[Index(slot)];
+    wanted.row_visible[Index(row)] = wanted.slot_visible[Index(slot)];
+    wanted.row_plain_from[Index(row)] = wanted.slot_plain_from[Index(slot)];
   }
   wanted.page_rows_shown = shown_rows;
   wanted.valid = true;
-  return WantedScreen{wanted.row_cells.data(), wanted.row_ids.data()};
+  return WantedScreen{wanted.row_cells.data(), wanted.row_ids.data(), wanted.row_visible.data(),
+                      wanted.row_plain_from.data()};
 }
 
 }  // namespace terminal
