@@ -8,9 +8,10 @@
 
 extern "C" {
 
-// Shows the text page: rows * 80 cells of character and attribute.
+// Shows the text page: rows * 80 cells of character and attribute, and the menu picks as
+// links: pick_count cells, each its column and row.
 void nolvex_page_present(const uint8_t* cells, int rows, int cursor_column, int cursor_row,
-                         int cursor_visible, int blinking);
+                         int cursor_visible, int blinking, const int* picks, int pick_count);
 // The rows the window holds now (at least 24).
 int nolvex_page_rows(void);
 

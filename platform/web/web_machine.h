@@ -48,6 +48,7 @@ class WebMachine final : public platform::Machine {
   void CloseOutput() override;
 
   [[noreturn]] void Exit(int code) override;
+  void ShowPicks(const platform::PickCell* picks, std::size_t count) override;
 
  private:
   void Present();
@@ -75,6 +76,8 @@ class WebMachine final : public platform::Machine {
   bool news_ = false;  // a pointer event or a size came since the last IdleWait
 
   std::string teletype_;  // the teletype text, while no frame has been shown
+
+  std::vector<platform::PickCell> picks_;  // as the key loop last handed them over
 
   std::optional<std::string> output_name_;  // the open output: "LPT1" or a file's name
   std::vector<uint8_t> output_;

@@ -4,6 +4,8 @@
 // every start, as a machine without a binfmt registration for it needs.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -77,6 +79,36 @@ TEST_F(Aarch64Copy, MadeByThisMachinesToolShowsItsOwnDocument) {
   ASSERT_TRUE(session.WaitUntil([&] { return session.ScreenContains("It works on ARM."); }));
   session.Send(kKeyEsc);
   EXPECT_EQ(session.WaitForExit(), 0);
+}
+
+// A bare ARM machine: a root holding only the emulator and the viewer, no terminfo at all.
+// The viewer draws with its built-in description of the terminal, as the native one does with
+// the system's.
+TEST_F(Aarch64Copy, StartsWhereTheMachineHasNoTerminfo) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to chroot (CI runs the tests as root)";
+  const fs::path root = dir_ / "root";
+  fs::create_directory(root);
+  fs::copy_file(kEmulator, root / "qemu-aarch64-static");
+  fs::copy_file(kViewer, root / "viewer");
+  const pid_t child = fork();
+  if (child == 0) _exit(chroot(root.c_str()) == 0 ? 0 : 1);
+  int status = 0;
+  waitpid(child, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) GTEST_SKIP() << "cannot chroot here";
+
+  const std::vector<KeyStep> steps = {{kKeyPgDn, "Moving through the document"}};
+  SessionOptions native;
+  native.program = NOLVEX_BINARY;
+  native.term = "kitty";
+  const ScriptRun expected = RunKeyScript(native, kCommonScriptFirst, steps);
+  ASSERT_EQ(expected.screens.size(), 2u);
+  SessionOptions bare;
+  bare.program = "/usr/sbin/chroot";
+  bare.args = {root.string(), "/qemu-aarch64-static", "/viewer"};
+  bare.term = "kitty";
+  const ScriptRun run = RunKeyScript(bare, kCommonScriptFirst, steps);
+  EXPECT_EQ(run.screens, expected.screens);
+  EXPECT_EQ(run.exit_code, 0);
 }
 
 }  // namespace
