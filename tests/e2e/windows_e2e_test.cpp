@@ -44,7 +44,7 @@ TEST(WindowsE2e, KeyScriptShowsTheNativeScreens) {
 TEST(WindowsE2e, CtrlCEndsWith255) {
   PtySession session(UnderWine(kViewer));
   ASSERT_TRUE(session.WaitUntil([&] { return session.ScreenContains(kCommonScriptFirst); }));
-  session.Settle();
+  ASSERT_TRUE(session.WaitUntilIdle());
   session.Send(kKeyCtrlC);
   EXPECT_EQ(session.WaitForExit(), 255);
 }
