@@ -23,10 +23,6 @@ class WebMachine final : public platform::Machine {
  public:
   WebMachine(int rows, int argc, char** argv);
 
-  // The program ended: the last frame is shown, then the page is told, with the teletype
-  // text when no frame was ever shown.
-  void Finish(int code);
-
   int Rows() const override { return rows_; }
   platform::Cell* Page() override { return page_.data(); }
 
