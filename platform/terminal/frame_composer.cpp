@@ -680,10 +680,11 @@ void UpdateRows(Frame& frame) {
 // Before a shift, the rows it leaves where they are whose first change the current rendition
 // draws: drawn while the rendition is there (the shift may change it for the rows it brings).
 void UpdateRowsBeforeShift(Frame& frame, const Shift& shift) {
-  for (int row = 0; row < frame.shown.rows; ++row) {
-    if ((row < shift.top || row > shift.bottom) && StartsAsItIs(frame, row))
-      UpdateRowAndId(frame, row);
-  }
+  auto update = [&frame](int row) {
+    if (StartsAsItIs(frame, row)) UpdateRowAndId(frame, row);
+  };
+  for (int row = 0; row < shift.top; ++row) update(row);
+  for (int row = shift.bottom + 1; row < frame.shown.rows; ++row) update(row);
 }
 
 }  // namespace

@@ -132,6 +132,7 @@ void ResizeWantedPage(WantedPage& wanted, int rows, int columns) {
   wanted.hash_heads.assign(table, -1);
   wanted.hash_next.assign(slots, -1);
   wanted.row_hashes.assign(Index(rows), 0);
+  wanted.unfound_rows.assign(Index(rows), 0);
   wanted.slot_taken.assign(slots, 0);
   wanted.row_cells.assign(Index(rows), nullptr);
   wanted.row_ids.assign(Index(rows), 0);
@@ -192,8 +193,8 @@ WantedScreen MakeWantedPage(WantedPage& wanted, const std::array<ScreenCell, 256
         if (found >= 0) moved_by = wanted.row_of_slot[Index(found)] - row;
       }
       if (found < 0) {
+        wanted.unfound_rows[Index(unfound)] = row;
         wanted.row_hashes[Index(unfound++)] = hash;
-        slots[Index(row)] = -1;
         continue;
       }
     }
@@ -201,13 +202,13 @@ WantedScreen MakeWantedPage(WantedPage& wanted, const std::array<ScreenCell, 256
     wanted.slot_taken[Index(found)] = 1;
   }
   // The rows found nowhere are made in the slots no row takes.
-  int free_slot = 0, made = 0;
-  for (int row = 0; made < unfound; ++row) {
-    if (slots[Index(row)] >= 0) continue;
+  int free_slot = 0;
+  for (int made = 0; made < unfound; ++made) {
+    const int row = wanted.unfound_rows[Index(made)];
     while (wanted.slot_taken[Index(free_slot)] != 0) ++free_slot;
     wanted.slot_taken[Index(free_slot)] = 1;
     MakeRow(wanted, glyphs, free_slot, page_row(row));
-    PutInTable(wanted, free_slot, wanted.row_hashes[Index(made++)]);
+    PutInTable(wanted, free_slot, wanted.row_hashes[Index(made)]);
     wanted.slot_ids[Index(free_slot)] = wanted.next_id++;
     slots[Index(row)] = free_slot;
   }

@@ -34,7 +34,8 @@ struct WantedPage {
   std::vector<uint64_t> slot_hashes, slot_ids;
   std::vector<int> slot_visible, slot_plain_from;
   std::vector<int> slot_of_row, new_slot_of_row, row_of_slot, hash_heads, hash_next;
-  std::vector<uint64_t> row_hashes;
+  std::vector<uint64_t> row_hashes;  // of the rows found nowhere (unfound_rows), in turn
+  std::vector<int> unfound_rows;
   std::vector<uint8_t> slot_taken;
   std::vector<const ScreenCell*> row_cells;  // what the frame composer gets
   std::vector<uint64_t> row_ids;
