@@ -60,6 +60,13 @@ struct PointerEvent {
   bool operator==(const PointerEvent&) const = default;
 };
 
+// A menu pick's digit as the page shows it: its cell, counted from 1.
+struct PickCell {
+  int column = 1, row = 1;
+  bool operator==(const PickCell&) const = default;
+};
+inline constexpr std::size_t kMaxPicksShown = 1024;  // more than a page of digits can hold
+
 // What became of a write to the output channel.
 enum class OutputResult : uint8_t {
   kWritten,  // every byte was taken
@@ -153,6 +160,10 @@ class Machine {
   // On such a display: while on, keys come a line at a time, edited and echoed by the display
   // itself as at a shell's prompt, for a text the reader types; off, key by key, unechoed.
   virtual void TypeLines(bool /*on*/) {}
+  // The menu picks the page shows, handed over at the key loop's turn before it waits: a
+  // display that can mark them (the browser's links, which a screen reader lists) shows them
+  // with its frames, wherever the page still holds their digits; the others leave them.
+  virtual void ShowPicks(const PickCell* /*picks*/, std::size_t /*count*/) {}
 
   // ---- Shared by every machine: the old PC's display --------------------------------------
   // The console sets and asks these as it would the video BIOS; a machine shows Switches()

@@ -3,6 +3,7 @@
 // pick targets none, and nothing past column 80 is on the screen.
 #include "viewer/pointer_actions.h"
 
+#include <array>
 #include <cstdlib>
 
 #include "platform/key_codes.h"
@@ -50,10 +51,10 @@ void Scroll(ViewerState& state, uint8_t key) {
   }
 }
 
-// The marker of the pick on the line whose digit is drawn nearest to the column, or 0.
-uint16_t NearestPickMarker(const ViewerState& state, uint16_t line, int column) {
-  uint16_t nearest = 0;
-  int nearest_distance = 0;
+// Calls visit(column, marker) for each pick digit of the line, in the columns the renderer
+// draws them.
+template <typename Visit>
+void VisitDrawnPicks(const ViewerState& state, uint16_t line, Visit visit) {
   int drawn_column = 1;
   uint32_t position = state.LineTable[line];
   while (position <= state.TextEnd && drawn_column <= platform::kPageColumns) {
@@ -67,21 +68,35 @@ uint16_t NearestPickMarker(const ViewerState& state, uint16_t line, int column) 
       drawn_column += kTabColumns;
     } else if (!IsStyleCode(byte)) {
       const uint16_t marker = byte >= '1' && byte <= '9' ? MarkerOfPickDigit(state, position) : 0;
-      const int distance = std::abs(drawn_column - column);
-      if (marker != 0 && (nearest == 0 || distance < nearest_distance)) {
-        nearest = marker;
-        nearest_distance = distance;
-      }
+      if (marker != 0) visit(drawn_column, marker);
       ++drawn_column;
     }
     ++position;
   }
+}
+
+// The marker of the pick on the line whose digit is drawn nearest to the column, or 0.
+uint16_t NearestPickMarker(const ViewerState& state, uint16_t line, int column) {
+  uint16_t nearest = 0;
+  int nearest_distance = 0;
+  VisitDrawnPicks(state, line, [&](int drawn_column, uint16_t marker) {
+    const int distance = std::abs(drawn_column - column);
+    if (nearest == 0 || distance < nearest_distance) {
+      nearest = marker;
+      nearest_distance = distance;
+    }
+  });
   return nearest;
 }
 
-void ClickOnText(ViewerState& state, int column, int row) {
+// The document line shown on a text row (2 and down), which may lie outside the document.
+int LineOnRow(const ViewerState& state, int row) {
   // Row 2 shows the line after TopLine = BottomLine - R.
-  const int line = state.BottomLine - TextRows(state) + (row - 1);
+  return state.BottomLine - TextRows(state) + (row - 1);
+}
+
+void ClickOnText(ViewerState& state, int column, int row) {
+  const int line = LineOnRow(state, row);
   if (line < 1 || line > state.LineCount) return;
   if (const uint16_t marker = NearestPickMarker(state, static_cast<uint16_t>(line), column)) {
     GotoMarkerLine(state, marker);
@@ -113,6 +128,19 @@ std::optional<KeyStroke> ActOnPointer(ViewerState& state, const platform::Pointe
   if (event.row == rows) return HintAt(state, event.column);
   if (event.row >= 2 && event.row < rows) ClickOnText(state, event.column, event.row);
   return std::nullopt;
+}
+
+void ShowScreenPicks(ViewerState& state) {
+  std::array<platform::PickCell, platform::kMaxPicksShown> picks;
+  std::size_t count = 0;
+  for (int row = 2; row < state.globals.ScreenRows; ++row) {
+    const int line = LineOnRow(state, row);
+    if (line < 1 || line > state.LineCount) continue;
+    VisitDrawnPicks(state, static_cast<uint16_t>(line), [&](int column, uint16_t) {
+      if (count < picks.size()) picks[count++] = {column, row};
+    });
+  }
+  state.console.machine.ShowPicks(picks.data(), count);
 }
 
 }  // namespace viewer

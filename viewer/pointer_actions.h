@@ -21,4 +21,8 @@ struct KeyStroke {
 // the key the hint names, for the key loop to act on as if it had been typed.
 std::optional<KeyStroke> ActOnPointer(ViewerState& state, const platform::PointerEvent& event);
 
+// Hands the machine the cells of the pick digits on the text rows (Machine::ShowPicks), as a
+// click finds them.
+void ShowScreenPicks(ViewerState& state);
+
 }  // namespace viewer

@@ -158,6 +158,7 @@ void ActOnKey(ViewerState& state) {
   bool too_small = false;
   for (;;) {
     ShowLineCounter(state);
+    if (!too_small) ShowScreenPicks(state);
     const LoopInput input = ReadLoopInput(state);
     switch (input.kind) {
       case LoopInput::Kind::kNewSize:

@@ -27,9 +27,10 @@
   const keysButton = document.getElementById('keys-button');
   const keysNote = document.getElementById('keys-note');
 
-  // What the tests and the benchmarks watch: the state, frames shown, the exit code.
+  // What the tests and the benchmarks watch: the state, frames shown, the exit code, and the
+  // times (performance.now) of the first frame, the last input queued and the last frame.
   const status = {state: 'loading', frames: 0, exitCode: null, firstFrameMs: null, printed: 0,
-    downloads: 0};
+    downloads: 0, inputMs: null, frameMs: null};
   window.nolvex = status;
 
   function decodeBase64(text) {
@@ -77,7 +78,7 @@
     const byWidth = width / (kColumns * metrics.width);
     const byHeight = height / (kMinimumRows * metrics.height);
     fontSize = Math.max(4, Math.floor(Math.min(byWidth, byHeight) * 10) / 10);
-    rowHeight = Math.max(1, Math.floor(fontSize * metrics.height));
+    rowHeight = Math.max(1, Math.ceil(fontSize * metrics.height));
     cellWidth = fontSize * metrics.width;
     screen.style.setProperty('--font-size', fontSize + 'px');
     screen.style.setProperty('--row-height', rowHeight + 'px');
@@ -91,6 +92,7 @@
 
   function queueInput(input) {
     if (status.state !== 'running') return;
+    status.inputMs = performance.now();
     inputs.push(input);
     if (waiting) {
       const resume = waiting.resume;
@@ -121,9 +123,7 @@
     }
     if (event.altKey) return /^Digit[0-9]$/.test(event.code);
     if (kNamedKeys.has(key)) {
-      // Enter on a focused pick follows it as a link does.
-      return !(key === 'Enter' && document.activeElement &&
-               document.activeElement.tagName === 'A');
+      return true;
     }
     return [...key].length === 1;
   }
@@ -136,7 +136,17 @@
       }
       return;
     }
-    if (status.state !== 'running' || !programTakes(event)) return;
+    if (status.state !== 'running') return;
+    // Enter on a pick that has the focus follows it, as a link is followed.
+    const focused = document.activeElement;
+    if (event.key === 'Enter' && focused && focused.getAttribute('role') === 'link' &&
+        !event.ctrlKey && !event.altKey && !event.metaKey) {
+      event.preventDefault();
+      queuePointer(PointerAction.press, linkCell(focused));
+      queuePointer(PointerAction.release, linkCell(focused));
+      return;
+    }
+    if (!programTakes(event)) return;
     event.preventDefault();
     queueInput({kind: 1, key: event.key, code: event.code, modifiers: modifiersOf(event)});
   });
@@ -148,6 +158,10 @@
             row: Math.floor((clientY - box.top) / rowHeight) + 1};
   }
 
+  function linkCell(link) {
+    return {column: Number(link.dataset.column), row: Number(link.dataset.row)};
+  }
+
   function queuePointer(action, cell) {
     queueInput({kind: 2, action: action, button: 0, column: cell.column, row: cell.row});
   }
@@ -155,10 +169,9 @@
   // A click or a tap acts on its cell; a drag that selected text is left to the selection.
   screen.addEventListener('click', (event) => {
     if (event.button !== 0) return;
-    const onLink = event.target.closest && event.target.closest('a');
-    if (onLink) event.preventDefault();
+    const onLink = event.target.closest && event.target.closest('[role="link"]');
     if (!onLink && !window.getSelection().isCollapsed) return;
-    const cell = cellAt(event.clientX, event.clientY);
+    const cell = onLink ? linkCell(onLink) : cellAt(event.clientX, event.clientY);
     queuePointer(PointerAction.press, cell);
     queuePointer(PointerAction.release, cell);
   });
@@ -215,16 +228,19 @@
   let shownRows = [];  // per row: the bytes shown, to redraw only rows that changed
   let redrawAll = true;
 
-  function drawRow(element, cells, row, cursor, blinking) {
+  // A row as runs of one attribute; the cursor's cell and each pick's digit stand alone, a
+  // pick as a link named by its row's text, so that a screen reader lists the menu.
+  function drawRow(element, cells, row, cursor, blinking, pickColumns) {
     const parts = [];
+    const alone = (column) => (cursor.visible && cursor.row === row + 1 &&
+                               cursor.column === column + 1) || pickColumns.has(column);
+    let rowText = null;
     let column = 0;
     while (column < kColumns) {
       const attribute = cells[(row * kColumns + column) * 2 + 1];
-      const isCursor = cursor.visible && cursor.row === row + 1 && cursor.column === column + 1;
       let end = column + 1;
-      if (!isCursor) {
-        while (end < kColumns && cells[(row * kColumns + end) * 2 + 1] === attribute &&
-               !(cursor.visible && cursor.row === row + 1 && cursor.column === end + 1)) {
+      if (!alone(column)) {
+        while (end < kColumns && cells[(row * kColumns + end) * 2 + 1] === attribute && !alone(end)) {
           ++end;
         }
       }
@@ -232,16 +248,40 @@
       for (let c = column; c < end; ++c) text += glyphs[cells[(row * kColumns + c) * 2]];
       const span = document.createElement('span');
       const background = blinking ? (attribute >> 4) & 7 : attribute >> 4;
+      const isCursor = cursor.visible && cursor.row === row + 1 && cursor.column === column + 1;
       span.className = `f${attribute & 15} b${background}` +
         (blinking && (attribute & 0x80) ? ' blink' : '') + (isCursor ? ' cursor' : '');
       span.textContent = text;
+      if (pickColumns.has(column)) {
+        if (rowText === null) {
+          rowText = '';
+          for (let c = 0; c < kColumns; ++c) rowText += glyphs[cells[(row * kColumns + c) * 2]];
+          // The row's words, without the box drawn round them.
+          rowText = rowText.replace(/^[\s\u2500-\u257f]+|[\s\u2500-\u257f]+$/g, '')
+            .replace(/\s+/g, ' ');
+        }
+        span.setAttribute('role', 'link');
+        span.tabIndex = 0;
+        span.setAttribute('aria-label', rowText);
+        span.dataset.column = column + 1;
+        span.dataset.row = row + 1;
+      }
       parts.push(span);
       column = end;
     }
     element.replaceChildren(...parts);
   }
 
-  function present(cells, pageRows, cursor, blinking) {
+  function present(cells, pageRows, cursor, blinking, picks) {
+    // The picks by row, where the page still shows a digit (a box drawn over them hides them).
+    const picksOnRow = [];
+    for (let i = 0; i + 1 < picks.length; i += 2) {
+      const column = picks[i] - 1, row = picks[i + 1] - 1;
+      if (row < 0 || row >= pageRows || column < 0 || column >= kColumns) continue;
+      const character = cells[(row * kColumns + column) * 2];
+      if (character < 0x31 || character > 0x39) continue;
+      (picksOnRow[row] = picksOnRow[row] || new Set()).add(column);
+    }
     while (screen.children.length > pageRows) screen.lastChild.remove();
     while (screen.children.length < pageRows) {
       const row = document.createElement('div');
@@ -252,17 +292,20 @@
     for (let row = 0; row < pageRows; ++row) {
       const bytes = cells.subarray(row * kColumns * 2, (row + 1) * kColumns * 2);
       const shown = shownRows[row];
-      const rowKey = cursor.visible && cursor.row === row + 1 ? key : (blinking ? 1e6 : 0);
+      const pickColumns = picksOnRow[row] || new Set();
+      const rowKey = (cursor.visible && cursor.row === row + 1 ? key : (blinking ? 1e6 : 0)) +
+        '/' + [...pickColumns].join(',');
       if (!redrawAll && shown && shown.key === rowKey && shown.bytes.every((b, i) => b === bytes[i])) {
         continue;
       }
-      drawRow(screen.children[row], cells, row, cursor, blinking);
+      drawRow(screen.children[row], cells, row, cursor, blinking, pickColumns);
       shownRows[row] = {bytes: bytes.slice(), key: rowKey};
     }
     shownRows.length = pageRows;
     redrawAll = false;
     status.frames += 1;
-    if (status.firstFrameMs === null) status.firstFrameMs = performance.now();
+    status.frameMs = performance.now();
+    if (status.firstFrameMs === null) status.firstFrameMs = status.frameMs;
   }
 
   // Print and download -----------------------------------------------------------------------

@@ -8,9 +8,10 @@
 
 extern "C" {
 
-// Shows the text page: rows * 80 cells of character and attribute.
+// Shows the text page: rows * 80 cells of character and attribute, and the menu picks as
+// links: pick_count cells, each its column and row.
 void nolvex_page_present(const uint8_t* cells, int rows, int cursor_column, int cursor_row,
-                         int cursor_visible, int blinking);
+                         int cursor_visible, int blinking, const int* picks, int pick_count);
 // The rows the window holds now (at least 24).
 int nolvex_page_rows(void);
 
@@ -34,4 +35,6 @@ void nolvex_page_print(const char* pages_json);
 void nolvex_page_download(const char* name, const uint8_t* bytes, int count);
 // The program ended with the code; text: what it wrote before any frame (UTF-8), if anything.
 void nolvex_page_closed(int code, const char* text);
+// Returns to the browser for good: the program has ended, and the page drops it.
+void nolvex_page_end(void);
 }

@@ -2,10 +2,11 @@
 // hands its side to the program as Module.nolvexPage (page.js); these only pass the
 // arguments across, as views of the program's memory or as strings.
 mergeInto(LibraryManager.library, {
-  nolvex_page_present: function (cells, rows, cursorColumn, cursorRow, cursorVisible, blinking) {
+  nolvex_page_present: function (cells, rows, cursorColumn, cursorRow, cursorVisible, blinking,
+                                 picks, pickCount) {
     Module.nolvexPage.present(HEAPU8.subarray(cells, cells + rows * 160), rows,
                               {column: cursorColumn, row: cursorRow, visible: cursorVisible !== 0},
-                              blinking !== 0);
+                              blinking !== 0, HEAP32.subarray(picks >> 2, (picks >> 2) + pickCount * 2));
   },
   nolvex_page_rows: function () { return Module.nolvexPage.rows(); },
   nolvex_page_next_input: function (key, keySize, code, codeSize, numbers) {
@@ -37,4 +38,5 @@ mergeInto(LibraryManager.library, {
     Module.nolvexPage.download(UTF8ToString(name), HEAPU8.slice(bytes, bytes + count));
   },
   nolvex_page_closed: function (code, text) { Module.nolvexPage.closed(code, UTF8ToString(text)); },
+  nolvex_page_end: function () { return Asyncify.handleSleep(function () {}); },
 });

@@ -31,6 +31,7 @@ WebMachine::WebMachine(int rows, int argc, char** argv)
     : rows_(std::clamp(rows, platform::kMinimumRows, platform::kMaxPageRows)),
       page_(static_cast<std::size_t>(rows_) * platform::kPageColumns) {
   page_.reserve(static_cast<std::size_t>(platform::kMaxPageRows) * platform::kPageColumns);
+  picks_.reserve(platform::kMaxPicksShown);
   SetCommandLine(std::vector<std::string>(argv + std::min(argc, 1), argv + argc));
 }
 
@@ -39,11 +40,11 @@ void WebMachine::Present() {
   teletype_.clear();
   const auto* cells = reinterpret_cast<const uint8_t*>(page_.data());
   const platform::PageCursor cursor = CursorOnPage();
+  static_assert(sizeof(platform::PickCell) == 2 * sizeof(int), "a pick is its column and row");
   nolvex_page_present(cells, rows_, cursor.column, cursor.row, cursor.visible ? 1 : 0,
-                      Switches().blinking ? 1 : 0);
+                      Switches().blinking ? 1 : 0, reinterpret_cast<const int*>(picks_.data()),
+                      static_cast<int>(picks_.size()));
 }
-
-void WebMachine::Finish(int code) { nolvex_page_closed(code, shown_ ? "" : teletype_.c_str()); }
 
 // Keys --------------------------------------------------------------------------------------
 
@@ -200,9 +201,18 @@ void WebMachine::CloseOutput() {
   output_.clear();
 }
 
+void WebMachine::ShowPicks(const platform::PickCell* picks, std::size_t count) {
+  picks_.assign(picks, picks + std::min(count, platform::kMaxPicksShown));
+}
+
+// The last frame, the page told of the end (with the teletype text when no frame was ever
+// shown), and the program never resumed: the page drops it, and a new one opens the document
+// again.
 void WebMachine::Exit(int code) {
   if (shown_) Present();
-  throw platform::ProgramExit{code};
+  nolvex_page_closed(code, shown_ ? "" : teletype_.c_str());
+  nolvex_page_end();
+  __builtin_unreachable();
 }
 
 }  // namespace web

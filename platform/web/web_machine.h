@@ -23,10 +23,6 @@ class WebMachine final : public platform::Machine {
  public:
   WebMachine(int rows, int argc, char** argv);
 
-  // The program ended: the last frame is shown, then the page is told, with the teletype
-  // text when no frame was ever shown.
-  void Finish(int code);
-
   int Rows() const override { return rows_; }
   platform::Cell* Page() override { return page_.data(); }
 
@@ -48,6 +44,7 @@ class WebMachine final : public platform::Machine {
   void CloseOutput() override;
 
   [[noreturn]] void Exit(int code) override;
+  void ShowPicks(const platform::PickCell* picks, std::size_t count) override;
 
  private:
   void Present();
@@ -75,6 +72,8 @@ class WebMachine final : public platform::Machine {
   bool news_ = false;  // a pointer event or a size came since the last IdleWait
 
   std::string teletype_;  // the teletype text, while no frame has been shown
+
+  std::vector<platform::PickCell> picks_;  // as the key loop last handed them over
 
   std::optional<std::string> output_name_;  // the open output: "LPT1" or a file's name
   std::vector<uint8_t> output_;

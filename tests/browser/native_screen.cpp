@@ -70,10 +70,16 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "native_screen: the viewer showed no page\n");
     return 1;
   }
-  session.Settle();
+  if (!session.WaitUntilIdle()) {
+    std::fprintf(stderr, "native_screen: the viewer never waited for a key\n");
+    return 1;
+  }
   for (int i = first_key; i < argc; ++i) {
     session.Send(KeyBytes(argv[i]));
-    session.Settle();
+    if (!session.WaitUntilIdle()) {
+      std::fprintf(stderr, "native_screen: the viewer never waited for a key after %s\n", argv[i]);
+      return 1;
+    }
   }
   std::string out = "[";
   for (int row = 1; row <= session.Rows(); ++row) {

@@ -130,3 +130,29 @@ test('the page follows the window: 80 columns fit its width, the rows fill its h
   const grown = await browser.screen();
   assertSameScreen(grown, nativeScreen(grown.length, []), 'the window grown');
 });
+
+test('a screen reader reads the lines as text in order and the picks as links', async () => {
+  await browser.open(paths.page);
+  await browser.page('Accessibility.enable');
+  const {nodes} = await browser.page('Accessibility.getFullAXTree');
+  const links = nodes.filter((node) => node.role && node.role.value === 'link')
+    .map((node) => node.name.value);
+  assert.deepStrictEqual(links, ['1 Reading and keys', '2 Finding text', '3 Menus and picks',
+    '4 Printing and export ─ the NOLVEX_PRINTER setting', '5 The 19 colour schemes',
+    '6 The document format', '7 Making your own copy with nolvex-embed']);
+  const text = nodes.filter((node) => node.role && node.role.value === 'StaticText')
+    .map((node) => node.name.value).join('');
+  const order = ['N O L V E X', 'Reading and keys', 'Making your own copy',
+    'This program carries one document', 'Esc: quit'].map((part) => text.indexOf(part));
+  assert.ok(order.every((at, i) => at >= 0 && (i === 0 || at > order[i - 1])), order.join(' '));
+
+  // A pick followed from the keyboard: the focus on its link, then Enter.
+  await browser.evaluate(`document.querySelectorAll('#screen [role="link"]')[2].focus()`);
+  await browser.key('Enter');
+  const shown = await browser.screen();
+  assertSameScreen(shown, nativeScreen(shown.length, ['3']), 'Enter on the third link');
+  const afterLinks = await browser.evaluate(`document.querySelectorAll('#screen [role="link"]').length`);
+  const nativeMenu = nativeScreen(shown.length, ['3']).slice(1, -1).filter(
+    (row) => /^\s*9\b/.test(row.text)).length;
+  assert.ok(afterLinks >= nativeMenu, 'the new page\'s picks are links in their turn');
+});

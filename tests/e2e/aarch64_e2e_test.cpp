@@ -44,7 +44,7 @@ TEST(Aarch64E2e, KeyScriptShowsTheNativeScreens) {
 TEST(Aarch64E2e, CtrlCEndsWith255AndLeavesTheTerminalAsFound) {
   PtySession session(Emulated(kViewer));
   ASSERT_TRUE(session.WaitUntil([&] { return session.AltScreen(); }));
-  session.Settle();
+  ASSERT_TRUE(session.WaitUntilIdle());
   session.Send(kKeyCtrlC);
   EXPECT_EQ(session.WaitForExit(), 255);
   EXPECT_FALSE(session.AltScreen());

@@ -70,7 +70,13 @@ TEST_F(EmbedE2e, AReadmeBecomesACopyWhoseFirstPageIsAMenuOfItsSections) {
 }
 
 TEST_F(EmbedE2e, AChangelogsVersionsAreItsMenuAndItsWidthIsTheAuthors) {
-  MakeCopy(kFixtures + "changelog.md", Path("changes"), {"--width", "60"});
+  // Through a pipe, where only --markdown says it is Markdown.
+  RunSettings piped;
+  piped.input = ReadFile(kFixtures + "changelog.md");
+  const ToolRun made =
+      Embed({"--markdown", "--width", "60", "--program", NOLVEX_BINARY, "-", "-o", Path("changes")},
+            piped);
+  ASSERT_EQ(made.exit_code, 0) << made.err;
   std::unique_ptr<PtySession> owner;
   PtySession& session = *Open(owner, Path("changes"));
   ASSERT_TRUE(session.WaitForText("Changelog"));

@@ -92,7 +92,7 @@ TEST(FindHelpE2e, HelpOpensWithF1AndAnArrowKeyClosesIt) {
   session.Send(kKeyDown);
   ASSERT_TRUE(session.WaitUntil([&] { return !session.ScreenContains("- Help -"); }));
   // The arrow closed the help and nothing more: the page has not moved a line.
-  session.Drain(300);
+  ASSERT_TRUE(session.WaitUntilIdle());
   EXPECT_EQ(session.RowText(2).substr(0, 10), "first line");
   EXPECT_EQ(session.RowText(3).substr(0, 11), "second line");
   EXPECT_EQ(session.RowText(25), bottom_before);

@@ -61,7 +61,7 @@ ScriptRun RunKeyScript(const SessionOptions& options, std::string_view first,
   ScriptRun run;
   PtySession session(options);
   if (!session.WaitForText(first)) return run;
-  session.Settle();
+  if (!session.WaitUntilIdle()) return run;
   run.screens.push_back(ScreenDump(session, as_seen));
   for (const KeyStep& step : steps) {
     const std::string before = ScreenDump(session);
@@ -70,7 +70,7 @@ ScriptRun RunKeyScript(const SessionOptions& options, std::string_view first,
             [&] { return session.ScreenContains(step.shows) && ScreenDump(session) != before; })) {
       return run;
     }
-    session.Settle();
+    if (!session.WaitUntilIdle()) return run;
     run.screens.push_back(ScreenDump(session, as_seen));
   }
   session.Send(kKeyEsc);

@@ -153,7 +153,7 @@ TEST(MenuPicksE2e, BellReachesTheTerminalBeforeTheMessage) {
   ASSERT_TRUE(copy.ok());
   PtySession session(Viewer(copy));
   ASSERT_TRUE(session.WaitForText("Main menu"));
-  session.Drain(100);
+  ASSERT_TRUE(session.WaitUntilIdle());
   const std::size_t before = session.RawOutput().size();
 
   session.Send("5");

@@ -33,7 +33,7 @@ constexpr const char* kLineDrawingRow1 = "Box ┌─┐ cafe";  // the terminal'
 std::pair<std::string, std::string> ShowBoxes(SessionOptions options) {
   PtySession session(options);
   EXPECT_TRUE(session.WaitForText("Box")) << session.RawOutput();
-  session.Settle();
+  EXPECT_TRUE(session.WaitUntilIdle());
   std::pair<std::string, std::string> rows{session.RowText(1), session.RowText(2)};
   session.Send(kKeyEsc);
   EXPECT_EQ(session.WaitForExit(), 0);

@@ -108,7 +108,7 @@ int OnBell(void* user) {
 }  // namespace
 
 PtySession::PtySession(const SessionOptions& options)
-    : rows_(options.rows), columns_(options.columns) {
+    : waits_visible_(options.waits_visible), rows_(options.rows), columns_(options.columns) {
   winsize size{};
   size.ws_row = static_cast<unsigned short>(options.rows);
   size.ws_col = static_cast<unsigned short>(options.columns);
@@ -174,8 +174,51 @@ PtySession::~PtySession() {
   if (slave_ >= 0) close(slave_);
 }
 
+namespace {
+
+// Everything the process has read, from any file (/proc's rchar); 0 when it cannot be read.
+unsigned long long BytesRead(pid_t pid) {
+  std::ifstream io("/proc/" + std::to_string(pid) + "/io");
+  std::string name;
+  unsigned long long value = 0;
+  while (io >> name >> value) {
+    if (name == "rchar:") return value;
+  }
+  return 0;
+}
+
+// Signals sent to the process that it has not taken yet (pending and not blocked): a signal
+// is pending from its sending until the process takes it, even before it has been woken.
+bool SignalPending(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  unsigned long long pending = 0, blocked = 0;
+  for (std::string line; std::getline(status, line);) {
+    const auto field = [&](const char* name) {
+      return line.rfind(name, 0) == 0 ? std::stoull(line.substr(7), nullptr, 16) : 0;
+    };
+    pending |= field("SigPnd:") | field("ShdPnd:");
+    blocked |= field("SigBlk:");
+  }
+  return (pending & ~blocked) != 0;
+}
+
+// The process sleeps in poll() with no time limit: in the program, only its wait for a key
+// with nothing pending. (ppoll with no timeout too, as an emulator makes the call.)
+bool WaitsWithoutLimit(pid_t pid) {
+  std::ifstream call_file("/proc/" + std::to_string(pid) + "/syscall");
+  std::string number, fds, count, limit;
+  if (!(call_file >> number >> fds >> count >> limit)) return false;
+  // poll's limit is an int: -1 shows as its 32 bits.
+  if (number == std::to_string(SYS_poll)) return limit == "0xffffffff";
+  if (number == std::to_string(SYS_ppoll)) return limit == "0x0";
+  return false;
+}
+
+}  // namespace
+
 void PtySession::Send(std::string_view bytes) {
-  blocked_before_sending_ = TimesBlocked();
+  if (unconfirmed_sent_ == 0) read_before_unconfirmed_ = BytesRead(ProgramPid());
+  unconfirmed_sent_ += bytes.size();
   std::size_t done = 0;
   while (done < bytes.size()) {
     const ssize_t n = write(master_, bytes.data() + done, bytes.size() - done);
@@ -196,7 +239,6 @@ void PtySession::ResizePtyOnly(int rows, int columns) {
   winsize size{};
   size.ws_row = static_cast<unsigned short>(rows);
   size.ws_col = static_cast<unsigned short>(columns);
-  blocked_before_sending_ = TimesBlocked();
   ioctl(master_, TIOCSWINSZ, &size);  // the kernel sends SIGWINCH to the foreground group
 }
 
@@ -211,9 +253,77 @@ bool PtySession::Pump(int timeout_ms) {
   char buffer[8192];
   const ssize_t n = read(master_, buffer, sizeof buffer);
   if (n <= 0) return false;
-  raw_.append(buffer, static_cast<std::size_t>(n));
-  vterm_input_write(vterm_, buffer, static_cast<std::size_t>(n));
+  Take(buffer, static_cast<std::size_t>(n));
+  return true;
+}
+
+void PtySession::Take(const char* bytes, std::size_t count) {
+  raw_.append(bytes, count);
+  vterm_input_write(vterm_, bytes, count);
   vterm_screen_flush_damage(screen_);
+}
+
+// A read that finds nothing has the kernel pass on what is still on its way to the master
+// first, so reading until nothing comes gets all that was written.
+void PtySession::CatchUp() {
+  const int flags = fcntl(master_, F_GETFL);
+  fcntl(master_, F_SETFL, flags | O_NONBLOCK);
+  char buffer[8192];
+  for (ssize_t n; (n = read(master_, buffer, sizeof buffer)) > 0 || (n < 0 && errno == EINTR);) {
+    if (n > 0) Take(buffer, static_cast<std::size_t>(n));
+  }
+  fcntl(master_, F_SETFL, flags);
+}
+
+pid_t PtySession::ProgramPid() const {
+  const pid_t foreground = tcgetpgrp(master_);
+  return foreground > 0 ? foreground : pid_;
+}
+
+// Read: nothing waits in the terminal's input queue, and the program has read at least as
+// much since the first unconfirmed key as was sent (so none is still on its way to the queue).
+bool PtySession::AllRead() const {
+  return UntakenInput() == 0 &&
+         BytesRead(ProgramPid()) >= read_before_unconfirmed_ + unconfirmed_sent_;
+}
+
+bool PtySession::WaitUntilRead(int deadline_ms) {
+  return WaitUntil([this] { return AllRead() || exit_code_.has_value(); }, deadline_ms) &&
+         !exit_code_;
+}
+
+// Idle: all read, and the program sleeps with no time limit. Then its last frame has been
+// written, and CatchUp reads it.
+bool PtySession::WaitUntilIdle(int deadline_ms) {
+  const long deadline = NowMs() + deadline_ms;
+  if (!waits_visible_) {
+    while (Pump(kQuietMs)) {
+      if (NowMs() > deadline) return false;
+    }
+    return true;
+  }
+  const auto idle = [this] {
+    const pid_t program = ProgramPid();
+    return AllRead() && !SignalPending(program) && WaitsWithoutLimit(program);
+  };
+  while (!idle()) {
+    const long left = deadline - NowMs();
+    if (left <= 0 || exit_code_) {
+      const pid_t program = ProgramPid();
+      std::ifstream call("/proc/" + std::to_string(program) + "/syscall");
+      std::string blocked_in;
+      std::getline(call, blocked_in);
+      std::fprintf(stderr,
+                   "not idle: %d bytes in the input queue, %llu read of %llu, signal %s, in %s\n",
+                   UntakenInput(), BytesRead(program) - read_before_unconfirmed_,
+                   static_cast<unsigned long long>(unconfirmed_sent_),
+                   SignalPending(program) ? "pending" : "none", blocked_in.c_str());
+      return false;
+    }
+    Pump(static_cast<int>(std::min(left, 5L)));
+  }
+  unconfirmed_sent_ = 0;
+  CatchUp();
   return true;
 }
 
@@ -222,7 +332,7 @@ bool PtySession::WaitUntil(const std::function<bool()>& condition, int deadline_
   while (!condition()) {
     const long left = deadline - NowMs();
     if (left <= 0) return false;
-    Pump(static_cast<int>(std::min(left, 200L)));
+    Pump(static_cast<int>(std::min(left, 20L)));  // conditions on files are looked at too
   }
   return true;
 }
@@ -237,8 +347,7 @@ std::optional<int> PtySession::WaitForExit(int deadline_ms) {
   while (true) {
     int status = 0;
     if (waitpid(pid_, &status, WNOHANG) == pid_) {
-      while (Pump(0)) {
-      }
+      CatchUp();
       exit_code_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
       return exit_code_;
     }
@@ -253,7 +362,10 @@ bool PtySession::WaitForStop(int deadline_ms) {
   while (true) {
     int status = 0;
     if (waitpid(pid_, &status, WNOHANG | WUNTRACED) == pid_) {
-      if (WIFSTOPPED(status)) return true;
+      if (WIFSTOPPED(status)) {
+        CatchUp();
+        return true;
+      }
       exit_code_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
       return false;
     }
@@ -266,12 +378,6 @@ bool PtySession::WaitForStop(int deadline_ms) {
 void PtySession::Drain(int milliseconds) {
   const long deadline = NowMs() + milliseconds;
   for (long left = milliseconds; left > 0; left = deadline - NowMs()) Pump(static_cast<int>(left));
-}
-
-void PtySession::Settle(int quiet_ms, int deadline_ms) {
-  const long deadline = NowMs() + deadline_ms;
-  while (Pump(quiet_ms) && NowMs() < deadline) {
-  }
 }
 
 int PtySession::UntakenInput() const {
@@ -294,27 +400,7 @@ bool PtySession::WaitsForInput() const {
   std::string call;
   file >> call;
   const bool in_poll = call == std::to_string(SYS_poll) || call == std::to_string(SYS_ppoll);
-  return in_poll && UntakenInput() == 0;
-}
-
-// Idle: waiting for input (blocked in poll, as the kernel names the call, with nothing left
-// in the terminal's input queue), after blocking at least once since the last thing sent, so
-// that a program that has not yet woken for it (a key still on its way through the pty, a
-// signal not yet delivered) is not taken as done; seen a few times running.
-bool PtySession::WaitUntilIdle(int deadline_ms) {
-  constexpr int kChecks = 3;
-  const long deadline = NowMs() + deadline_ms;
-  int idle_checks = 0;
-  while (idle_checks < kChecks) {
-    if (NowMs() > deadline || exit_code_) return false;
-    if (Pump(10)) {
-      idle_checks = 0;
-      continue;
-    }
-    const bool idle = TimesBlocked() > blocked_before_sending_ && WaitsForInput();
-    idle_checks = idle ? idle_checks + 1 : 0;
-  }
-  return true;
+  return in_poll && AllRead();
 }
 
 std::string PtySession::RowText(int row) const {

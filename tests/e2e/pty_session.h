@@ -51,9 +51,14 @@ struct SessionOptions {
   bool job_control = false;
   // With job_control: the job starts in the background, as the shell's & starts it.
   bool in_background = false;
+  // false: the program runs where its waits cannot be seen from here (under wine, whose
+  // processes wait on each other, not on the terminal): WaitUntilIdle can only wait for a
+  // quiet spell of its output there.
+  bool waits_visible = true;
 };
 
 inline constexpr int kDeadlineMs = 15000;
+inline constexpr int kQuietMs = 100;
 
 class PtySession {
  public:
@@ -73,19 +78,29 @@ class PtySession {
 
   // Reads the program's output until the condition holds or the deadline passes.
   bool WaitUntil(const std::function<bool()>& condition, int deadline_ms = kDeadlineMs);
-  bool WaitForText(std::string_view text, int deadline_ms = kDeadlineMs);  // UTF-8, anywhere
-  // The exit code (128 + n after death by signal n), or empty at the deadline.
-  std::optional<int> WaitForExit(int deadline_ms = kDeadlineMs);
-  // True once the program has stopped (SIGSTOP, Ctrl-Z).
-  bool WaitForStop(int deadline_ms = kDeadlineMs);
-  // Reads whatever arrives within the time; for checks that something did NOT happen.
-  void Drain(int milliseconds);
-  // Reads until the program has sent nothing for quiet_ms: a frame that began is complete.
-  void Settle(int quiet_ms = 100, int deadline_ms = kDeadlineMs);
-  // Reads until the program waits for input with every byte sent taken and all its output
-  // read: what was sent has been acted on, however long that took. Only for a program that
-  // is the session's own child (no job_control).
+  // Waits until the program has read every byte sent to it and waits for more with nothing
+  // pending (no Esc waiting for the rest of a sequence, no message timed to go), and all it
+  // wrote has been read back: after this, a key that was to do nothing has done nothing, and
+  // a frame that began is complete. For a program running in the foreground; false at the
+  // deadline. (Without waits_visible: until it has sent nothing for kQuietMs.)
   bool WaitUntilIdle(int deadline_ms = kDeadlineMs);
+  // The program has read every byte sent to it (none waits in the terminal's input queue or
+  // is still on its way there).
+  bool AllRead() const;
+  // Waits until it has, whatever it does then.
+  bool WaitUntilRead(int deadline_ms = kDeadlineMs);
+  // Reads everything the program has written so far, what the kernel still passes on
+  // included: after a stop or an exit, the whole of its output.
+  void CatchUp();
+  bool WaitForText(std::string_view text, int deadline_ms = kDeadlineMs);  // UTF-8, anywhere
+  // The exit code (128 + n after death by signal n), or empty at the deadline; all the
+  // program wrote has been read by then.
+  std::optional<int> WaitForExit(int deadline_ms = kDeadlineMs);
+  // True once the program has stopped (SIGSTOP, Ctrl-Z), with all it wrote before read.
+  bool WaitForStop(int deadline_ms = kDeadlineMs);
+  // Reads whatever arrives within the time: a pause the test makes, never a wait for the
+  // program (WaitUntilIdle, WaitUntilRead and WaitUntil are those).
+  void Drain(int milliseconds);
 
   bool ScreenContains(std::string_view text) const;
   std::string RowText(int row) const;  // UTF-8, trailing blanks kept
@@ -116,6 +131,14 @@ class PtySession {
 
  private:
   bool Pump(int timeout_ms);  // true when bytes came
+  void Take(const char* bytes, std::size_t count);
+  pid_t ProgramPid() const;  // the foreground job's, else the session leader's
+
+  // The bytes sent since the program was last seen idle, and how much it had read (all its
+  // reads, /proc's rchar) before the first of them.
+  bool waits_visible_;
+  std::size_t unconfirmed_sent_ = 0;
+  unsigned long long read_before_unconfirmed_ = 0;
 
   int master_ = -1;
   int slave_ = -1;
@@ -126,7 +149,6 @@ class PtySession {
   VTermScreen* screen_ = nullptr;
   std::string raw_;
   TerminalObservations observed_;
-  long blocked_before_sending_ = -1;  // TimesBlocked when something was last sent
   termios modes_before_{};
 };
 

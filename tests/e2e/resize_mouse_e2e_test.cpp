@@ -41,7 +41,7 @@ struct Program {
   explicit Program(SessionOptions options = {}) : session(WithProgram(options, copy)) {
     EXPECT_TRUE(
         session.WaitUntil([&] { return session.AltScreen() && RowHas(session, 25, "Esc: quit"); }));
-    session.Settle();
+    EXPECT_TRUE(session.WaitUntilIdle());
   }
   static SessionOptions WithProgram(SessionOptions options, const DocumentCopy& copy) {
     options.program = copy.program();
@@ -67,7 +67,7 @@ TEST(ResizeE2e, GrownTheSameLineStaysOnRowTwoAndShrunkTheNoticeAndBack) {
 
   session.Resize(40, 80);
   ASSERT_TRUE(session.WaitUntil([&] { return RowHas(session, 40, "Esc: quit"); }));
-  session.Settle();
+  ASSERT_TRUE(session.WaitUntilIdle());
   EXPECT_TRUE(RowStartsWith(session, 1, "The resize test"));
   EXPECT_TRUE(RowStartsWith(session, 2, "Line 002"));
   EXPECT_TRUE(RowStartsWith(session, 39, "Line 039"));
@@ -76,15 +76,15 @@ TEST(ResizeE2e, GrownTheSameLineStaysOnRowTwoAndShrunkTheNoticeAndBack) {
 
   session.Resize(20, 80);
   ASSERT_TRUE(session.WaitForText("Nolvex needs at least 80x24; this terminal is 80x20"));
-  session.Settle();
+  ASSERT_TRUE(session.WaitUntilIdle());
   EXPECT_TRUE(RowStartsWith(session, 1, "Nolvex needs at least 80x24; this terminal is 80x20"));
   for (int row = 2; row <= 20; ++row) EXPECT_EQ(session.RowText(row), std::string(80, ' ')) << row;
   session.Send(kKeyPgDn);  // only Esc and Ctrl-C act meanwhile
-  session.Drain(200);
+  ASSERT_TRUE(session.WaitUntilIdle());
 
   session.Resize(25, 80);
   ASSERT_TRUE(session.WaitUntil([&] { return RowHas(session, 25, "Esc: quit"); }));
-  session.Settle();
+  ASSERT_TRUE(session.WaitUntilIdle());
   EXPECT_TRUE(RowStartsWith(session, 2, "Line 002"));
   EXPECT_TRUE(RowStartsWith(session, 24, "Line 024"));
   EXPECT_TRUE(RowHas(session, 25, "  24 "));
@@ -108,7 +108,7 @@ TEST(ResizeE2e, CellsOutsideThePageKeepTheTerminalsDefaultColours) {
   PtySession& session = program.session;
   session.Resize(30, 120);
   ASSERT_TRUE(session.WaitUntil([&] { return RowHas(session, 30, "Esc: quit"); }));
-  session.Settle();
+  ASSERT_TRUE(session.WaitUntilIdle());
   for (int row : {1, 2, 30}) {
     EXPECT_EQ(session.Cell(81, row).background, -1) << row;
     EXPECT_EQ(session.Cell(120, row).foreground, -1) << row;
@@ -127,7 +127,7 @@ TEST(ResizeE2e, AResizeIsOneFrameInTheNewLayout) {
     const std::size_t before = session.RawOutput().size();
     session.Resize(rows, columns);
     ASSERT_TRUE(session.WaitUntil([&] { return RowHas(session, rows, "Esc: quit"); })) << rows;
-    session.Settle();
+    ASSERT_TRUE(session.WaitUntilIdle());
     const std::string sent = session.RawOutput().substr(before);
     std::size_t status_lines = 0;
     for (auto at = sent.find("Esc: quit"); at != std::string::npos;
@@ -157,7 +157,7 @@ TEST(ResizeE2e, NoticeOnANarrowTerminalWrapsItsWords) {
     session.Resize(c.rows, c.columns);
     ASSERT_TRUE(session.WaitUntil([&] { return RowStartsWith(session, 1, c.lines[0]); }))
         << c.columns;
-    session.Settle();
+    ASSERT_TRUE(session.WaitUntilIdle());
     for (std::size_t i = 0; i < c.lines.size(); ++i) {
       std::string row = session.RowText(static_cast<int>(i) + 1);
       row.erase(row.find_last_not_of(' ') + 1);
@@ -176,7 +176,7 @@ TEST(ResizeE2e, SizeNoScreenCanHoldIsNeverACrash) {
   Program program;
   PtySession& session = program.session;
   session.ResizePtyOnly(65535, 65535);
-  session.Drain(500);
+  ASSERT_TRUE(session.WaitUntilIdle());
   session.Send(kKeyDown);
   ASSERT_TRUE(session.WaitUntil([&] { return RowStartsWith(session, 2, "Line 002"); }));
   session.Resize(30, 80);
@@ -194,10 +194,10 @@ TEST(ResizeE2e, AKeyThatComesWithAResizeActsOnTheNewLayout) {
   ASSERT_EQ(::kill(session.Pid(), SIGSTOP), 0);
   session.Resize(40, 80);
   session.Send(kKeyEnd);
-  session.Drain(100);
+  ASSERT_TRUE(session.WaitUntil([&] { return session.UntakenInput() == ssize(kKeyEnd); }));
   ASSERT_EQ(::kill(session.Pid(), SIGCONT), 0);
   ASSERT_TRUE(session.WaitUntil([&] { return RowHas(session, 40, " 120 "); }));
-  session.Settle();
+  ASSERT_TRUE(session.WaitUntilIdle());
   EXPECT_TRUE(RowStartsWith(session, 2, "Line 083"));  // End on 38 text rows, not on 23 (Line 098)
   session.Send(kKeyEsc);
   EXPECT_EQ(session.WaitForExit(), 0);
@@ -219,7 +219,7 @@ TEST(ResizeE2e, HugeScreensStillAnswerKeys) {
   }
   session.Resize(25, 80);
   ASSERT_TRUE(session.WaitUntil([&] { return RowHas(session, 25, "Esc: quit"); }));
-  session.Settle();
+  ASSERT_TRUE(session.WaitUntilIdle());
   EXPECT_TRUE(RowStartsWith(session, 2, "Line 100"));
   session.Send(kKeyEsc);
   EXPECT_EQ(session.WaitForExit(), 0);
@@ -240,10 +240,11 @@ TEST(MouseE2e, WheelAndAClickOnAPick) {
   // Had the first part been dropped, the "7" that begins the second would follow pick 7.
   const std::string click = SgrMouse(0, 7, 4);
   session.Send(click.substr(0, 5));
-  session.Drain(150);  // longer than a lone Esc waits
+  ASSERT_TRUE(session.WaitUntilRead());
+  session.Drain(150);  // the gap between the parts: longer than a lone Esc waits
   session.Send(click.substr(5) + SgrMouse(0, 7, 4, true));
   ASSERT_TRUE(session.WaitUntil([&] { return RowStartsWith(session, 2, "Line 100"); }));
-  session.Settle();
+  ASSERT_TRUE(session.WaitUntilIdle());
   EXPECT_TRUE(RowHas(session, 25, " 122 "));  // nothing of the report was taken as a key
 
   session.Send(kKeyEsc);
@@ -260,7 +261,6 @@ TEST(MouseE2e, OffWhileSuspendedAndBackAtResume) {
   PtySession& session = program.session;
   session.Send(kKeyCtrlZ);
   ASSERT_TRUE(session.WaitForStop());
-  session.Drain(100);
   EXPECT_FALSE(session.MouseReported());
   EXPECT_TRUE(MouseModesOff(session.RawOutput()));
   session.Signal(SIGCONT);

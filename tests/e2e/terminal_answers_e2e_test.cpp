@@ -45,7 +45,7 @@ SessionOptions Viewer() {
 void WaitForFirstFrame(PtySession& session) {
   ASSERT_TRUE(
       session.WaitUntil([&] { return session.AltScreen() && session.ScreenContains("Esc"); }));
-  session.Settle();
+  ASSERT_TRUE(session.WaitUntilIdle());
 }
 
 // The system call the program is blocked in, as the kernel names it: its number, then its
@@ -108,7 +108,7 @@ TEST(TerminalAnswersE2e, QuestionsGoOutWithTheFirstFrameAndSilenceChangesNothing
   EXPECT_EQ(Count(raw, kAskMode), 1u);
   EXPECT_EQ(Count(raw, kAskFlags), 1u);
   session.Send(kKeyDown);
-  session.Settle();
+  ASSERT_TRUE(session.WaitUntilIdle());
   session.Send(kKeyEsc);
   EXPECT_EQ(session.WaitForExit(), 0);
   EXPECT_EQ(Count(session.RawOutput(), kBeginFrame), 0u);
@@ -126,14 +126,14 @@ TEST(TerminalAnswersE2e, LargeFramesAreWrappedOnceTheTerminalHasTheMode) {
   WaitForFirstFrame(session);
   session.Send("\x1b[?2026;2$y");
   session.Send(kKeyDown);
-  session.Settle();
+  ASSERT_TRUE(session.WaitUntilIdle());
   EXPECT_EQ(Count(session.RawOutput(), kBeginFrame), 0u);
   const std::size_t before_page = session.RawOutput().size();
   session.Send(kKeyPgDn);
   // On a loaded machine the frame may come later than a quiet spell of the settling.
   ASSERT_TRUE(session.WaitUntil(
       [&] { return session.RawOutput().find(kBeginFrame) != std::string::npos; }));
-  session.Settle();
+  ASSERT_TRUE(session.WaitUntilIdle());
   const std::string& raw = session.RawOutput();
   const std::size_t begin = raw.rfind(kBeginFrame);
   ASSERT_EQ(begin, before_page);                                         // the frame's first bytes
@@ -158,7 +158,7 @@ TEST(TerminalAnswersE2e, ASecondRequestToEndMidFrameEndsTheSynchronizedUpdate) {
     session.Send(kKeyPgDn);  // a page: a frame large enough to be wrapped
     ASSERT_TRUE(session.WaitUntil(
         [&] { return session.RawOutput().find(kBeginFrame) != std::string::npos; }));
-    session.Settle();
+    ASSERT_TRUE(session.WaitUntilIdle());
     // The terminal takes nothing more, so that a frame's write blocks, however small frames
     // are, and the first signal cannot let that frame go on to its end.
     session.HoldOutput(true);
@@ -182,7 +182,7 @@ TEST(TerminalAnswersE2e, ProtocolEscEndsAtOnceAndPopsTheFlags) {
   session.Send("\x1b[?0u");
   ASSERT_TRUE(session.WaitUntil([&] { return Count(session.RawOutput(), kPush) == 1; }));
   session.Send(kKeyDown);  // keys the protocol leaves as they were
-  session.Settle();
+  ASSERT_TRUE(session.WaitUntilIdle());
   session.Send("\x1b[27u");
   EXPECT_EQ(session.WaitForExit(), 0);
   const std::string& raw = session.RawOutput();
@@ -211,13 +211,12 @@ TEST(TerminalAnswersE2e, ProtocolCtrlZPopsAndResumePushesAgain) {
   ASSERT_TRUE(session.WaitUntil([&] { return Count(session.RawOutput(), kPush) == 1; }));
   session.Send("\x1b[122;5u");
   ASSERT_TRUE(session.WaitForStop());
-  session.Drain(100);
   EXPECT_EQ(Count(session.RawOutput(), kPop), 1u);
   ExpectTerminalAsFound(session);
   session.Signal(SIGCONT);
   EXPECT_TRUE(session.WaitUntil(
       [&] { return Count(session.RawOutput(), kPush) == 2 && session.AltScreen(); }));
-  session.Settle();
+  ASSERT_TRUE(session.WaitUntilIdle());
   session.Send("\x1b[27u");
   EXPECT_EQ(session.WaitForExit(), 0);
   EXPECT_EQ(Count(session.RawOutput(), kPop), 2u);

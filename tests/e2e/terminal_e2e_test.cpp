@@ -49,7 +49,7 @@ void WaitForScreen(PtySession& session, std::string_view text) {
     return session.AltScreen() && session.ScreenContains(text);
   })) << "screen never showed \""
       << text << "\"";
-  session.Settle();
+  ASSERT_TRUE(session.WaitUntilIdle());
 }
 
 void ExpectTerminalAsFound(const PtySession& session) {
@@ -232,10 +232,9 @@ TEST(TerminalE2e, EscWithoutAlternateScreenLeavesTheCursorAtTheTopLeft) {
       options.term = term;
       PtySession session(options);
       ASSERT_TRUE(session.WaitForText(shown)) << term;
-      session.Settle();
+      ASSERT_TRUE(session.WaitUntilIdle());
       session.Send(kKeyEsc);
       EXPECT_EQ(session.WaitForExit(), 0) << term;
-      session.Drain(100);
       EXPECT_EQ(session.CursorPosition(), (std::pair{1, 1})) << term << " " << shown;
       EXPECT_FALSE(session.ScreenContains(shown)) << term;
       EXPECT_TRUE(session.CursorVisible()) << term;
@@ -287,13 +286,13 @@ TEST(TerminalE2e, TooSmallAtStartShowsTheNoticeThenThePage) {
     const std::string notice = "Nolvex needs at least 80x24; this terminal is " +
                                std::to_string(columns) + "x" + std::to_string(rows);
     ASSERT_TRUE(session.WaitForText(notice)) << notice;
-    session.Settle();
+    ASSERT_TRUE(session.WaitUntilIdle());
     EXPECT_TRUE(RowStartsWith(session, 1, notice));
     EXPECT_FALSE(session.ScreenContains("Esc: quit"));
 
     session.Resize(30, 80);
     ASSERT_TRUE(session.WaitUntil([&] { return RowHas(session, 30, "Esc: quit"); })) << notice;
-    session.Settle();
+    ASSERT_TRUE(session.WaitUntilIdle());
     EXPECT_TRUE(RowHas(session, 30, "  28 "));  // the counter: the page laid out on 30 rows
     session.Send(kKeyEsc);
     EXPECT_EQ(session.WaitForExit(), 0);
@@ -384,7 +383,6 @@ TEST(TerminalE2e, CtrlZSuspendsAndResumeRedraws) {
   WaitForScreen(session, "Line 001");
   session.Send(kKeyCtrlZ);
   ASSERT_TRUE(session.WaitForStop());
-  session.Drain(100);
   ExpectTerminalAsFound(session);
   session.Signal(SIGCONT);
   ASSERT_TRUE(session.WaitUntil(
@@ -404,10 +402,9 @@ TEST(TerminalE2e, CtrlZWithoutAlternateScreenLeavesTheCursorOnTheLastRow) {
   options.job_control = true;
   PtySession session(options);
   ASSERT_TRUE(session.WaitForText("Esc: quit"));
-  session.Settle();
+  ASSERT_TRUE(session.WaitUntilIdle());
   session.Send(kKeyCtrlZ);
   ASSERT_TRUE(session.WaitForStop());
-  session.Drain(100);
   EXPECT_EQ(session.CursorPosition(), (std::pair{1, 25}));
   EXPECT_TRUE(session.CursorVisible());
   EXPECT_TRUE(SameModes(session.ModesBefore(), session.ModesNow()));
@@ -425,10 +422,9 @@ TEST(TerminalE2e, SignalWithoutAlternateScreenLeavesTheCursorBelowThePage) {
   options.term = "linux";
   PtySession session(options);
   ASSERT_TRUE(session.WaitForText("Esc: quit"));
-  session.Settle();
+  ASSERT_TRUE(session.WaitUntilIdle());
   session.Signal(SIGTERM);
   EXPECT_EQ(session.WaitForExit(), 128 + SIGTERM);
-  session.Drain(100);
   EXPECT_EQ(session.CursorPosition(), (std::pair{1, 25}));
   EXPECT_TRUE(RowHas(session, 24, "Esc: quit"));  // the page moved up by the line made below it
   EXPECT_TRUE(session.CursorVisible());
@@ -442,6 +438,17 @@ char ProcessState(pid_t pid) {
   std::getline(stat, line);
   const std::size_t after_name = line.rfind(") ");
   return after_name == std::string::npos ? 0 : line[after_name + 2];
+}
+
+// How often the process has given up the processor: it grows each time the process has run.
+long ContextSwitches(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  long switches = 0;
+  for (std::string line; std::getline(status, line);) {
+    if (line.find("ctxt_switches:") != std::string::npos)
+      switches += std::stol(line.substr(line.find(':') + 1));
+  }
+  return switches;
 }
 
 // The shell's kill of a stopped job: SIGTERM, then SIGCONT to a job that stays in the
@@ -467,9 +474,10 @@ TEST(TerminalE2e, KillOfAStoppedJobEndsItWithoutAForeground) {
     pid_t job = 0;
     ASSERT_TRUE(children >> job);
     if (way == "Ctrl-Z and bg") {
+      const long switches = ContextSwitches(job);
       kill(-job, SIGCONT);
-      session.Drain(200);
-      EXPECT_TRUE(session.WaitUntil([&] { return ProcessState(job) == 'T'; }, 3000))
+      EXPECT_TRUE(session.WaitUntil(
+          [&] { return ContextSwitches(job) > switches && ProcessState(job) == 'T'; }, 3000))
           << "stopped again after bg";
     }
     kill(-job, SIGTERM);
@@ -555,27 +563,18 @@ TEST(TerminalE2e, WithoutUtf8BoxesUseTheTerminalsLineDrawing) {
   ExpectTerminalAsFound(session);
 }
 
-// User and system CPU time of a process, in clock ticks.
-long CpuTicks(pid_t pid) {
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-  std::istringstream fields(text.substr(text.rfind(')') + 2));  // after "pid (name) "
-  std::string field;
-  long ticks = 0;
-  for (int index = 3; fields >> field && index <= 15; ++index) {
-    if (index == 14 || index == 15) ticks += std::stol(field);
-  }
-  return ticks;
-}
-
+// Waiting for a key, the program sleeps in poll() with no time limit (WaitUntilIdle looks for
+// just that): only the terminal, a signal or a resize wakes it, so it takes no processor time.
+// A loop that looked for keys now and then would wait with a limit, or not at all.
 TEST(TerminalE2e, WaitingForAKeyUsesNoProcessorTime) {
   DocumentCopy copy(kNumberedTitle + NumberedLines(40));
   ASSERT_TRUE(copy.ok());
   PtySession session(Options(copy.program()));
-  WaitForScreen(session, "Line 001");
-  const long before = CpuTicks(session.Pid());
-  session.Drain(1000);  // the reader reads; a polling loop would burn most of this second
-  EXPECT_LE(CpuTicks(session.Pid()) - before, 5);
+  ASSERT_TRUE(session.WaitUntil([&] { return RowStartsWith(session, 2, "Line 001"); }));
+  EXPECT_TRUE(session.WaitUntilIdle());
+  session.Send(kKeyDown);
+  ASSERT_TRUE(session.WaitUntil([&] { return RowStartsWith(session, 2, "Line 002"); }));
+  EXPECT_TRUE(session.WaitUntilIdle());  // and again after a key
   session.Send(kKeyEsc);
   EXPECT_EQ(session.WaitForExit(), 0);
 }
@@ -655,7 +654,7 @@ TEST(TerminalE2e, OtherKeysWhilePrinterIsBlockedLoseNoBytes) {
   StartPrinterJob(session);
   session.Send("x");
   session.Send(kKeyDown);
-  session.Drain(200);
+  ASSERT_TRUE(session.WaitUntilRead());  // taken in while the job waits for the printer
 
   std::string printed;
   ASSERT_TRUE(session.WaitUntil([&] {

@@ -56,6 +56,7 @@ SessionOptions UnderWine(const std::string& exe, std::vector<std::string> args) 
   options.args = {exe};
   options.args.insert(options.args.end(), args.begin(), args.end());
   options.env = WineEnvironment();
+  options.waits_visible = false;
   return options;
 }
 

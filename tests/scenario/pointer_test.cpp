@@ -97,6 +97,23 @@ TEST(Pointer, ClickOnAPickRowFollowsThePickNearestTheClick) {
   }
 }
 
+// The cells a click follows are the cells handed to a display that marks picks as links.
+TEST(Pointer, ThePicksShownAreTheDigitsAClickFollows) {
+  using platform::PickCell;
+  TestMachine machine;
+  RunProgram(machine, MakeImage(MenuDocument()));
+  EXPECT_EQ(machine.picks_shown, (std::vector<PickCell>{{3, 4}, {20, 4}, {40, 4}, {13, 6}}));
+
+  TestMachine scrolled;  // three lines down: the menu row above the page, line 5 on row 3
+  scrolled.Wheel(PointerAction::kWheelDown);
+  RunProgram(scrolled, MakeImage(MenuDocument()));
+  EXPECT_EQ(scrolled.picks_shown, (std::vector<PickCell>{{13, 3}}));
+  TestMachine one_down;
+  one_down.Type(" ");
+  RunProgram(one_down, MakeImage(MenuDocument()));
+  EXPECT_EQ(one_down.picks_shown, (std::vector<PickCell>{{3, 3}, {20, 3}, {40, 3}, {13, 5}}));
+}
+
 TEST(Pointer, OnlyALeftPressActs) {
   const std::vector<PointerEvent> ignored = {
       {PointerAction::kRelease, 0, 3, 4}, {PointerAction::kPress, 2, 3, 4},

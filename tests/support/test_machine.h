@@ -97,6 +97,11 @@ class TestMachine : public platform::Machine {
   bool typing_lines = false;  // TypeLines is on
   bool LinesOnly() const override { return lines_only; }
   void TypeLines(bool on) override { typing_lines = on; }
+  // The picks as the key loop last handed them over.
+  std::vector<platform::PickCell> picks_shown;
+  void ShowPicks(const platform::PickCell* picks, std::size_t count) override {
+    picks_shown.assign(picks, picks + count);
+  }
   uint8_t PrinterStatus() override { return printer_status; }
   bool FileExists(std::string_view name) override;
   bool OpenOutput(std::string_view name) override;

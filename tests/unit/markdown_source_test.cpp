@@ -91,6 +91,8 @@ TEST(MarkdownSource, EachFormBecomesTheDocumentsOwnMeans) {
       {"Just text.\n", {"Just text."}},
       // Without a title, a first line that would read as one gets an empty title line.
       {"print this\n", {"title: # ", "print this"}},
+      {"#include: x\n", {"title: # ", "#include: x"}},
+      {"---\nstatus: 4E\n---\ntext\n", {"text"}},
       {"one two three four five six seven\neight nine ten\n",
        {"one two three four", "five six seven eight", "nine ten"},
        20},

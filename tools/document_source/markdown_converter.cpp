@@ -190,15 +190,19 @@ void Converter::Emit(const PlacedText& line) {
     out.places.insert(out.places.begin(), anchor.size(), title.place);
   }
   if (first_line_) {
-    const bool no_title = result_.header_lines == 0;
-    // The first document line must not read as a setting, nor, without a title line, as one.
-    if (LooksLikeHeaderLine(out.text)) {
-      out.text.insert(0, "{}");
-      out.places.insert(out.places.begin(), 2,
-                        out.places.empty() ? SourcePlace{1, 1} : out.places[0]);
-    } else if (no_title && !out.text.empty() && IsTitleKind(static_cast<uint8_t>(out.text[0]))) {
+    const bool titled =
+        std::any_of(result_.lines.begin(), result_.lines.end(), [](const PlacedLine& setting) {
+          return setting.text.starts_with("#title:") || setting.text.starts_with("#kind:");
+        });
+    // Without a title line, the first line must not begin as one does.
+    if (!titled && !out.text.empty() && IsTitleKind(static_cast<uint8_t>(out.text[0]))) {
       result_.lines.push_back(PlacedText{"#kind: #", PlaceMap(8, out.places[0]), 0}.Finish());
       ++result_.header_lines;
+    }
+    // Nor read as a setting.
+    if (LooksLikeHeaderLine(out.text)) {
+      out.text.insert(0, "{}");
+      out.places.insert(out.places.begin(), 2, out.places.front());
     }
     first_line_ = false;
   }
