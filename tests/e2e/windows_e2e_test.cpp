@@ -188,6 +188,7 @@ class WindowsPrint : public ::testing::Test {
     native.env = {"NOLVEX_PRINTER=" + out.string()};
     PtySession session(native);
     EXPECT_TRUE(answer(session, out.string()));
+    EXPECT_TRUE(session.WaitUntilIdle());  // the job is done: the key loop waits again
     QuitNormally(session);
     return ReadFile(out.string());
   }
@@ -199,7 +200,9 @@ TEST_F(WindowsPrint, ExportToAFileIsTheNativeViewersBytes) {
   const std::string expected = NativeBytes(StartExport);
   PtySession session(UnderWine(kViewer));
   ASSERT_TRUE(StartExport(session, WindowsPath("out.txt")));
-  EXPECT_TRUE(session.WaitUntil([&] { return ReadFile((dir_ / "out.txt").string()) == expected; }));
+  EXPECT_TRUE(session.WaitUntil([&] { return ReadFile((dir_ / "out.txt").string()) == expected; }))
+      << "of " << expected.size() << " bytes, " << ReadFile((dir_ / "out.txt").string()).size()
+      << " written";
   QuitNormally(session);
 }
 
