@@ -154,11 +154,12 @@ TEST_F(WindowsCopy, AnswersAsTheLinuxCopyDoes) {
 }
 
 // Ctrl-C as the Windows console sends it, a key event (with the console's processing of
-// Ctrl-C off), and Ctrl-Break, recorded: each ends the program with 255.
+// Ctrl-C off, as the viewer has it once it shows the page), and Ctrl-Break, recorded: each
+// ends the program with 255.
 TEST(WindowsE2e, RecordedCtrlCAndCtrlBreakEndWith255) {
   for (const char* key : {"key:0x43:3:0x8", "key:0x03:3:0x4"}) {
     SCOPED_TRACE(key);
-    PtySession session(UnderWine(NOLVEX_CONSOLE_REPLAY, {"key:0x22:0:0", key}));
+    PtySession session(UnderWine(NOLVEX_CONSOLE_REPLAY, {"key:0x22:0:0", "then", key}));
     EXPECT_EQ(session.WaitForExit(), 255);
   }
 }
