@@ -44,6 +44,7 @@ class WebMachine final : public platform::Machine {
   void CloseOutput() override;
 
   [[noreturn]] void Exit(int code) override;
+  bool MarksPicks() const override { return true; }
   void ShowPicks(const platform::PickCell* picks, std::size_t count) override;
 
  private:
