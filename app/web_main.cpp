@@ -6,6 +6,6 @@
 
 int main(int argc, char** argv) {
   const viewer::DocumentImage image = app::EmbeddedImage();
-  return web::RunInBrowser(
-      argc, argv, [image](platform::Machine& machine) { app::ProgramEntry(machine, image); });
+  web::RunInBrowser(argc, argv,
+                    [image](platform::Machine& machine) { app::ProgramEntry(machine, image); });
 }

@@ -1,5 +1,5 @@
 // nolvex-embed --extract on any file: a program file, with or without a document block and a
-// stored source after it, as the fuzzer makes it.
+// stored source after it, or a web viewer's page, as the fuzzer makes it.
 //
 // Checked: the command either refuses or succeeds; when it succeeds on a block whose document
 // keeps the viewer's limits, the source it gives makes that same document again (whether it
@@ -39,7 +39,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   if (status == tools::kRefused) return 0;
   if (status != 0) Fail("an exit status other than 0 and 1");
 
-  const tools::SplitFile split = tools::SplitStoredSource(bytes);
+  // An executable's trailer split off, or a web page's blocks decoded.
+  const tools::ProgramParts parts = tools::SplitProgramFile(std::string(bytes));
+  const tools::SplitFile split = parts.Split();
   const std::string_view program = split.program;
   const tools::BlockPlace place = tools::LocateBlock(program);
   if (!place.block_offset) Fail("extracted from a file without one block");

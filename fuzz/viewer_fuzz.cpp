@@ -1,7 +1,8 @@
 // The whole program on the test machine, with a DocumentImage block and a key script from the
 // fuzzer. Input: the first 30011 bytes are the block (a shorter input is padded with spaces,
 // as the text area is); the byte after it chooses the machine (rows, display, the command
-// line, a printer that is not ready, file writes that fail); the rest is the script: key
+// line, a printer that is not ready, file writes that fail, from 216 on a display of lines
+// only, for the line mode); the rest is the script: key
 // bytes, where 255 stands for Ctrl-Break, 254 and three bytes for a pointer event (what, the
 // column, the row) and 253 and two bytes for a resize (20 to 83 rows, columns less 60; taller
 // pages show nothing new, and the check's cost grows with the square of the page).
@@ -125,6 +126,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   machine.SetParams(ParamsFor(choice / 9));
   if (choice / 54 & 1) machine.printer_status = 0x08;  // an I/O error: not ready
   if (choice / 54 & 2) machine.file_write_limit = 100;
+  machine.lines_only = choice >= 216;
   for (std::size_t i = image.size() + 1; i < size; ++i) {
     if (data[i] == kBreakItem) {
       machine.Break();

@@ -161,8 +161,10 @@ class Machine {
   // itself as at a shell's prompt, for a text the reader types; off, key by key, unechoed.
   virtual void TypeLines(bool /*on*/) {}
   // The menu picks the page shows, handed over at the key loop's turn before it waits: a
-  // display that can mark them (the browser's links, which a screen reader lists) shows them
-  // with its frames, wherever the page still holds their digits; the others leave them.
+  // display that can mark them (the browser's links, which a screen reader lists; MarksPicks)
+  // shows them with its frames, wherever the page still holds their digits. The others are
+  // not handed them, so that no key's turn looks for them on every row of a tall screen.
+  virtual bool MarksPicks() const { return false; }
   virtual void ShowPicks(const PickCell* /*picks*/, std::size_t /*count*/) {}
 
   // ---- Shared by every machine: the old PC's display --------------------------------------

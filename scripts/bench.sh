@@ -11,16 +11,20 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$root/scripts/build.sh" >/dev/null
 which=both
 case "${1:-}" in
-  viewer | terminal) which="$1"; shift ;;
+  viewer | terminal | web) which="$1"; shift ;;
 esac
 
-if [ "$which" != terminal ]; then
+if [ "$which" = both ] || [ "$which" = viewer ]; then
   "$root/build/bench/viewer_bench" "$@"
 fi
-if [ "$which" != viewer ]; then
+if [ "$which" = both ] || [ "$which" = terminal ]; then
   less_program="$(command -v less)" || { echo "bench.sh: less is missing (scripts/install-deps.sh)" >&2; exit 1; }
   valgrind_program="$(command -v valgrind)" || { echo "bench.sh: valgrind is missing (scripts/install-deps.sh)" >&2; exit 1; }
   [ "$which" = both ] && set --
   "$root/build/bench/side_by_side" --nolvex "$root/build/nolvex" --embed "$root/build/nolvex-embed" \
     --less "$less_program" --valgrind "$valgrind_program" "$@"
+fi
+if [ "$which" = both ] || [ "$which" = web ]; then
+  [ "$which" = both ] && set --
+  node "$root/bench/web_bench.js" "$root/build/nolvex.html" "$@"
 fi

@@ -25,6 +25,7 @@ case "${1:-}" in
       man-db dpkg-dev
       file  # cpack -G DEB reads the programs' shared-library needs with it
       lintian  # the test that checks the Debian package as Debian's checker reads it
+      screen  # the end-to-end test of the program inside GNU screen
     bsdextrautils  # col, for the README's manual page to a document
       cups-daemon cups-client  # the printing test runs its own private scheduler
       less  # scripts/bench.sh terminal runs beside it

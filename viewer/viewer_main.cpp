@@ -158,7 +158,7 @@ void ActOnKey(ViewerState& state) {
   bool too_small = false;
   for (;;) {
     ShowLineCounter(state);
-    if (!too_small) ShowScreenPicks(state);
+    if (!too_small && state.console.machine.MarksPicks()) ShowScreenPicks(state);
     const LoopInput input = ReadLoopInput(state);
     switch (input.kind) {
       case LoopInput::Kind::kNewSize:

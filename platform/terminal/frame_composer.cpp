@@ -45,6 +45,14 @@ struct Frame {
   bool IdsKnown(int wanted_row, int shown_row) const {
     return WantedId(wanted_row) != 0 && ShownId(shown_row) != 0;
   }
+  int WantedPlainFrom(int row) const {
+    return wanted.plain_from != nullptr ? wanted.plain_from[row] : shown.columns;
+  }
+  // From this column on, the wanted and the shown row are alike: blanks in the terminal's own
+  // colours.
+  int AlikeFrom(int row) const {
+    return std::max(WantedPlainFrom(row), shown.row_plain_from[Index(row)]);
+  }
 };
 
 void AppendGlyph(std::string& out, const ScreenCell& cell, bool utf8) {
@@ -126,6 +134,7 @@ inline bool SummedRowsAlike(Frame& frame, int wanted_row, int shown_row) {
 }
 
 int VisibleCells(const Frame& frame, int row) {
+  if (frame.wanted.visible != nullptr) return frame.wanted.visible[row];
   int count = 0;
   for (int column = 0; column < frame.shown.columns; ++column)
     count += IsBlank(frame.Wanted(row, column)) ? 0 : 1;
@@ -212,30 +221,48 @@ void GoTo(Frame& frame, int row, int column) {
   for (int c = from; c < column; ++c) PutCell(frame, row, c);
 }
 
-// The first column of the blank tail of a wanted row that one erase can draw, or columns
-// when erasing does not pay.
-int EraseFrom(Frame& frame, int row) {
+// A blank in the terminal's own colours.
+bool PlainBlank(const ScreenCell& cell) { return IsBlank(cell) && cell.rendition.background < 0; }
+
+struct RowEnd {
+  int last_change = -1;
+  int erase_from = 0;  // the first column that one erase draws, or columns
+};
+
+// One pass from the row's end: its last change, and the blank tail of the wanted row that
+// one erase can draw where erasing pays (more of its cells changed than the erase's bytes).
+RowEnd FindRowEnd(Frame& frame, int row) {
   const int columns = frame.shown.columns;
-  const ScreenCell& last = frame.Wanted(row, columns - 1);
+  const ScreenCell* wanted = frame.wanted.rows[row];
+  const ScreenCell* shown = frame.ShownRow(row);
+  const ScreenCell& last = wanted[columns - 1];
   const int background = last.rendition.background;
-  if (frame.codes.el.empty() || !IsBlank(last) ||
-      (!frame.codes.back_colour_erase && background >= 0))
-    return columns;
-  int start = columns - 1;
-  while (start > 0 && IsBlank(frame.Wanted(row, start - 1)) &&
-         frame.Wanted(row, start - 1).rendition.background == background) {
-    --start;
+  bool in_tail =
+      !frame.codes.el.empty() && IsBlank(last) && (frame.codes.back_colour_erase || background < 0);
+  RowEnd end;
+  // The cells from alike_from on are blanks in the terminal's colours, unchanged: in the tail.
+  const int alike_from = frame.AlikeFrom(row);
+  int tail_start = in_tail ? alike_from : columns, tail_changes = 0;
+  for (int column = alike_from - 1; column >= 0 && (in_tail || end.last_change < 0); --column) {
+    const bool alike = LooksAlike(shown[column], wanted[column]);
+    if (!alike && end.last_change < 0) end.last_change = column;
+    in_tail =
+        in_tail && IsBlank(wanted[column]) && wanted[column].rendition.background == background;
+    if (in_tail) {
+      tail_start = column;
+      tail_changes += alike ? 0 : 1;
+    }
   }
-  int changed = 0;
-  for (int column = start; column < columns; ++column) {
-    changed += LooksAlike(frame.Shown(row, column), frame.Wanted(row, column)) ? 0 : 1;
-  }
-  return changed > static_cast<int>(frame.codes.el.size()) ? start : columns;
+  end.erase_from = tail_changes > static_cast<int>(frame.codes.el.size()) ? tail_start : columns;
+  return end;
 }
 
 int FirstChange(Frame& frame, int row) {
-  for (int column = 0; column < frame.shown.columns; ++column) {
-    if (!LooksAlike(frame.Shown(row, column), frame.Wanted(row, column))) return column;
+  const ScreenCell* wanted = frame.wanted.rows[row];
+  const ScreenCell* shown = frame.ShownRow(row);
+  const int alike_from = frame.AlikeFrom(row);
+  for (int column = 0; column < alike_from; ++column) {
+    if (!LooksAlike(shown[column], wanted[column])) return column;
   }
   return -1;
 }
@@ -271,8 +298,9 @@ int EraseRun(Frame& frame, int row, int column, int end) {
 void UpdateRow(Frame& frame, int row) {
   const int first = FirstChange(frame, row);
   if (first < 0) return;
-  const int erase_from = EraseFrom(frame, row);
-  for (int column = first; column < erase_from; ++column) {
+  const RowEnd end = FindRowEnd(frame, row);
+  const int erase_from = end.erase_from;
+  for (int column = first; column < erase_from && column <= end.last_change; ++column) {
     if (LooksAlike(frame.Shown(row, column), frame.Wanted(row, column))) continue;
     const int erased_to = EraseRun(frame, row, column, erase_from);
     if (erased_to > column) {
@@ -363,8 +391,11 @@ void ClearScreen(Frame& frame) {
   if (!ErasesWith(shown, frame.codes, fill.background))
     ChangeRendition(shown, frame.codes, fill, frame.out);
   frame.out += frame.codes.clear;
-  std::fill(shown.cells.begin(), shown.cells.end(), ErasedCell(shown, frame.codes));
+  const ScreenCell erased = ErasedCell(shown, frame.codes);
+  std::fill(shown.cells.begin(), shown.cells.end(), erased);
   std::fill(shown.row_ids.begin(), shown.row_ids.end(), 0);
+  std::fill(shown.row_plain_from.begin(), shown.row_plain_from.end(),
+            PlainBlank(erased) ? 0 : shown.columns);
   shown.cursor_row = shown.cursor_column = 0;
 }
 
@@ -427,24 +458,26 @@ void ConsiderShift(Frame& frame, int rows, Shift& best) {
   }
 }
 
-// The blank the rows scrolled in are erased to: of the background most of their blank cells
-// want, where one erase gives it (any with background-colour erase, else only the default).
-ScreenCell ScrollInBlank(const Frame& frame, int first_row, int rows) {
+// The blank the rows scrolled in are erased to: of the background most of the first one's
+// blank cells want (the first stands for them all), where one erase gives it (any with
+// background-colour erase, else only the default).
+ScreenCell ScrollInBlank(const Frame& frame, int row) {
   std::array<std::pair<ScreenCell, int>, 8> seen{};
   std::size_t kinds = 0;
-  for (int row = first_row; row < first_row + rows; ++row) {
-    for (int column = 0; column < frame.shown.columns; ++column) {
-      const ScreenCell& cell = frame.Wanted(row, column);
-      if (!IsBlank(cell) || (!frame.codes.back_colour_erase && cell.rendition.background >= 0))
-        continue;
-      std::size_t k = 0;
-      while (k < kinds && seen[k].first.rendition.background != cell.rendition.background) ++k;
-      if (k == kinds) {
-        if (kinds == seen.size()) continue;
-        seen[kinds++] = {cell, 0};
-      }
-      ++seen[k].second;
+  const int plain_from = frame.WantedPlainFrom(row);
+  if (plain_from < frame.shown.columns)
+    seen[kinds++] = {ScreenCell{}, frame.shown.columns - plain_from};
+  for (int column = 0; column < plain_from; ++column) {
+    const ScreenCell& cell = frame.Wanted(row, column);
+    if (!IsBlank(cell) || (!frame.codes.back_colour_erase && cell.rendition.background >= 0))
+      continue;
+    std::size_t k = 0;
+    while (k < kinds && seen[k].first.rendition.background != cell.rendition.background) ++k;
+    if (k == kinds) {
+      if (kinds == seen.size()) continue;
+      seen[kinds++] = {cell, 0};
     }
+    ++seen[k].second;
   }
   ScreenCell best;
   int most = 0;
@@ -469,7 +502,7 @@ void ApplyShift(Frame& frame, const Shift& shift) {
   const int count = std::abs(shift.rows);
   MoveCursor(shown, codes, shift.rows > 0 ? shift.bottom : shift.top, 0, frame.out);
   const int first_new = shift.rows > 0 ? shift.bottom + 1 - count : shift.top;
-  const ScreenCell blank = ScrollInBlank(frame, first_new, count);
+  const ScreenCell blank = ScrollInBlank(frame, first_new);
   if (!ErasesWith(shown, codes, blank.rendition.background))
     ChangeRendition(shown, codes, blank.rendition, frame.out);
   for (int i = 0; i < count; ++i) frame.out += shift.rows > 0 ? codes.ind : codes.ri;
@@ -481,9 +514,12 @@ void ApplyShift(Frame& frame, const Shift& shift) {
   rotate(shown.row_slots);
   rotate(shown.row_ids);
   rotate(shown.row_visible);
+  rotate(shown.row_plain_from);
+  const ScreenCell erased = ErasedCell(shown, codes);
   for (int row = first_new; row < first_new + count; ++row) {
-    std::fill_n(frame.ShownRow(row), shown.columns, ErasedCell(shown, codes));
+    std::fill_n(frame.ShownRow(row), shown.columns, erased);
     shown.row_ids[Index(row)] = 0;
+    shown.row_plain_from[Index(row)] = PlainBlank(erased) ? 0 : shown.columns;
   }
 }
 
@@ -623,6 +659,7 @@ void UpdateRowAndId(Frame& frame, int row) {
   const uint64_t id = frame.WantedId(row);
   shown.row_ids[Index(row)] = id;
   if (id != 0) shown.row_visible[Index(row)] = VisibleCells(frame, row);
+  shown.row_plain_from[Index(row)] = frame.WantedPlainFrom(row);
   shown.largest_id = std::max(shown.largest_id, id);
 }
 
@@ -643,10 +680,11 @@ void UpdateRows(Frame& frame) {
 // Before a shift, the rows it leaves where they are whose first change the current rendition
 // draws: drawn while the rendition is there (the shift may change it for the rows it brings).
 void UpdateRowsBeforeShift(Frame& frame, const Shift& shift) {
-  for (int row = 0; row < frame.shown.rows; ++row) {
-    if ((row < shift.top || row > shift.bottom) && StartsAsItIs(frame, row))
-      UpdateRowAndId(frame, row);
-  }
+  auto update = [&frame](int row) {
+    if (StartsAsItIs(frame, row)) UpdateRowAndId(frame, row);
+  };
+  for (int row = 0; row < shift.top; ++row) update(row);
+  for (int row = shift.bottom + 1; row < frame.shown.rows; ++row) update(row);
 }
 
 }  // namespace
@@ -659,6 +697,7 @@ void ForgetShownScreen(ShownScreen& shown, int rows, int columns) {
   shown.row_slots.resize(Index(rows));
   for (int row = 0; row < rows; ++row) shown.row_slots[Index(row)] = row;
   shown.row_ids.assign(Index(rows), 0);
+  shown.row_plain_from.assign(Index(rows), columns);
   shown.largest_id = 0;
   shown.row_visible.assign(Index(rows), 0);
   shown.wanted_rows.assign(Index(rows), RowLooks{});

@@ -37,6 +37,9 @@ struct ShownScreen {
   // known; and the visible cells of a row with an id.
   std::vector<uint64_t> row_ids;
   std::vector<int> row_visible;
+  // The column from which each row shows blanks in the terminal's own colours (columns where
+  // not known).
+  std::vector<int> row_plain_from;
   uint64_t largest_id = 0;  // of all ids given to rows so far
   bool rendition_known = false;
   Rendition rendition;
@@ -61,6 +64,10 @@ struct ShownScreen {
 struct WantedScreen {
   const ScreenCell* const* rows = nullptr;
   const uint64_t* ids = nullptr;
+  const int* visible = nullptr;  // each row's cells that are not blank, where known
+  // Where known, the column from which each row is blanks in the terminal's own colours: a
+  // terminal wider than the page need not be compared past it.
+  const int* plain_from = nullptr;
 };
 
 struct FrameCursor {

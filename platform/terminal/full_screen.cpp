@@ -201,6 +201,7 @@ bool EnterFullScreen(FullScreen& full_screen) {
   // print is cleared by the first frame.
   full_screen.output += kAskSynchronizedUpdate;
   full_screen.output += kAskKeyboardFlags;
+  full_screen.output += kAskTerminalKind;
   return ResizeFullScreen(full_screen, ProbeSize().value_or(platform::ScreenSize{})) ||
          ResizeFullScreen(full_screen, kUnreportedSize);
 }
@@ -299,6 +300,15 @@ void UseKeyDisambiguation(FullScreen& full_screen) {
   if (!full_screen.entered || full_screen.suspended)
     return;                                      // pushed when the terminal is taken again
   full_screen.output += kPushKeyDisambiguation;  // written by WritePendingOutput
+}
+
+void StopPointerReports(FullScreen& full_screen) {
+  if (!full_screen.pointer_reports) return;
+  const bool shown = full_screen.entered && !full_screen.suspended;
+  if (shown) full_screen.output += PointerModes(full_screen, false);
+  full_screen.pointer_reports = false;
+  if (shown) full_screen.output += PointerModes(full_screen, true);  // written as the push is
+  full_screen.leave_sequence = LeaveSequence(full_screen);
 }
 
 void WritePendingOutput(FullScreen& full_screen) { WriteOut(full_screen); }

@@ -83,9 +83,12 @@ void RingBell(FullScreen& full_screen);
 // (leave_sequence too).
 void UseSynchronizedUpdate(FullScreen& full_screen);
 void UseKeyDisambiguation(FullScreen& full_screen);
-// Writes what UseKeyDisambiguation left to send: after the crash restore has been armed with
-// the new leave_sequence, so that no way out finds the level pushed and the restore without
-// its pop.
+// Mouse reports off from now on (as pointer_reports false asks), for a terminal that cannot
+// have them without holding back a lone Esc (GNU screen); written by WritePendingOutput.
+void StopPointerReports(FullScreen& full_screen);
+// Writes what UseKeyDisambiguation and StopPointerReports left to send: after the crash restore has
+// been armed with the new leave_sequence, so that no way out finds the level pushed and the restore
+// without its pop.
 void WritePendingOutput(FullScreen& full_screen);
 
 }  // namespace terminal

@@ -37,6 +37,7 @@ enum class KeyKind : uint8_t {
   // Answers to the program's questions (terminal_answers.h), never keys:
   kModeReport,     // code is 1 when the terminal has the synchronized-update mode, else 0
   kKeyboardFlags,  // the terminal speaks the kitty keyboard protocol; code is its flags
+  kTerminalKind,   // the first number of the secondary device attributes (kGnuScreenKind)
 };
 
 struct Key {

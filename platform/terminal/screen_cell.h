@@ -46,9 +46,9 @@ inline bool IsBlank(const ScreenCell& cell) {
 
 // The terminal shows the two cells alike.
 inline bool LooksAlike(const ScreenCell& shown, const ScreenCell& wanted) {
-  if (IsBlank(wanted))
-    return IsBlank(shown) && shown.rendition.background == wanted.rendition.background;
-  return shown == wanted;
+  if (shown == wanted) return true;  // the commonest case, and the cheapest to tell
+  return IsBlank(wanted) && IsBlank(shown) &&
+         shown.rendition.background == wanted.rendition.background;
 }
 
 }  // namespace terminal

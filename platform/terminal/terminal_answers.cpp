@@ -1,5 +1,6 @@
 // Answers: "CSI ? 2026 ; Ps $ y" (DECRPM; Ps 1 set, 2 reset: the terminal has the mode; 0 it
-// does not know it, 3 and 4 it cannot be changed) and "CSI ? flags u".
+// does not know it, 3 and 4 it cannot be changed), "CSI ? flags u" and "CSI > kind ; version
+// ; ... c" (the secondary device attributes).
 #include "platform/terminal/terminal_answers.h"
 
 #include <string_view>
@@ -23,6 +24,11 @@ std::optional<unsigned> Number(std::string_view text) {
 std::optional<Key> DecodeTerminalAnswer(const uint8_t* parameters, std::size_t length,
                                         uint8_t final_byte) {
   const std::string_view text(reinterpret_cast<const char*>(parameters), length);
+  if (final_byte == 'c' && !text.empty() && text[0] == '>') {
+    const std::optional<unsigned> kind = Number(text.substr(1, text.find(';') - 1));
+    if (!kind || *kind > 255) return std::nullopt;
+    return Key{KeyKind::kTerminalKind, static_cast<uint8_t>(*kind)};
+  }
   if (text.empty() || text[0] != '?') return std::nullopt;
   if (final_byte == 'u') {
     const std::optional<unsigned> flags = Number(text.substr(1));

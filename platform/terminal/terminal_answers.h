@@ -1,8 +1,15 @@
 // What the program asks the terminal at start, and the answers, which come in among the
 // keys: whether it has the synchronized-update mode (DEC private mode 2026: the terminal
 // shows a frame only once it is whole), asked with DECRQM, and whether it speaks the kitty
-// keyboard protocol, asked with "CSI ? u". Nothing waits for the answers: a terminal that
-// does not know a question ignores it, and the program goes on as it would anyway.
+// keyboard protocol, asked with "CSI ? u", and what kind of terminal it is, asked with the
+// secondary device attributes ("CSI > c"), to know GNU screen. Nothing waits for the
+// answers: a terminal that does not know a question ignores it, and the program goes on as it
+// would anyway.
+//
+// GNU screen, while the window's program has mouse reports on, holds back an Esc that ends a
+// read until a further byte comes (it might begin a report), so that one Esc never reaches
+// the program, and Esc then x comes as Alt-x. Told by its answer, the program leaves the
+// mouse to screen there, as NOLVEX_MOUSE=0 does, so that one Esc ends it as anywhere else.
 #pragma once
 
 #include <cstddef>
@@ -16,6 +23,10 @@ namespace terminal {
 
 inline constexpr std::string_view kAskSynchronizedUpdate = "\x1b[?2026$p";
 inline constexpr std::string_view kAskKeyboardFlags = "\x1b[?u";
+inline constexpr std::string_view kAskTerminalKind = "\x1b[>c";
+// The first number of GNU screen's answer to that question ("CSI > 83 ; version ; 0 c"):
+// the letter S.
+inline constexpr uint8_t kGnuScreenKind = 83;
 inline constexpr std::string_view kBeginSynchronizedUpdate = "\x1b[?2026h";
 inline constexpr std::string_view kEndSynchronizedUpdate = "\x1b[?2026l";
 // The protocol's first level only (disambiguation: Esc, and keys with Alt or Ctrl, arrive as

@@ -25,6 +25,7 @@
 #include "platform/terminal/monotonic_clock.h"
 #include "platform/terminal/printer_port.h"
 #include "platform/terminal/signals.h"
+#include "platform/terminal/terminal_answers.h"
 #include "platform/utf8.h"
 
 namespace terminal {
@@ -164,6 +165,12 @@ void TerminalMachine::TakeKey(Key key) {
       if (key.code == 0) return;
       UseSynchronizedUpdate(full_screen_);
       if (entered_ && !full_screen_.suspended) ArmRestore();
+      return;
+    case KeyKind::kTerminalKind:
+      if (key.code != kGnuScreenKind) return;
+      StopPointerReports(full_screen_);
+      if (entered_ && !full_screen_.suspended) ArmRestore();
+      WritePendingOutput(full_screen_);
       return;
     case KeyKind::kKeyboardFlags:
       UseKeyDisambiguation(full_screen_);

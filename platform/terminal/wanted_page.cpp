@@ -57,6 +57,7 @@ ScreenCell* Slot(WantedPage& wanted, int slot) {
 void MakeRow(WantedPage& wanted, const std::array<ScreenCell, 256>& glyphs, int slot,
              const platform::Cell* page_row) {
   ScreenCell* cells = Slot(wanted, slot);
+  int visible = 0, plain_from = 0;
   for (int column = 0; column < platform::kPageColumns; ++column) {
     const platform::Cell cell = page_row[column];
     const AttributeLook& look = wanted.looks[cell.attribute];
@@ -69,8 +70,12 @@ void MakeRow(WantedPage& wanted, const std::array<ScreenCell, 256>& glyphs, int 
       drawn.glyph = glyph.glyph;
       drawn.rendition.flags |= glyph.rendition.flags;
     }
+    visible += IsBlank(drawn) ? 0 : 1;
+    if (!IsBlank(drawn) || drawn.rendition.background >= 0) plain_from = column + 1;
   }
   std::memcpy(wanted.made_from.data() + Index(slot) * platform::kPageColumns, page_row, kRowBytes);
+  wanted.slot_visible[Index(slot)] = visible;
+  wanted.slot_plain_from[Index(slot)] = plain_from;
 }
 
 bool SameRow(const WantedPage& wanted, int slot, const platform::Cell* page_row) {
@@ -116,6 +121,8 @@ void ResizeWantedPage(WantedPage& wanted, int rows, int columns) {
   wanted.made_from.assign(slots * platform::kPageColumns, platform::Cell{});
   wanted.slot_hashes.assign(slots, 0);
   wanted.slot_ids.assign(slots, 0);
+  wanted.slot_visible.assign(slots, 0);
+  wanted.slot_plain_from.assign(slots, 0);
   wanted.slot_ids[Index(rows)] = kBlankRowId;
   wanted.slot_of_row.assign(Index(rows), rows);
   wanted.new_slot_of_row.assign(Index(rows), rows);
@@ -125,9 +132,12 @@ void ResizeWantedPage(WantedPage& wanted, int rows, int columns) {
   wanted.hash_heads.assign(table, -1);
   wanted.hash_next.assign(slots, -1);
   wanted.row_hashes.assign(Index(rows), 0);
+  wanted.unfound_rows.assign(Index(rows), 0);
   wanted.slot_taken.assign(slots, 0);
   wanted.row_cells.assign(Index(rows), nullptr);
   wanted.row_ids.assign(Index(rows), 0);
+  wanted.row_visible.assign(Index(rows), 0);
+  wanted.row_plain_from.assign(Index(rows), 0);
   wanted.page_rows_shown = 0;
   wanted.valid = false;
   wanted.scribbled = false;
@@ -183,8 +193,8 @@ WantedScreen MakeWantedPage(WantedPage& wanted, const std::array<ScreenCell, 256
         if (found >= 0) moved_by = wanted.row_of_slot[Index(found)] - row;
       }
       if (found < 0) {
+        wanted.unfound_rows[Index(unfound)] = row;
         wanted.row_hashes[Index(unfound++)] = hash;
-        slots[Index(row)] = -1;
         continue;
       }
     }
@@ -192,13 +202,13 @@ WantedScreen MakeWantedPage(WantedPage& wanted, const std::array<ScreenCell, 256
     wanted.slot_taken[Index(found)] = 1;
   }
   // The rows found nowhere are made in the slots no row takes.
-  int free_slot = 0, made = 0;
-  for (int row = 0; made < unfound; ++row) {
-    if (slots[Index(row)] >= 0) continue;
+  int free_slot = 0;
+  for (int made = 0; made < unfound; ++made) {
+    const int row = wanted.unfound_rows[Index(made)];
     while (wanted.slot_taken[Index(free_slot)] != 0) ++free_slot;
     wanted.slot_taken[Index(free_slot)] = 1;
     MakeRow(wanted, glyphs, free_slot, page_row(row));
-    PutInTable(wanted, free_slot, wanted.row_hashes[Index(made++)]);
+    PutInTable(wanted, free_slot, wanted.row_hashes[Index(made)]);
     wanted.slot_ids[Index(free_slot)] = wanted.next_id++;
     slots[Index(row)] = free_slot;
   }
@@ -210,10 +220,13 @@ WantedScreen MakeWantedPage(WantedPage& wanted, const std::array<ScreenCell, 256
     wanted.row_of_slot[Index(slot)] = row;
     wanted.row_cells[Index(row)] = Slot(wanted, slot);
     wanted.row_ids[Index(row)] = wanted.slot_ids[Index(slot)];
+    wanted.row_visible[Index(row)] = wanted.slot_visible[Index(slot)];
+    wanted.row_plain_from[Index(row)] = wanted.slot_plain_from[Index(slot)];
   }
   wanted.page_rows_shown = shown_rows;
   wanted.valid = true;
-  return WantedScreen{wanted.row_cells.data(), wanted.row_ids.data()};
+  return WantedScreen{wanted.row_cells.data(), wanted.row_ids.data(), wanted.row_visible.data(),
+                      wanted.row_plain_from.data()};
 }
 
 }  // namespace terminal

@@ -32,11 +32,14 @@ struct WantedPage {
   std::vector<ScreenCell> cells;          // slots of columns cells; the last is blank
   std::vector<platform::Cell> made_from;  // each slot's page row
   std::vector<uint64_t> slot_hashes, slot_ids;
+  std::vector<int> slot_visible, slot_plain_from;
   std::vector<int> slot_of_row, new_slot_of_row, row_of_slot, hash_heads, hash_next;
-  std::vector<uint64_t> row_hashes;
+  std::vector<uint64_t> row_hashes;  // of the rows found nowhere (unfound_rows), in turn
+  std::vector<int> unfound_rows;
   std::vector<uint8_t> slot_taken;
   std::vector<const ScreenCell*> row_cells;  // what the frame composer gets
   std::vector<uint64_t> row_ids;
+  std::vector<int> row_visible, row_plain_from;
   int page_rows_shown = 0;  // rows of the page the last frame showed
   uint64_t next_id = 2;     // 1 is the blank row's
   bool valid = false;       // the slots hold what they were made from

@@ -27,9 +27,10 @@
   const keysButton = document.getElementById('keys-button');
   const keysNote = document.getElementById('keys-note');
 
-  // What the tests and the benchmarks watch: the state, frames shown, the exit code.
+  // What the tests and the benchmarks watch: the state, frames shown, the exit code, and the
+  // times (performance.now) of the first frame, the last input queued and the last frame.
   const status = {state: 'loading', frames: 0, exitCode: null, firstFrameMs: null, printed: 0,
-    downloads: 0};
+    downloads: 0, inputMs: null, frameMs: null};
   window.nolvex = status;
 
   function decodeBase64(text) {
@@ -77,7 +78,7 @@
     const byWidth = width / (kColumns * metrics.width);
     const byHeight = height / (kMinimumRows * metrics.height);
     fontSize = Math.max(4, Math.floor(Math.min(byWidth, byHeight) * 10) / 10);
-    rowHeight = Math.max(1, Math.floor(fontSize * metrics.height));
+    rowHeight = Math.max(1, Math.ceil(fontSize * metrics.height));
     cellWidth = fontSize * metrics.width;
     screen.style.setProperty('--font-size', fontSize + 'px');
     screen.style.setProperty('--row-height', rowHeight + 'px');
@@ -91,6 +92,7 @@
 
   function queueInput(input) {
     if (status.state !== 'running') return;
+    status.inputMs = performance.now();
     inputs.push(input);
     if (waiting) {
       const resume = waiting.resume;
@@ -302,7 +304,8 @@
     shownRows.length = pageRows;
     redrawAll = false;
     status.frames += 1;
-    if (status.firstFrameMs === null) status.firstFrameMs = performance.now();
+    status.frameMs = performance.now();
+    if (status.firstFrameMs === null) status.firstFrameMs = status.frameMs;
   }
 
   // Print and download -----------------------------------------------------------------------

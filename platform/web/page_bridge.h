@@ -35,4 +35,6 @@ void nolvex_page_print(const char* pages_json);
 void nolvex_page_download(const char* name, const uint8_t* bytes, int count);
 // The program ended with the code; text: what it wrote before any frame (UTF-8), if anything.
 void nolvex_page_closed(int code, const char* text);
+// Returns to the browser for good: the program has ended, and the page drops it.
+void nolvex_page_end(void);
 }

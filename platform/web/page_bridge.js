@@ -38,4 +38,5 @@ mergeInto(LibraryManager.library, {
     Module.nolvexPage.download(UTF8ToString(name), HEAPU8.slice(bytes, bytes + count));
   },
   nolvex_page_closed: function (code, text) { Module.nolvexPage.closed(code, UTF8ToString(text)); },
+  nolvex_page_end: function () { return Asyncify.handleSleep(function () {}); },
 });

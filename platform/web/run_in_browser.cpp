@@ -15,16 +15,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE int nolvex_glyph(int byte) {
 
 namespace web {
 
-int RunInBrowser(int argc, char** argv, const std::function<void(platform::Machine&)>& program) {
+void RunInBrowser(int argc, char** argv, const std::function<void(platform::Machine&)>& program) {
   WebMachine machine(nolvex_page_rows(), argc, argv);
-  int code = 0;
-  try {
-    program(machine);
-  } catch (const platform::ProgramExit& exit) {
-    code = exit.code;
-  }
-  machine.Finish(code);
-  return code;
+  program(machine);
+  machine.Exit(0);  // the program ends only through Exit; were it to return, as with code 0
 }
 
 }  // namespace web

@@ -1,5 +1,5 @@
-// The machine's life in the page: made with the rows the window holds, running the program
-// until it ends, and the page told of the end.
+// The machine's life in the page: made with the rows the window holds, it runs the program,
+// which ends through Exit: the page is told, and the program never resumes.
 #pragma once
 
 #include <functional>
@@ -8,6 +8,7 @@
 
 namespace web {
 
-int RunInBrowser(int argc, char** argv, const std::function<void(platform::Machine&)>& program);
+[[noreturn]] void RunInBrowser(int argc, char** argv,
+                               const std::function<void(platform::Machine&)>& program);
 
 }  // namespace web

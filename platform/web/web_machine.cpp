@@ -46,8 +46,6 @@ void WebMachine::Present() {
                       static_cast<int>(picks_.size()));
 }
 
-void WebMachine::Finish(int code) { nolvex_page_closed(code, shown_ ? "" : teletype_.c_str()); }
-
 // Keys --------------------------------------------------------------------------------------
 
 void WebMachine::QueueKeyByte(uint8_t byte) {
@@ -207,9 +205,14 @@ void WebMachine::ShowPicks(const platform::PickCell* picks, std::size_t count) {
   picks_.assign(picks, picks + std::min(count, platform::kMaxPicksShown));
 }
 
+// The last frame, the page told of the end (with the teletype text when no frame was ever
+// shown), and the program never resumed: the page drops it, and a new one opens the document
+// again.
 void WebMachine::Exit(int code) {
   if (shown_) Present();
-  throw platform::ProgramExit{code};
+  nolvex_page_closed(code, shown_ ? "" : teletype_.c_str());
+  nolvex_page_end();
+  __builtin_unreachable();
 }
 
 }  // namespace web

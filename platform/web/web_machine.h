@@ -23,10 +23,6 @@ class WebMachine final : public platform::Machine {
  public:
   WebMachine(int rows, int argc, char** argv);
 
-  // The program ended: the last frame is shown, then the page is told, with the teletype
-  // text when no frame was ever shown.
-  void Finish(int code);
-
   int Rows() const override { return rows_; }
   platform::Cell* Page() override { return page_.data(); }
 
@@ -48,6 +44,7 @@ class WebMachine final : public platform::Machine {
   void CloseOutput() override;
 
   [[noreturn]] void Exit(int code) override;
+  bool MarksPicks() const override { return true; }
   void ShowPicks(const platform::PickCell* picks, std::size_t count) override;
 
  private:

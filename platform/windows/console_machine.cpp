@@ -21,6 +21,7 @@ constexpr WORD kMostRepeats = 64;
 // The PC's cursor is drawn in the lines start..end of a cell 8 lines high; the console's as a
 // percentage of the cell.
 constexpr int kCursorCellLines = 8;
+constexpr ULONGLONG kPollSpacingMs = 10;
 
 // NOLVEX_MOUSE=0 leaves the mouse to the console, for its quick-edit selection.
 bool MouseEventsWanted() {
@@ -171,6 +172,12 @@ void ConsoleMachine::TakeRecord(const INPUT_RECORD& record) {
 
 void ConsoleMachine::Pump(DWORD timeout_ms) {
   if (screen_ == INVALID_HANDLE_VALUE) return;
+  if (TakeNotedBreak()) input_.TakeBreakRequest();
+  // Each question to the console is a call to its host: the print job's test for a key after
+  // every few bytes asks it at most once in kPollSpacingMs, which no reader can tell apart.
+  const ULONGLONG now = GetTickCount64();
+  if (timeout_ms == 0 && now - last_poll_ms_ < kPollSpacingMs) return;
+  last_poll_ms_ = now;
   const HANDLE watched[2] = {input_handle_, BreakEvent()};
   WaitForMultipleObjects(2, watched, FALSE, timeout_ms);
   if (TakeNotedBreak()) input_.TakeBreakRequest();

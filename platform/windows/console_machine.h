@@ -77,6 +77,7 @@ class ConsoleMachine final : public platform::Machine {
   std::vector<platform::Cell> page_;
   bool finished_ = false;
   bool idle_waiting_ = false;
+  ULONGLONG last_poll_ms_ = 0;  // when Pump last asked the console for its input
 
   ConsoleInput input_;
   std::string teletype_;  // the teletype text (UTF-8), while no frame has been shown

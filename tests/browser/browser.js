@@ -29,7 +29,9 @@ class Browser {
       '--disable-extensions', '--mute-audio', '--remote-debugging-pipe',
       `--user-data-dir=${profile}`, '--window-size=1000,700', 'about:blank'];
     if (process.getuid && process.getuid() === 0) args.unshift('--no-sandbox');
-    const child = spawn(chromiumPath(), args, {stdio: ['ignore', 'ignore', 'pipe', 'pipe', 'pipe']});
+    // In a process group of its own, so that its helper processes end with it.
+    const child = spawn(chromiumPath(), args,
+                        {stdio: ['ignore', 'ignore', 'pipe', 'pipe', 'pipe'], detached: true});
     child.stderr.on('data', () => {});
     const browser = new Browser(child, profile);
     const {targetInfos} = await browser.send('Target.getTargets');
@@ -197,18 +199,20 @@ class Browser {
   }
 
   async close() {
+    const ended = new Promise((resolve) => {
+      if (this.child.exitCode !== null || this.child.signalCode !== null) resolve();
+      else this.child.once('exit', resolve);
+    });
+    this.send('Browser.close').catch(() => {});
+    await Promise.race([ended, new Promise((resolve) => setTimeout(resolve, 3000))]);
     try {
-      await Promise.race([this.send('Browser.close'), new Promise((r) => setTimeout(r, 2000))]);
+      process.kill(-this.child.pid, 'SIGKILL');  // whatever of its group is left
     } catch (e) {
-      // already gone
+      // the group has ended
     }
-    if (this.child.exitCode === null && this.child.signalCode === null) {
-      const ended = new Promise((resolve) => this.child.once('exit', resolve));
-      this.child.kill('SIGKILL');
-      await ended;
-    }
-    // Its helper processes may still be writing the profile for a moment.
-    fs.rmSync(this.profile, {recursive: true, force: true, maxRetries: 10, retryDelay: 100});
+    await ended;
+    // Its helpers may take a moment to let go of the profile.
+    fs.rmSync(this.profile, {recursive: true, force: true, maxRetries: 20, retryDelay: 100});
   }
 }
 

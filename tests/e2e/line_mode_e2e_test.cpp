@@ -3,6 +3,7 @@
 // through bytes that are nothing but text and line ends; and NOLVEX_LINES=1 on a terminal
 // that could show the page.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -164,6 +165,26 @@ TEST(LineModeE2e, AskedForOnATerminalThatCouldShowThePage) {
   EXPECT_EQ(session.RawOutput().find('\x1b'), std::string::npos);
   EXPECT_FALSE(session.AltScreen());
   EXPECT_TRUE(SameModes(session.ModesBefore(), session.ModesNow()));
+}
+
+// Ctrl-Z gives the terminal its own modes back until the program is continued; the reader
+// then goes on where they were, in the line mode's key modes again.
+TEST(LineModeE2e, CtrlZSuspendsAndTheReaderGoesOn) {
+  SessionOptions options = LineOptions("dumb");
+  options.job_control = true;
+  PtySession session(options);
+  ASSERT_TRUE(WaitForOutput(session, "-- line 23 of "));
+  session.Send(kKeyCtrlZ);
+  ASSERT_TRUE(session.WaitForStop());
+  EXPECT_TRUE(SameModes(session.ModesBefore(), session.ModesNow()));
+  session.Signal(SIGCONT);
+  const std::size_t from = session.RawOutput().size();
+  session.Send("n");
+  ASSERT_TRUE(WaitForOutput(session, "-- line 46 of ", from));
+  session.Send("q");
+  EXPECT_EQ(session.WaitForExit(), 0);
+  EXPECT_TRUE(SameModes(session.ModesBefore(), session.ModesNow()));
+  EXPECT_EQ(session.RawOutput().find('\x1b'), std::string::npos);
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "tests/e2e/document_copy.h"
+#include "tests/e2e/print_steps.h"
 #include "tests/e2e/private_scheduler.h"
 #include "tests/e2e/pty_session.h"
 
@@ -158,33 +159,15 @@ class PrintE2e : public ::testing::Test {
     return options;
   }
 
-  // Answers one question once it is on the screen.
   static void Answer(PtySession& session, std::string_view question, std::string_view keys) {
-    ASSERT_TRUE(session.WaitForText(question)) << question;
-    session.Send(keys);
+    ASSERT_TRUE(e2e::Answer(session, question, keys)) << question;
   }
-
-  // P, the file destination, the whole text, style bytes kept, and the name typed.
   static void StartExport(PtySession& session, const std::string& name) {
-    ASSERT_TRUE(session.WaitForText("<P>rint"));
-    session.Send("P");
-    Answer(session, "<P>rinter or <F>ile ?", "F");
-    Answer(session, "<W>hole manuscript ?", "W");
-    Answer(session, "Send special style characters to file ? (Y/N)", "Y");
-    Answer(session, "Send to file: OUTFILE", name + "\r");
+    ASSERT_TRUE(e2e::StartExport(session, name));
   }
-
-  // P, the printer, the whole text, the page length answered with page_length (kept by
-  // default), no pause, and the Epson codes answered with epson_codes.
   static void PrintWholeDocument(PtySession& session, std::string_view epson_codes,
                                  std::string_view page_length = "\r") {
-    ASSERT_TRUE(session.WaitForText("<P>rint"));
-    session.Send("P");
-    Answer(session, "<P>rinter or <F>ile ?", "P");
-    Answer(session, "<W>hole manuscript ?", "W");
-    Answer(session, "Printing page length:  66", page_length);
-    Answer(session, "Pause after each page ? (Y/N)", "N");
-    Answer(session, "Send standard Epson printer codes ? (Y/N)", epson_codes);
+    ASSERT_TRUE(e2e::PrintWholeDocument(session, epson_codes, page_length));
   }
 
   // The hints of columns 9 to 24 show again: every banner, question and message of printing

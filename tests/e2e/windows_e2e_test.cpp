@@ -8,10 +8,12 @@
 
 #include <filesystem>
 #include <fstream>
-#include <regex>
+#include <functional>
 
 #include "tests/e2e/captured_run.h"
+#include "tests/e2e/file_bytes.h"
 #include "tests/e2e/key_script.h"
+#include "tests/e2e/print_steps.h"
 #include "tests/e2e/pty_session.h"
 #include "tests/e2e/wine_run.h"
 
@@ -41,12 +43,62 @@ TEST(WindowsE2e, KeyScriptShowsTheNativeScreens) {
   EXPECT_EQ(run.exit_code, 0);
 }
 
-TEST(WindowsE2e, CtrlCEndsWith255) {
-  PtySession session(UnderWine(kViewer));
-  ASSERT_TRUE(session.WaitUntil([&] { return session.ScreenContains(kCommonScriptFirst); }));
-  ASSERT_TRUE(session.WaitUntilIdle());
-  session.Send(kKeyCtrlC);
-  EXPECT_EQ(session.WaitForExit(), 255);
+// The keys the common script leaves out: the Back keys, Alt-digits, Ctrl-PgDn, and the line
+// editor's keys in the find prompt (a misplaced Ins, Del, Backspace, Home or End types another
+// search, which finds another line or none).
+const std::vector<KeyStep>& MoreKeys() {
+  static const std::vector<KeyStep> steps = {
+      {"3", "3. Menus and picks"},
+      {"\x7f", "Reading and keys"},  // Backspace, as a terminal sends it
+      {"\x1b"
+       "2",
+       "2. Finding text"},
+      {"\x1b[1;3D", "Reading and keys"},  // Alt-Left
+      {"\x1b[6;5~", "Alt-0 for the menu."},
+      {"\x1b[5;5~", "Reading and keys"},
+      {"F", "Find: "},
+      {"xcolour", "xcolour"},
+      {"\x1b[H", "xcolour"},          // Home
+      {"\x1b[3~", "colour"},          // Del
+      {"\x1b[F", "colour"},           // End
+      {"\x1b[D\x1b[D\x7f", "colur"},  // Left, Left, Backspace
+      {"\x1b[2~o", "colo"},           // Ins: the other of insert and overtype
+      {"\r", "Esc: quit"},
+  };
+  return steps;
+}
+
+TEST(WindowsE2e, TheBackKeysAndTheEditorsKeysShowTheNativeScreens) {
+  SessionOptions native;
+  native.program = NOLVEX_BINARY;
+  const ScriptRun expected = RunKeyScript(native, kCommonScriptFirst, MoreKeys(), true);
+  ASSERT_EQ(expected.screens.size(), MoreKeys().size() + 1);
+  const ScriptRun run = RunKeyScript(UnderWine(kViewer), kCommonScriptFirst, MoreKeys(), true);
+  ASSERT_EQ(run.screens.size(), expected.screens.size());
+  for (std::size_t step = 0; step < expected.screens.size(); ++step)
+    EXPECT_EQ(run.screens[step], expected.screens[step]) << "after step " << step;
+  EXPECT_EQ(run.exit_code, 0);
+}
+
+// Ctrl-C ends the program with 255, Esc with 0; once it has ended, the console shows the
+// reader's screen buffer again (wine's console shows it blank: what it held is not drawn
+// again). Wine's console leaves Ctrl-C to the terminal, whose echo of it the page then shows:
+// the program takes it as the console's Ctrl-C event there, where Windows sends it as a key.
+TEST(WindowsE2e, CtrlCEndsWith255AndEscGivesTheReadersScreenBack) {
+  struct Case {
+    std::string_view key;
+    int exit_code;
+  } cases[] = {{kKeyCtrlC, 255}, {kKeyEsc, 0}};
+  for (const Case& c : cases) {
+    PtySession session(UnderWine(kViewer));
+    ASSERT_TRUE(session.WaitUntil([&] { return session.ScreenContains(kCommonScriptFirst); }));
+    ASSERT_TRUE(session.WaitUntilIdle());
+    session.Send(c.key);
+    EXPECT_EQ(session.WaitForExit(), c.exit_code);
+    if (c.exit_code == 0) {
+      EXPECT_FALSE(session.ScreenContains(kCommonScriptFirst));
+    }
+  }
 }
 
 class WindowsCopy : public ::testing::Test {
@@ -74,6 +126,114 @@ TEST_F(WindowsCopy, MadeByThisMachinesToolShowsItsOwnDocument) {
   ASSERT_TRUE(session.WaitUntil([&] { return session.ScreenContains("It works on Windows."); }));
   session.Send(kKeyEsc);
   EXPECT_EQ(session.WaitForExit(), 0);
+}
+
+// The copy speaks as the name it was started as, without its .exe, as a Linux copy does; its
+// answer to a colour number it lacks is lines on the console, not a page.
+TEST_F(WindowsCopy, AnswersAsTheLinuxCopyDoes) {
+  const std::string source = (dir_ / "note.nvx").string();
+  const std::string linux_copy = (dir_ / "note").string(), copy = (dir_ / "note.exe").string();
+  ASSERT_EQ(RunCaptured({NOLVEX_EMBED_BINARY, source, "-o", linux_copy}).exit_code, 0);
+  ASSERT_EQ(RunCaptured({NOLVEX_EMBED_BINARY, "--target", "windows-x86_64", source, "-o", copy})
+                .exit_code,
+            0);
+  for (const char* parameter : {"--version", "--help", "99"}) {
+    const CapturedRun expected = RunCaptured({linux_copy, parameter});
+    const CapturedRun run = RunCaptured({kWine, copy, parameter}, WineCapture());
+    EXPECT_EQ(run.out, expected.out) << parameter;
+    EXPECT_EQ(run.exit_code, expected.exit_code) << parameter;
+  }
+  SessionOptions native;
+  native.program = linux_copy;
+  native.args = {"99"};
+  PtySession expected(native);
+  const std::optional<int> expected_code = expected.WaitForExit();
+  PtySession session(UnderWine(copy, {"99"}));
+  EXPECT_EQ(session.WaitForExit(), expected_code);
+  for (int row = 1; row <= 3; ++row) EXPECT_EQ(session.RowText(row), expected.RowText(row)) << row;
+}
+
+// Printing and export under wine: the bytes are the native viewer's, to a file the reader names
+// in Windows' own spelling, and to the printer NOLVEX_PRINTER names; without it, the spooler's
+// default printer, which wine here has none of.
+class WindowsPrint : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/nvwXXXXXX";  // short: a whole path fits the name field
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  // The path as a Windows program names it: wine's drive Z: is the root.
+  std::string WindowsPath(std::string_view name) const {
+    std::string path = "Z:" + (dir_ / name).string();
+    for (char& c : path) {
+      if (c == '/') c = '\\';
+    }
+    return path;
+  }
+
+  static void QuitNormally(PtySession& session) {
+    ASSERT_TRUE(session.WaitUntil([&] { return RowHas(session, 25, "<P>rint, <F>ind"); }));
+    session.Send(kKeyEsc);
+    EXPECT_EQ(session.WaitForExit(), 0);
+  }
+
+  // What the native viewer writes for the same answers.
+  std::string NativeBytes(const std::function<bool(PtySession&, const std::string&)>& answer) {
+    const fs::path out = dir_ / "native";
+    SessionOptions native;
+    native.program = NOLVEX_BINARY;
+    native.env = {"NOLVEX_PRINTER=" + out.string()};
+    PtySession session(native);
+    EXPECT_TRUE(answer(session, out.string()));
+    EXPECT_TRUE(session.WaitUntilIdle());  // the job is done: the key loop waits again
+    QuitNormally(session);
+    return ReadFile(out.string());
+  }
+
+  fs::path dir_;
+};
+
+TEST_F(WindowsPrint, ExportToAFileIsTheNativeViewersBytes) {
+  const std::string expected = NativeBytes(StartExport);
+  PtySession session(UnderWine(kViewer));
+  ASSERT_TRUE(StartExport(session, WindowsPath("out.txt")));
+  EXPECT_TRUE(session.WaitUntil([&] { return ReadFile((dir_ / "out.txt").string()) == expected; }))
+      << "of " << expected.size() << " bytes, " << ReadFile((dir_ / "out.txt").string()).size()
+      << " written";
+  QuitNormally(session);
+}
+
+// The setting's name comes as Windows holds it, in UTF-16, accented letters and all.
+TEST_F(WindowsPrint, ThePrinterNolvexPrinterNames) {
+  auto print = [](PtySession& session, const std::string&) {
+    return PrintWholeDocument(session, "Y");
+  };
+  const std::string expected = NativeBytes(print);
+  const std::string printer = "imprim\xc3\xa9";
+  SessionOptions options = UnderWine(kViewer);
+  options.env.push_back("NOLVEX_PRINTER=" + WindowsPath(printer));
+  PtySession session(options);
+  ASSERT_TRUE(print(session, ""));
+  EXPECT_TRUE(session.WaitUntil([&] { return ReadFile((dir_ / printer).string()) == expected; }));
+  QuitNormally(session);
+}
+
+TEST_F(WindowsPrint, NoDefaultPrinterAndAMissingFolderAreNotReady) {
+  for (const std::string& printer : {std::string(), WindowsPath("no-such-folder\\printer")}) {
+    SCOPED_TRACE(printer);
+    SessionOptions options = UnderWine(kViewer);
+    if (!printer.empty()) options.env.push_back("NOLVEX_PRINTER=" + printer);
+    PtySession session(options);
+    ASSERT_TRUE(Answer(session, "<P>rint", "P"));
+    ASSERT_TRUE(Answer(session, "<P>rinter or <F>ile ?", "P"));
+    ASSERT_TRUE(Answer(session, "<W>hole manuscript ?", "W"));
+    EXPECT_TRUE(session.WaitForText("PRINTER NOT READY"));
+    QuitNormally(session);
+  }
+  EXPECT_FALSE(fs::exists(dir_ / "no-such-folder"));
 }
 
 }  // namespace

@@ -99,6 +99,7 @@ class TestMachine : public platform::Machine {
   void TypeLines(bool on) override { typing_lines = on; }
   // The picks as the key loop last handed them over.
   std::vector<platform::PickCell> picks_shown;
+  bool MarksPicks() const override { return true; }
   void ShowPicks(const platform::PickCell* picks, std::size_t count) override {
     picks_shown.assign(picks, picks + count);
   }

@@ -40,6 +40,7 @@ void Collect(const DecodedKeys& keys, std::vector<int>& bytes) {
         break;
       case KeyKind::kModeReport:  // answers: terminal_answers_test.cpp
       case KeyKind::kKeyboardFlags:
+      case KeyKind::kTerminalKind:
         bytes.push_back(kAnswer);
         break;
       case KeyKind::kPointer:

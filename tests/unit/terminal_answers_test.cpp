@@ -24,6 +24,7 @@ constexpr int kPointer = -3;
 constexpr int kSynchronizedUpdate = -10;
 constexpr int kNoSynchronizedUpdate = -11;
 constexpr int KeyboardFlags(int flags) { return -100 - flags; }
+constexpr int TerminalKind(int kind) { return -1000 - kind; }
 
 void Collect(const DecodedKeys& keys, std::vector<int>& out) {
   for (std::size_t i = 0; i < keys.count; ++i) {
@@ -47,6 +48,9 @@ void Collect(const DecodedKeys& keys, std::vector<int>& out) {
         break;
       case KeyKind::kKeyboardFlags:
         out.push_back(KeyboardFlags(key.code));
+        break;
+      case KeyKind::kTerminalKind:
+        out.push_back(TerminalKind(key.code));
         break;
       case KeyKind::kPointer:
         out.push_back(kPointer);
@@ -82,6 +86,14 @@ const Case kAnswerCases[] = {
     {"keyboard flags 0", "\x1b[?0u", {KeyboardFlags(0)}},
     {"keyboard flags 31", "\x1b[?31u", {KeyboardFlags(31)}},
     {"device attributes are dropped", "\x1b[?62;22c", {}},
+    // The secondary device attributes: GNU screen's, xterm's, one without a version, and
+    // forms that are no answer (no kind, a kind past a byte) dropped whole.
+    {"GNU screen's kind", "\x1b[>83;40900;0c", {TerminalKind(kGnuScreenKind)}},
+    {"xterm's kind", "\x1b[>41;390;0c", {TerminalKind(41)}},
+    {"a kind alone", "\x1b[>1c", {TerminalKind(1)}},
+    {"no kind", "\x1b[>;1;0c", {}},
+    {"a kind too large", "\x1b[>300;1c", {}},
+    {"the kind among keys", "x\x1b[>84;0;0cy", {'x', TerminalKind(84), 'y'}},
     {"answers among keys",
      "a\x1b[?2026;2$y\x1b[?1ub",
      {'a', kSynchronizedUpdate, KeyboardFlags(1), 'b'}},
@@ -99,6 +111,7 @@ TEST(TerminalAnswers, AnswerSplitAcrossReads) {
   const Case answers[] = {
       {"mode report", "\x1b[?2026;2$y", {kSynchronizedUpdate}},
       {"keyboard flags", "\x1b[?1u", {KeyboardFlags(1)}},
+      {"terminal kind", "\x1b[>83;40900;0c", {TerminalKind(kGnuScreenKind)}},
   };
   for (const Case& test : answers) {
     for (std::size_t split = 1; split < test.input.size(); ++split) {
