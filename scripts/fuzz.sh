@@ -35,11 +35,11 @@ cmake -S "$root" -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DNOLVEX_FUZZ=ON -DBUI
 cmake --build "$build" --target "${targets[@]}" -j "$(nproc)"
 
 # The longest inputs worth trying: a whole document block and a key script (longer at once,
-# since the block alone is as long as the seeds), a program file, a source.
+# since the block alone is as long as the seeds), a program file or a web page, a source.
 target_options() {
   case "$1" in
     viewer_fuzz) echo -max_len=30400 -len_control=0 ;;
-    extract_fuzz) echo -max_len=40000 ;;
+    extract_fuzz) echo -max_len=48000 ;;  # a web page holds the block as base64, a third longer
     *) echo -max_len=16384 ;;
   esac
 }

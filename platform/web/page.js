@@ -299,6 +299,8 @@
         continue;
       }
       drawRow(screen.children[row], cells, row, cursor, blinking, pickColumns);
+      // The title row names the browser's tab too.
+      if (row === 0) document.title = screen.children[0].textContent.trim() || document.title;
       shownRows[row] = {bytes: bytes.slice(), key: rowKey};
     }
     shownRows.length = pageRows;

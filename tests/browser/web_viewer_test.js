@@ -22,6 +22,7 @@ test('the first screen is the native viewer\'s, cell for cell, with no request m
     `document.querySelector('meta[http-equiv="Content-Security-Policy"]').content`);
   assert.match(policy, /default-src 'none'/);
   assert.match(policy, /connect-src 'none'/);
+  assert.strictEqual(await browser.evaluate('document.title'), shown[0].text.trim());
 });
 
 test('the same keys move the page as in the terminal', async () => {
@@ -155,4 +156,31 @@ test('a screen reader reads the lines as text in order and the picks as links', 
   const nativeMenu = nativeScreen(shown.length, ['3']).slice(1, -1).filter(
     (row) => /^\s*9\b/.test(row.text)).length;
   assert.ok(afterLinks >= nativeMenu, 'the new page\'s picks are links in their turn');
+});
+
+test('a swipe scrolls three lines a turn; Ctrl-C ends the program, or copies a selection', async () => {
+  await browser.open(paths.page);
+  const from = await browser.cellPoint(40, 20);
+  const rowHeight = await browser.evaluate(
+    `document.querySelector('#screen .row').getBoundingClientRect().height`);
+  const before = await browser.frames();
+  const touch = (type, y) => browser.page('Input.dispatchTouchEvent',
+    {type, touchPoints: type === 'touchEnd' ? [] : [{x: from.x, y}]});
+  await touch('touchStart', from.y);
+  for (let step = 1; step <= 7; ++step) await touch('touchMove', from.y - step * rowHeight * 0.5);
+  await touch('touchEnd', 0);
+  await browser.waitFor(`window.nolvex.frames > ${before}`);
+  const swiped = await browser.screen();
+  assertSameScreen(swiped, nativeScreen(swiped.length, ['ArrowDown', 'ArrowDown', 'ArrowDown']),
+                   'a swipe up of three and a half rows');
+
+  // With text selected, Ctrl-C is the browser's copy and the program goes on.
+  await browser.evaluate(`getSelection().selectAllChildren(document.querySelector('#screen .row'))`);
+  await browser.press('c', {modifiers: 2});
+  await browser.key('ArrowDown');
+  assert.strictEqual(await browser.evaluate('window.nolvex.state'), 'running');
+  await browser.evaluate(`getSelection().removeAllRanges()`);
+  await browser.press('c', {modifiers: 2});
+  await browser.waitFor(`window.nolvex.state === 'closed'`);
+  assert.strictEqual(await browser.evaluate('window.nolvex.exitCode'), 255);
 });

@@ -224,6 +224,23 @@ TEST_F(Install, TheToolMakesACopyForEachInstalledTarget) {
 }
 #endif
 
+#if NOLVEX_WEB_VIEWER
+// The web viewer is installed as it was built, and the installed tool makes its copies.
+TEST_F(Install, TheToolMakesAWebCopyFromTheInstalledPage) {
+  EXPECT_EQ(ReadFile(prefix_ / "lib/nolvex/nolvex.html"),
+            ReadFile(NOLVEX_BUILD_DIR "/nolvex.html"));
+  const std::string source = (dir_ / "note.nvx").string();
+  std::ofstream(source) << "#title: A note\nFor the web.\n";
+  const std::string page = (dir_ / "note.html").string();
+  const CapturedRun made = RunCaptured({Bin("nolvex-embed"), "--target", "web", source, "-o", page},
+                                       {.env = {"PATH=/usr/bin:/bin"}});
+  ASSERT_EQ(made.exit_code, 0) << made.err;
+  EXPECT_EQ(RunCaptured({Bin("nolvex-embed"), "--extract", "--text", page}).out,
+            "A note\nFor the web.\n");
+  EXPECT_EQ(RunCaptured({Bin("nolvex-embed"), "--extract", page}).out, ReadFile(source));
+}
+#endif
+
 // The Debian package holds what `cmake --install` puts in place, its manual pages compressed,
 // and what a Debian package has besides: the copyright file, the changelog and lintian's
 // overrides.
