@@ -625,17 +625,22 @@ Shift BestShift(Frame& frame, bool ids_known) {
 
 // No more than half the screen can differ from the wanted one after the shift, nor be unknown
 // before it: by the ids alone, without a look at the cells.
+// Called with every id known (AllIdsKnown): none is 0. Inside the shift's region every row
+// but those it brings in is alike (it is the run ConsiderShift found), so only the rows outside
+// are looked at.
 bool MostlyAlikeByIds(const Frame& frame, const Shift& shift) {
-  // Called with every id known (AllIdsKnown): none is 0.
   const int rows = frame.shown.rows;
   const uint64_t* wanted_ids = frame.wanted.ids;
   const uint64_t* shown_ids = frame.shown.row_ids.data();
-  int differing = 0;
-  for (int row = 0; row < rows; ++row) {
-    const bool moved = shift.rows != 0 && row >= shift.top && row <= shift.bottom;
-    const int source = moved ? row + shift.rows : row;
-    const bool kept = !moved || (source >= shift.top && source <= shift.bottom);
-    differing += kept && wanted_ids[row] == shown_ids[source] ? 0 : 1;
+  int differing = std::abs(shift.rows);
+  auto count = [&](int from, int to) {
+    for (int row = from; row < to; ++row) differing += wanted_ids[row] == shown_ids[row] ? 0 : 1;
+  };
+  if (shift.rows == 0) {
+    count(0, rows);
+  } else {
+    count(0, shift.top);
+    count(shift.bottom + 1, rows);
   }
   return differing * 2 <= rows;
 }
@@ -666,15 +671,20 @@ void UpdateRowAndId(Frame& frame, int row) {
 // Rows in turn, beginning with the first whose first change the current rendition draws
 // (so that from frame to frame the rendition changes as seldom as it can).
 void UpdateRows(Frame& frame) {
-  const int rows = frame.shown.rows;
-  int start = 0;
-  for (int row = 0; row < rows; ++row) {
-    if (StartsAsItIs(frame, row)) {
-      start = row;
+  std::vector<int>& rows = frame.shown.rows_to_update;
+  rows.clear();
+  for (int row = 0; row < frame.shown.rows; ++row) {
+    if (!KnownAlike(frame, row)) rows.push_back(row);
+  }
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    if (StartsAsItIs(frame, rows[i])) {
+      start = i;
       break;
     }
   }
-  for (int i = 0; i < rows; ++i) UpdateRowAndId(frame, (start + i) % rows);
+  for (std::size_t i = 0; i < rows.size(); ++i)
+    UpdateRowAndId(frame, rows[(start + i) % rows.size()]);
 }
 
 // Before a shift, the rows it leaves where they are whose first change the current rendition
@@ -707,6 +717,7 @@ void ForgetShownScreen(ShownScreen& shown, int rows, int columns) {
   while (table < Index(rows) * 2) table *= 2;
   shown.rows_by_id.resize(table);
   shown.next_of_id.resize(Index(rows));
+  shown.rows_to_update.reserve(Index(rows));
   shown.shift_candidates.reserve(Index(std::min(rows, 2 * kMostShiftedRows + 1)));
   shown.frame = 0;
   shown.rendition_known = false;
