@@ -202,6 +202,41 @@ TEST(WindowsE2e, RecordedMouseEventsShowTheNativeScreens) {
   }
 }
 
+// The dump's first rows.
+std::string FirstRows(const std::string& dump, int rows) {
+  std::size_t end = 0;
+  for (int row = 0; row < rows && end != std::string::npos; ++row) end = dump.find('\n', end) + 1;
+  return dump.substr(0, end);
+}
+
+// The window's sizes from the console (the window made smaller and its size event, which wine
+// never sends on its own): the page is laid out again in the new size at the key loop's turn,
+// as the native viewer lays it out in a terminal of that size; below 80x24 the notice stands
+// in its place until the window is large enough again.
+TEST(WindowsE2e, TheWindowsSizesFromTheConsole) {
+  SessionOptions native_options;
+  native_options.program = NOLVEX_BINARY;
+  PtySession native(native_options);
+  ASSERT_TRUE(native.WaitForText(kCommonScriptFirst));
+  ASSERT_TRUE(native.WaitUntilIdle());
+  const std::string first = ScreenDump(native, true);
+  native.Resize(24, 80);
+  ASSERT_TRUE(native.WaitUntilIdle());
+  native.Send(kKeyDown);
+  ASSERT_TRUE(native.WaitUntilIdle());
+
+  PtySession smaller(UnderWine(NOLVEX_CONSOLE_REPLAY, {"key:16:0:16", "size:80:24", "key:40:0:0"}));
+  ASSERT_TRUE(smaller.WaitUntil([&] { return RowStartsWith(smaller, 24, " More.."); }));
+  ASSERT_TRUE(smaller.WaitUntilIdle());
+  EXPECT_EQ(FirstRows(ScreenDump(smaller, true), 24), FirstRows(ScreenDump(native, true), 24));
+
+  PtySession small(
+      UnderWine(NOLVEX_CONSOLE_REPLAY, {"key:16:0:16", "size:80:20", "key:16:0:16", "size:80:25"}));
+  EXPECT_TRUE(small.WaitForText("Nolvex needs at least 80x24; this window is 80x20"));
+  ASSERT_TRUE(small.WaitUntil([&] { return ScreenDump(small, true) == first; }))
+      << ScreenDump(small, true);
+}
+
 // Printing and export under wine: the bytes are the native viewer's, to a file the reader names
 // in Windows' own spelling, and to the printer NOLVEX_PRINTER names; without it, the spooler's
 // default printer, which wine here has none of.
