@@ -8,12 +8,26 @@
 # builds leave them to the plain build.
 include(ExternalProject)
 
-set(NOLVEX_CROSS_COMPILERS aarch64-linux-gnu-g++ x86_64-w64-mingw32-g++-posix)
+# What each needs of this machine: its compiler, and for the ARM viewer the arm64 terminfo
+# library it links (Debian's libncurses-dev:arm64).
+set(NOLVEX_CROSS_NEEDS
+  aarch64-linux-gnu-g++ x86_64-w64-mingw32-g++-posix
+  /usr/lib/aarch64-linux-gnu/pkgconfig/tinfo.pc)
 set(NOLVEX_CROSS_FOUND ON)
-foreach(compiler ${NOLVEX_CROSS_COMPILERS})
-  find_program(NOLVEX_FOUND_${compiler} ${compiler})
-  if(NOT NOLVEX_FOUND_${compiler})
+set(NOLVEX_CROSS_MISSING "")
+foreach(need ${NOLVEX_CROSS_NEEDS})
+  if(IS_ABSOLUTE ${need})
+    set(found_${need} FALSE)
+    if(EXISTS ${need})
+      set(found_${need} TRUE)
+    endif()
+  else()
+    find_program(NOLVEX_FOUND_${need} ${need})
+    set(found_${need} ${NOLVEX_FOUND_${need}})
+  endif()
+  if(NOT found_${need})
     set(NOLVEX_CROSS_FOUND OFF)
+    list(APPEND NOLVEX_CROSS_MISSING ${need})
   endif()
 endforeach()
 if(NOLVEX_SANITIZE OR NOLVEX_FUZZ)
@@ -24,11 +38,11 @@ option(NOLVEX_CROSS_VIEWERS "Build the viewers for 64-bit ARM Linux and the Wind
 if(NOT NOLVEX_CROSS_VIEWERS)
   return()
 endif()
-foreach(compiler ${NOLVEX_CROSS_COMPILERS})
-  if(NOT NOLVEX_FOUND_${compiler})
-    message(FATAL_ERROR "NOLVEX_CROSS_VIEWERS needs ${compiler}: run scripts/install-deps.sh")
-  endif()
-endforeach()
+if(NOLVEX_CROSS_MISSING)
+  string(REPLACE ";" ", " missing "${NOLVEX_CROSS_MISSING}")
+  message(FATAL_ERROR "NOLVEX_CROSS_VIEWERS needs ${missing}: run scripts/install-deps.sh, "
+                      "or configure with -DNOLVEX_CROSS_VIEWERS=OFF")
+endif()
 
 # nolvex_cross_viewer(TARGET BUILT FILE): builds the viewer for TARGET (linux-aarch64, ...),
 # which its build calls BUILT, into FILE beside the tool.

@@ -34,13 +34,18 @@ void BlankRow(Console& console, int row) {
               platform::Cell{' ', console.CurrentAttr});
 }
 
+// Copies the window's part of one row to another; the page is asked for at each row, so that
+// a machine sees every write to it land on one row.
+void CopyRow(Console& console, int from_row, int to_row) {
+  const int width = console.window.right - console.window.left + 1;
+  const platform::Cell* from = &CellAt(console, console.window.left, from_row);
+  std::copy_n(from, width, &CellAt(console, console.window.left, to_row));
+}
+
 // Moves the window's rows from first_row to the bottom up by one; the bottom row is blanked.
 // A row's part in the window at a time.
 void ScrollUpFrom(Console& console, int first_row) {
-  const int width = console.window.right - console.window.left + 1;
-  platform::Cell* start = &CellAt(console, console.window.left, first_row);
-  for (int row = first_row; row < console.window.bottom; ++row, start += platform::kPageColumns)
-    std::copy_n(start + platform::kPageColumns, width, start);
+  for (int row = first_row; row < console.window.bottom; ++row) CopyRow(console, row + 1, row);
   BlankRow(console, console.window.bottom);
 }
 
@@ -111,11 +116,8 @@ void SetConsoleWindow(Console& console, int left, int top, int right, int bottom
 }
 
 void InsertConsoleLine(Console& console) {
-  const int width = console.window.right - console.window.left + 1;
-  platform::Cell* start = &CellAt(console, console.window.left, console.window.bottom);
-  for (int row = console.window.bottom; row > console.cursor_row;
-       --row, start -= platform::kPageColumns)
-    std::copy_n(start - platform::kPageColumns, width, start);
+  for (int row = console.window.bottom; row > console.cursor_row; --row)
+    CopyRow(console, row - 1, row);
   BlankRow(console, console.cursor_row);
 }
 

@@ -163,9 +163,14 @@ void PutCell(Frame& frame, int row, int column) {
     return;
   }
   const bool blank = IsBlank(cell);
-  if (!blank || !DrawsBlank(shown, cell.rendition.background))
+  if (!(shown.rendition_known && shown.rendition == cell.rendition) &&
+      (!blank || !DrawsBlank(shown, cell.rendition.background)))
     ChangeRendition(shown, frame.codes, cell.rendition, frame.out);
-  AppendGlyph(frame.out, cell, frame.utf8);
+  if (cell.glyph < 0x80) {
+    frame.out += static_cast<char>(cell.glyph);  // also a line-drawing byte
+  } else {
+    AppendGlyph(frame.out, cell, frame.utf8);
+  }
   frame.Shown(row, column) = blank ? ScreenCell{U' ', shown.rendition} : cell;
   if (column + 1 < shown.columns) {
     shown.cursor_column = column + 1;
@@ -295,9 +300,7 @@ int EraseRun(Frame& frame, int row, int column, int end) {
   return run_end;
 }
 
-void UpdateRow(Frame& frame, int row) {
-  const int first = FirstChange(frame, row);
-  if (first < 0) return;
+void UpdateRow(Frame& frame, int row, int first) {
   const RowEnd end = FindRowEnd(frame, row);
   const int erase_from = end.erase_from;
   for (int column = first; column < erase_from && column <= end.last_change; ++column) {
@@ -625,17 +628,22 @@ Shift BestShift(Frame& frame, bool ids_known) {
 
 // No more than half the screen can differ from the wanted one after the shift, nor be unknown
 // before it: by the ids alone, without a look at the cells.
+// Called with every id known (AllIdsKnown): none is 0. Inside the shift's region every row
+// but those it brings in is alike (it is the run ConsiderShift found), so only the rows outside
+// are looked at.
 bool MostlyAlikeByIds(const Frame& frame, const Shift& shift) {
-  // Called with every id known (AllIdsKnown): none is 0.
   const int rows = frame.shown.rows;
   const uint64_t* wanted_ids = frame.wanted.ids;
   const uint64_t* shown_ids = frame.shown.row_ids.data();
-  int differing = 0;
-  for (int row = 0; row < rows; ++row) {
-    const bool moved = shift.rows != 0 && row >= shift.top && row <= shift.bottom;
-    const int source = moved ? row + shift.rows : row;
-    const bool kept = !moved || (source >= shift.top && source <= shift.bottom);
-    differing += kept && wanted_ids[row] == shown_ids[source] ? 0 : 1;
+  int differing = std::abs(shift.rows);
+  auto count = [&](int from, int to) {
+    for (int row = from; row < to; ++row) differing += wanted_ids[row] == shown_ids[row] ? 0 : 1;
+  };
+  if (shift.rows == 0) {
+    count(0, rows);
+  } else {
+    count(0, shift.top);
+    count(shift.bottom + 1, rows);
   }
   return differing * 2 <= rows;
 }
@@ -644,16 +652,14 @@ bool KnownAlike(const Frame& frame, int row) {
   return frame.WantedId(row) != 0 && frame.WantedId(row) == frame.ShownId(row);
 }
 
-// The row's first change is drawn by the current rendition as it is.
-bool StartsAsItIs(Frame& frame, int row) {
-  if (KnownAlike(frame, row)) return false;
-  const int column = FirstChange(frame, row);
-  return column >= 0 && DrawnAsItIs(frame, frame.Wanted(row, column));
+// The row's first change (at first, -1: none) is drawn by the current rendition as it is.
+bool StartsAsItIs(const Frame& frame, int row, int first) {
+  return first >= 0 && DrawnAsItIs(frame, frame.Wanted(row, first));
 }
 
-void UpdateRowAndId(Frame& frame, int row) {
-  if (KnownAlike(frame, row)) return;
-  UpdateRow(frame, row);
+// Draws the row from its first change on (-1: the row is alike already).
+void UpdateRowAndId(Frame& frame, int row, int first) {
+  if (first >= 0) UpdateRow(frame, row, first);
   // The row now looks like the wanted one.
   ShownScreen& shown = frame.shown;
   const uint64_t id = frame.WantedId(row);
@@ -666,22 +672,35 @@ void UpdateRowAndId(Frame& frame, int row) {
 // Rows in turn, beginning with the first whose first change the current rendition draws
 // (so that from frame to frame the rendition changes as seldom as it can).
 void UpdateRows(Frame& frame) {
-  const int rows = frame.shown.rows;
-  int start = 0;
-  for (int row = 0; row < rows; ++row) {
-    if (StartsAsItIs(frame, row)) {
-      start = row;
-      break;
+  std::vector<int>& rows = frame.shown.rows_to_update;
+  std::vector<int>& firsts = frame.shown.first_changes;
+  rows.clear();
+  firsts.clear();
+  std::size_t start = 0;
+  bool started = false;
+  for (int row = 0; row < frame.shown.rows; ++row) {
+    if (KnownAlike(frame, row)) continue;
+    const int first = FirstChange(frame, row);
+    if (!started && StartsAsItIs(frame, row, first)) {
+      start = rows.size();
+      started = true;
     }
+    rows.push_back(row);
+    firsts.push_back(first);
   }
-  for (int i = 0; i < rows; ++i) UpdateRowAndId(frame, (start + i) % rows);
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const std::size_t at = (start + i) % rows.size();
+    UpdateRowAndId(frame, rows[at], firsts[at]);
+  }
 }
 
 // Before a shift, the rows it leaves where they are whose first change the current rendition
 // draws: drawn while the rendition is there (the shift may change it for the rows it brings).
 void UpdateRowsBeforeShift(Frame& frame, const Shift& shift) {
   auto update = [&frame](int row) {
-    if (StartsAsItIs(frame, row)) UpdateRowAndId(frame, row);
+    if (KnownAlike(frame, row)) return;
+    const int first = FirstChange(frame, row);
+    if (StartsAsItIs(frame, row, first)) UpdateRowAndId(frame, row, first);
   };
   for (int row = 0; row < shift.top; ++row) update(row);
   for (int row = shift.bottom + 1; row < frame.shown.rows; ++row) update(row);
@@ -707,6 +726,8 @@ void ForgetShownScreen(ShownScreen& shown, int rows, int columns) {
   while (table < Index(rows) * 2) table *= 2;
   shown.rows_by_id.resize(table);
   shown.next_of_id.resize(Index(rows));
+  shown.rows_to_update.reserve(Index(rows));
+  shown.first_changes.reserve(Index(rows));
   shown.shift_candidates.reserve(Index(std::min(rows, 2 * kMostShiftedRows + 1)));
   shown.frame = 0;
   shown.rendition_known = false;

@@ -53,7 +53,7 @@ struct ShownScreen {
   std::vector<RowLooks> wanted_rows, shown_rows;
   std::vector<const ScreenCell*> wanted_row_cells;
   std::vector<int> rows_by_id, next_of_id;
-  std::vector<int> shift_candidates;
+  std::vector<int> shift_candidates, rows_to_update, first_changes;
   uint32_t frame = 0;
 };
 

@@ -153,6 +153,90 @@ TEST_F(WindowsCopy, AnswersAsTheLinuxCopyDoes) {
   for (int row = 1; row <= 3; ++row) EXPECT_EQ(session.RowText(row), expected.RowText(row)) << row;
 }
 
+// The mouse from recorded console events, put into the console's input before the viewer
+// starts (wine's console sends none of its own): the page after them is the native viewer's
+// after the same mouse reports from a terminal.
+TEST(WindowsE2e, RecordedMouseEventsShowTheNativeScreens) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> reports;  // the terminal's
+    std::vector<std::string> events;   // the console's
+    std::string_view shows;
+  } cases[] = {
+      {"the wheel turned towards the reader twice",
+       {SgrMouse(65, 40, 10), SgrMouse(65, 40, 10)},
+       {"mouse:39:9:0xff880000:4", "mouse:39:9:0xff880000:4"},
+       "Making your own copy"},
+      {"the wheel turned away after a click on the page, which does nothing",
+       {SgrMouse(0, 70, 20), SgrMouse(0, 70, 20, true), SgrMouse(64, 5, 5), SgrMouse(65, 5, 5),
+        SgrMouse(65, 5, 5)},
+       {"mouse:69:19:1:0", "mouse:69:19:0:0", "mouse:4:4:0x00780000:4", "mouse:4:4:0xff880000:4",
+        "mouse:4:4:0xff880000:4"},
+       "Making your own copy"},
+      {"a click on a pick's digit",
+       {SgrMouse(0, 12, 8), SgrMouse(0, 12, 8, true)},
+       {"mouse:11:7:1:0", "mouse:11:7:0:0"},
+       "2. Finding text"},
+      {"a click on the status line's F1: Help, with a move and a drag before it",
+       {SgrMouse(0, 38, 25), SgrMouse(0, 38, 25, true)},
+       {"mouse:10:10:0:1", "mouse:37:24:1:0", "mouse:37:24:1:1", "mouse:37:24:0:0"},
+       "Press any key to exit help"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SessionOptions native;
+    native.program = NOLVEX_BINARY;
+    PtySession expected(native);
+    ASSERT_TRUE(expected.WaitForText(kCommonScriptFirst));
+    ASSERT_TRUE(expected.WaitUntilIdle());
+    const std::string first = ScreenDump(expected, true);
+    for (const std::string& report : c.reports) expected.Send(report);
+    ASSERT_TRUE(expected.WaitForText(c.shows));
+    ASSERT_TRUE(expected.WaitUntilIdle());
+    ASSERT_NE(ScreenDump(expected, true), first);  // the events do something
+
+    PtySession session(UnderWine(NOLVEX_CONSOLE_REPLAY, c.events));
+    ASSERT_TRUE(session.WaitForText(c.shows));
+    ASSERT_TRUE(session.WaitUntilIdle());
+    EXPECT_EQ(ScreenDump(session, true), ScreenDump(expected, true));
+  }
+}
+
+// The dump's first rows.
+std::string FirstRows(const std::string& dump, int rows) {
+  std::size_t end = 0;
+  for (int row = 0; row < rows && end != std::string::npos; ++row) end = dump.find('\n', end) + 1;
+  return dump.substr(0, end);
+}
+
+// The window's sizes from the console (the window made smaller and its size event, which wine
+// never sends on its own): the page is laid out again in the new size at the key loop's turn,
+// as the native viewer lays it out in a terminal of that size; below 80x24 the notice stands
+// in its place until the window is large enough again.
+TEST(WindowsE2e, TheWindowsSizesFromTheConsole) {
+  SessionOptions native_options;
+  native_options.program = NOLVEX_BINARY;
+  PtySession native(native_options);
+  ASSERT_TRUE(native.WaitForText(kCommonScriptFirst));
+  ASSERT_TRUE(native.WaitUntilIdle());
+  const std::string first = ScreenDump(native, true);
+  native.Resize(24, 80);
+  ASSERT_TRUE(native.WaitUntilIdle());
+  native.Send(kKeyDown);
+  ASSERT_TRUE(native.WaitUntilIdle());
+
+  PtySession smaller(UnderWine(NOLVEX_CONSOLE_REPLAY, {"key:16:0:16", "size:80:24", "key:40:0:0"}));
+  ASSERT_TRUE(smaller.WaitUntil([&] { return RowStartsWith(smaller, 24, " More.."); }));
+  ASSERT_TRUE(smaller.WaitUntilIdle());
+  EXPECT_EQ(FirstRows(ScreenDump(smaller, true), 24), FirstRows(ScreenDump(native, true), 24));
+
+  PtySession small(
+      UnderWine(NOLVEX_CONSOLE_REPLAY, {"key:16:0:16", "size:80:20", "key:16:0:16", "size:80:25"}));
+  EXPECT_TRUE(small.WaitForText("Nolvex needs at least 80x24; this window is 80x20"));
+  ASSERT_TRUE(small.WaitUntil([&] { return ScreenDump(small, true) == first; }))
+      << ScreenDump(small, true);
+}
+
 // Printing and export under wine: the bytes are the native viewer's, to a file the reader names
 // in Windows' own spelling, and to the printer NOLVEX_PRINTER names; without it, the spooler's
 // default printer, which wine here has none of.

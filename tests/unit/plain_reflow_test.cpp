@@ -63,6 +63,13 @@ TEST(PlainReflow, ParagraphsAreFilledAndLaidOutLinesKeepTheirBreaks) {
        Form(true, false),
        {"#A title that is not reflowed",
         "\x06" + std::string(40, 'b') + "\x05 " + std::string(39, 'c'), "d"}},
+      // Emphasis that a break falls inside ends on the line and begins again on the next.
+      {"{b}bold words that wrap{/b} {/i}{{b}\n",
+       Form(true, false, 15),
+       {"\x06"
+        "bold words that\x05",
+        "\x06"
+        "wrap\x05 \x11{b}"}},
       // A word wider than a line goes on where the line ends.
       {std::string(90, 'w') + "\n",
        Form(true, false),

@@ -59,6 +59,17 @@ PlacedLine Kept(const SourceLine& line, const ReflowOptions& options) {
   return out.Finish(EndOf(line));
 }
 
+// The characters of {b}, {/b}, {i}, {/i}, {u} or {/u} at at, or 0.
+std::size_t StyleLength(const std::vector<std::string_view>& characters, std::size_t at) {
+  const auto is = [&](std::size_t i, std::string_view c) {
+    return i < characters.size() && characters[i] == c;
+  };
+  if (!is(at, "{")) return 0;
+  const std::size_t letter = is(at + 1, "/") ? at + 2 : at + 1;
+  if (!(is(letter, "b") || is(letter, "i") || is(letter, "u")) || !is(letter + 1, "}")) return 0;
+  return letter + 2 - at;
+}
+
 // A paragraph's lines as layout pieces; the first may begin with a list marker, which
 // becomes the prefix of its first line, and its width in spaces that of the others.
 class Paragraph {
@@ -87,9 +98,21 @@ class Paragraph {
         pieces.push_back({LayoutPiece::Kind::kSpace, " ", EndOf(lines_[n - 1]), 1});
       }
       for (std::size_t i = from; i < chars.characters.size(); ++i) {
-        const bool space = chars.characters[i] == " ";
-        pieces.push_back({space ? LayoutPiece::Kind::kSpace : LayoutPiece::Kind::kText,
-                          std::string(chars.characters[i]), chars.places[i], widths[i]});
+        const std::string_view character = chars.characters[i];
+        const SourcePlace place = chars.places[i];
+        if (character == "{" && i + 1 < chars.characters.size() && chars.characters[i + 1] == "{") {
+          pieces.push_back({LayoutPiece::Kind::kText, "{{", place, widths[i] + widths[i + 1]});
+          ++i;
+        } else if (const std::size_t length = StyleLength(chars.characters, i); length > 0) {
+          // Emphasis as the filling knows it, so that a line break inside it is bridged.
+          const bool off = chars.characters[i + 1] == "/";
+          pieces.push_back({off ? LayoutPiece::Kind::kStyleOff : LayoutPiece::Kind::kStyleOn,
+                            std::string(chars.characters[i + length - 2]), place, 0});
+          i += length - 1;
+        } else {
+          pieces.push_back({character == " " ? LayoutPiece::Kind::kSpace : LayoutPiece::Kind::kText,
+                            std::string(character), place, widths[i]});
+        }
       }
     }
     for (const PlacedText& filled : FillLines(pieces, shape)) out.push_back(filled.Finish());

@@ -65,10 +65,11 @@ void LineFiller::Emit(const LayoutPiece& piece) {
       line_.Add("{" + piece.notation + "}", piece.place, 0);
       break;
     case LayoutPiece::Kind::kStyleOff: {
+      // One that nothing switched on stays as it was written.
       const auto open = std::find(open_.rbegin(), open_.rend(), piece.notation);
+      line_.Add("{/" + piece.notation + "}", piece.place, 0);
       if (open == open_.rend()) break;
       open_.erase(std::next(open).base());
-      line_.Add("{/" + piece.notation + "}", piece.place, 0);
       if (!open_.empty()) line_.Add("{" + open_.back() + "}", piece.place, 0);
       break;
     }
