@@ -184,13 +184,14 @@ void ConsoleWriteLineEnd(Console& console) {
   ConsoleWriteChar(console, kLineFeed);
 }
 
-bool TakeLineEndWithKey(Console& console) {
+bool TakeLineEndWithKey(Console& console, bool typed_ahead) {
   if (console.held_key_byte || !KeyAvailable(console)) return false;
   const uint8_t byte = console.machine.ReadKeyByte();
   if (byte != kCarriageReturn && byte != kLineFeed) {
     console.held_key_byte = byte;
     return false;
   }
+  if (typed_ahead) return false;
   console.mid_line = false;
   return true;
 }

@@ -65,11 +65,12 @@ void ConsoleWriteChar(Console& console, uint8_t character);
 void ConsoleWriteNumber(Console& console, long value, int width);  // right-aligned in width
 void ConsoleWriteLineEnd(Console& console);
 
-// For a display of lines only. True when the byte waiting after a key is a line end (CR or
-// LF), which a display that sends whole lines sent with that key: it is taken, and the
-// teletype output stands at a line's start, as that display does. Any other byte waiting
-// stays for the next read.
-bool TakeLineEndWithKey(Console& console);
+// For a display of lines only, after a key read for a prompt: takes the byte waiting after the
+// key when it is a line end (CR or LF), which a display that sends whole lines sent with that
+// key; any other byte waiting stays for the next read. True when the display then stands at
+// the start of a line, having shown the key itself: the key came with its line end, and came
+// after the prompt was shown, not typed ahead of it (typed_ahead: it was waiting already).
+bool TakeLineEndWithKey(Console& console, bool typed_ahead);
 // Ends the teletype line unless the output stands at a line's start.
 void StartOutputLine(Console& console);
 

@@ -53,12 +53,14 @@ bool AskYesNo(viewer::ViewerState& state, std::string_view question) {
     FastWrite(state.console, 1 + static_cast<int>(question.size()), state.globals.ScreenRows,
               PromptAttr, kChoices);
   }
+  bool typed_ahead = false;
   do {
+    typed_ahead = KeyTypedAhead(state);
     // An extended key is no answer: Alt-2 (scan code 121, "y") must not answer Yes.
     state.LastKey = viewer::UpperCase(ReadPlainKey(state.console));
   } while (state.LastKey != 'Y' && state.LastKey != 'N');
   const bool yes = state.LastKey == 'Y';
-  EndPromptLine(state, state.LastKey);
+  EndPromptLine(state, state.LastKey, typed_ahead);
   viewer::ShowStatusLine(state);
   return yes;
 }
@@ -86,8 +88,12 @@ void WritePrompt(viewer::ViewerState& state, std::string_view text) {
   if (first != std::string_view::npos) ConsoleWrite(state.console, text.substr(first));
 }
 
-void EndPromptLine(viewer::ViewerState& state, uint8_t answer) {
-  if (!state.globals.LineMode || TakeLineEndWithKey(state.console)) return;
+bool KeyTypedAhead(viewer::ViewerState& state) {
+  return state.globals.LineMode && KeyAvailable(state.console);
+}
+
+void EndPromptLine(viewer::ViewerState& state, uint8_t answer, bool typed_ahead) {
+  if (!state.globals.LineMode || TakeLineEndWithKey(state.console, typed_ahead)) return;
   if (answer > ' ' && answer < 127) ConsoleWriteChar(state.console, answer);
   StartOutputLine(state.console);
 }

@@ -27,9 +27,12 @@ void ShowBanner(viewer::ViewerState& state, std::string_view text);
 // A question or a field's label from column 1 of the bottom row in PromptAttr. In the line
 // mode it begins a line of its own, left open for the answer.
 void WritePrompt(viewer::ViewerState& state, std::string_view text);
+// In the line mode, whether the next key is typed ahead of the prompt just written (it is
+// waiting already); false on the page.
+bool KeyTypedAhead(viewer::ViewerState& state);
 // After the key that answered a prompt, in the line mode: ends the prompt's line, unless the
 // display ended it with the key (and so showed the key itself); else the answer, a
 // printable character, is written on the line first.
-void EndPromptLine(viewer::ViewerState& state, uint8_t answer);
+void EndPromptLine(viewer::ViewerState& state, uint8_t answer, bool typed_ahead);
 
 }  // namespace console

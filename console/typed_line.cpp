@@ -17,13 +17,20 @@ ShortString ReadTypedLine(viewer::ViewerState& state, std::string_view initial, 
     ConsoleWrite(con, initial);
     ConsoleWrite(con, "] ");
   }
+  // Text typed ahead of the prompt was shown where it was typed, before it: it is shown again
+  // after the prompt, and the line ended.
+  const bool typed_ahead = KeyAvailable(con);
   con.machine.TypeLines(true);
   ShortString typed;
   bool escaped = false;
   for (int length = 0;;) {  // length: the characters typed, kept or not
     const uint8_t code = ReadPlainKey(con);
     if (code == kCarriageReturn || code == kLineFeed) {
-      con.mid_line = false;  // the display ended the line it echoed
+      if (typed_ahead) {
+        ConsoleWrite(con, typed.view());
+        ConsoleWriteLineEnd(con);
+      }
+      con.mid_line = false;  // the display ended the line it echoed, or the program did
       if (escaped || length <= max_length) break;
       // A field on the page holds no more; here a longer line is asked again, since cutting
       // it would answer with a text the reader never typed (a file of another name).

@@ -30,9 +30,10 @@ constexpr int kFileFieldLength = 28;
 // keys are read whole, so that Down (scan code 80) is not taken for "P".
 uint8_t AwaitChoice(viewer::ViewerState& state, uint8_t first, uint8_t second) {
   for (;;) {
+    const bool typed_ahead = console::KeyTypedAhead(state);
     const uint8_t key = viewer::UpperCase(console::ReadPlainKey(state.console));
     if (key == keys::kEsc || key == first || key == second) {
-      console::EndPromptLine(state, key);
+      console::EndPromptLine(state, key, typed_ahead);
       return key;
     }
   }

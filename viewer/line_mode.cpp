@@ -93,8 +93,9 @@ void SelectLinePick(ViewerState& state, int pick) {
 
 void AskForPick(ViewerState& state) {
   console::WritePrompt(state, "Pick (1 to 9, 0 the main menu): ");
+  const bool typed_ahead = console::KeyTypedAhead(state);
   const uint8_t key = console::ReadPlainKey(state.console);
-  console::EndPromptLine(state, key);
+  console::EndPromptLine(state, key, typed_ahead);
   if (IsDigit(key)) SelectLinePick(state, key - '0');
 }
 
@@ -289,11 +290,13 @@ void RunLineMode(ViewerState& state) {
         WriteShortPrompt(state);
       }
     }
+    const bool typed_ahead = console::KeyTypedAhead(state);
     state.LastKey = UpperCase(ReadKeyEvent(state));
     const bool extended = state.globals.ExtendedKey;
     // A display that sends whole lines sends a typed character with its line end, which then
     // only ends that line; Enter alone is a command.
-    if (!extended && state.LastKey >= ' ' && state.LastKey < 127) console::TakeLineEndWithKey(con);
+    if (!extended && state.LastKey >= ' ' && state.LastKey < 127)
+      console::TakeLineEndWithKey(con, typed_ahead);
     // A key that writes nothing (a move that cannot be made) leaves the prompt standing.
     prompt = extended || state.LastKey == keys::kSpace ? ActOnExtendedKey(state, state.LastKey)
                                                        : ActOnPlainKey(state, state.LastKey);

@@ -175,7 +175,7 @@ TEST(LineMode, PicksJumpAndTheWayBackReturns) {
   EXPECT_EQ(lines, expected);
 }
 
-// The test machine echoes no typed line, so what follows a field stands on the field's line.
+// Keys typed ahead of a prompt are shown after it, as the display did not show them there.
 TEST(LineMode, FindMarksTheMatchAndStartsItsPageThere) {
   std::string text = NumberedLines(80);
   TestMachine machine = LineMachine();
@@ -187,28 +187,46 @@ TEST(LineMode, FindMarksTheMatchAndStartsItsPageThere) {
   const std::vector<std::string> lines = TextLines(machine);
   std::vector<std::string> after_first_page(lines.begin() + 25, lines.end());
   const std::vector<std::string> expected = Join({
-      {"Find: L[[ine 5]]"},
+      {"Find: ine 5", "L[[ine 5]]"},
       Numbered(6, 27),
       {"-- line 27 of 80 -- ", "L[[ine 5]]0"},
       Numbered(51, 72),
-      {"-- line 72 of 80 -- ", "Find: [ine 5] NOT FOUND", "-- line 72 of 80 -- "},
+      {"-- line 72 of 80 -- ", "Find: [ine 5] nowhere", "NOT FOUND", "-- line 72 of 80 -- "},
   });
   EXPECT_EQ(after_first_page, expected);
 }
 
 TEST(LineMode, ALineEndSentWithAKeyOnlyEndsItsLine) {
-  // As an editor's shell buffer sends keys: a whole line at a time, shown there already.
+  // As an editor's shell buffer sends keys: a whole line at a time, typed after the prompt and
+  // shown there already, with its line end.
   TestMachine whole_lines = LineMachine();
-  whole_lines.Type("n\n");
-  whole_lines.Type("x\n");  // no command: the prompt is written again
-  RunProgram(whole_lines, MakeImage(NumberedLines(60)));
-  // The display shows the typed line and its end itself: the program writes no line end of
-  // its own after the prompt.
-  EXPECT_EQ(TextLines(whole_lines), Join({{kIntro},
-                                          Numbered(1, 23),
-                                          {"-- line 23 of 60 -- Line 24"},
-                                          Numbered(25, 46),
-                                          {"-- line 46 of 60 -- -- "}}));
+  whole_lines.TypeAfterTeletype("-- line 23 of 60 -- ", "n\n");
+  whole_lines.TypeAfterTeletype("-- line 46 of 60 -- ", "x\n");  // no command: a new prompt
+  whole_lines.TypeAfterTeletype("-- line 46 of 60 -- -- ", "g");
+  whole_lines.TypeAfterTeletype("Pick (1 to 9, 0 the main menu): ", "1\n");
+  std::string text =
+      "Menu 1\x0f"
+      "30\r";
+  for (int line = 2; line <= 60; ++line) text += "Line " + std::to_string(line) + "\r";
+  RunProgram(whole_lines, MakeImage(text));
+  // The program writes no line end of its own after a prompt; a key typed ahead of a prompt
+  // (the g's digit would be) is shown after it.
+  EXPECT_EQ(TextLines(whole_lines),
+            Join({{kIntro, "Menu 1  (pick 1)"},
+                  Numbered(2, 23),
+                  {"-- line 23 of 60 -- Line 24"},
+                  Numbered(25, 46),
+                  {"-- line 46 of 60 -- -- ", "Pick (1 to 9, 0 the main menu): Line 30"},
+                  Numbered(31, 52),
+                  {"-- line 52 of 60 -- "}}));
+
+  TestMachine typed_ahead = LineMachine();
+  typed_ahead.Type("g1\n");
+  RunProgram(typed_ahead, MakeImage(text));
+  const std::vector<std::string> lines = TextLines(typed_ahead);
+  ASSERT_GE(lines.size(), 28u);
+  EXPECT_EQ(lines[25], "Pick (1 to 9, 0 the main menu): 1");
+  EXPECT_EQ(lines[26], "Line 30");
 }
 
 TEST(LineMode, ExportGoesThroughTheDialogAsLines) {
@@ -231,10 +249,10 @@ TEST(LineMode, ExportGoesThroughTheDialogAsLines) {
   EXPECT_EQ(lines.files["out.txt"], page.files["out.txt"]);
   const std::vector<std::string> written = TextLines(lines);
   EXPECT_EQ(std::vector<std::string>(written.begin() + 5, written.end()),
-            (std::vector<std::string>{"Send to <P>rinter or <F>ile ? F",
-                                      "<S>creen only or <W>hole manuscript ? W",
-                                      "Send special style characters to file ? (Y/N) Y",
-                                      "Send to file: [OUTFILE] SENDING TO FILE", "-- "}));
+            (std::vector<std::string>{
+                "Send to <P>rinter or <F>ile ? F", "<S>creen only or <W>hole manuscript ? W",
+                "Send special style characters to file ? (Y/N) Y",
+                "Send to file: [OUTFILE] out.txt", "SENDING TO FILE", "-- "}));
 }
 
 TEST(LineMode, ATypedTextLongerThanItsFieldIsAskedAgain) {
@@ -245,7 +263,8 @@ TEST(LineMode, ATypedTextLongerThanItsFieldIsAskedAgain) {
   RunProgram(machine, MakeImage("fExported\rLine 1\r"));
   EXPECT_EQ(machine.files.count(std::string(28, 'x')), 0u);
   EXPECT_EQ(machine.files.count("short.txt"), 1u);
-  EXPECT_NE(machine.teletype.find("Send to file: [OUTFILE] (at most 28 characters) "),
+  EXPECT_NE(machine.teletype.find("Send to file: [OUTFILE] " + std::string(28, 'x') +
+                                  "\r\n(at most 28 characters) short.txt\r\n"),
             std::string::npos);
 }
 

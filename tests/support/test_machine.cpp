@@ -47,7 +47,11 @@ void TestMachine::Resize(int rows, int columns) {
 }
 
 void TestMachine::TypeAfterOutput(std::size_t output_bytes, std::string_view characters) {
-  pending_.push_back({output_bytes, std::string(characters)});
+  pending_.push_back({output_bytes, std::string(characters), {}});
+}
+
+void TestMachine::TypeAfterTeletype(std::string_view shown, std::string_view characters) {
+  pending_.push_back({0, std::string(characters), std::string(shown)});
 }
 
 const platform::Cell& TestMachine::CellAt(int column, int row) const {
@@ -96,10 +100,12 @@ std::size_t TestMachine::OutputWritten() const {
   return total;
 }
 
-void TestMachine::ReleasePendingKeys() {
+void TestMachine::ReleasePendingKeys(bool idle_waiting) {
   const std::size_t written = OutputWritten();
   for (auto it = pending_.begin(); it != pending_.end();) {
-    if (written >= it->after_output_bytes) {
+    const bool shown = it->after_teletype.empty() ||
+                       (idle_waiting && teletype.find(it->after_teletype) != std::string::npos);
+    if (written >= it->after_output_bytes && shown) {
       Type(it->bytes);
       it = pending_.erase(it);
     } else {
@@ -144,6 +150,7 @@ uint8_t TestMachine::ReadKeyByte() {
 
 void TestMachine::IdleWait() {
   ++idle_waits;
+  ReleasePendingKeys(true);
   const bool available = KeyAvailable();
   if (!available && !news_) throw ScriptEnd{};
   news_ = false;

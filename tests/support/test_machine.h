@@ -40,6 +40,9 @@ class TestMachine : public platform::Machine {
   void SetParams(std::vector<std::string> params) { SetCommandLine(std::move(params)); }
   // Keys that arrive only once the given number of bytes has been written to the output.
   void TypeAfterOutput(std::size_t output_bytes, std::string_view characters);
+  // Keys that arrive only once the teletype text holds the given text, at an idle wait, when
+  // the reader sees it: typed after a prompt.
+  void TypeAfterTeletype(std::string_view shown, std::string_view characters);
   void Pointer(platform::PointerEvent event);
   void Click(int column, int row);  // the left button pressed and released there
   void Wheel(platform::PointerAction turn, int column = 40, int row = 12);
@@ -114,8 +117,9 @@ class TestMachine : public platform::Machine {
   struct PendingKeys {
     std::size_t after_output_bytes;
     std::string bytes;
+    std::string after_teletype;  // and once the teletype text holds this
   };
-  void ReleasePendingKeys();
+  void ReleasePendingKeys(bool idle_waiting = false);
   // Lets the breaks, pointer events and resizes at the head of the script arrive.
   void Arrive();
   std::size_t OutputWritten() const;
