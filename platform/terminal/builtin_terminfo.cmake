@@ -1,8 +1,9 @@
 # Writes OUTPUT, the C++ table of builtin_terminfo.h, from the build machine's terminfo: each
 # of NAMES (';' between them) as infocmp shows it, compiled again by tic into WORK so that the
 # entry stands alone (no use= left), its bytes in hex. A name the build machine lacks is left
-# out, with a note; the program then knows one type fewer.
-#   cmake -DNAMES="xterm;vt100" -DOUTPUT=builtin_terminfo_table.cpp -DWORK=dir -P this
+# out, with a note; the program then knows one type fewer. ALIASES ("name=alias;...") adds a
+# name a terminal sets TERM to that the build machine's entry lacks (kitty sets xterm-kitty).
+#   cmake -DNAMES="xterm;vt100" -DALIASES="kitty=xterm-kitty" -DOUTPUT=table.cpp -DWORK=dir -P this
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 set(rows "")
@@ -14,6 +15,14 @@ foreach(name ${NAMES})
     message(STATUS "No terminfo entry for ${name} on this machine: not built in")
     continue()
   endif()
+  foreach(alias ${ALIASES})
+    string(REPLACE "=" ";" pair "${alias}")
+    list(GET pair 0 aliased)
+    list(GET pair 1 added)
+    if(aliased STREQUAL name AND NOT source MATCHES "(^|\n|\\|)${added}[|,]")
+      string(REGEX REPLACE "(^|\n)${name}\\|" "\\1${added}|${name}|" source "${source}")
+    endif()
+  endforeach()
   file(WRITE ${WORK}/${name}.src "${source}")
   execute_process(COMMAND tic -x -o ${WORK}/compiled ${WORK}/${name}.src RESULT_VARIABLE failed
                   ERROR_QUIET)

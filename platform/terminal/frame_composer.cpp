@@ -273,9 +273,11 @@ int FirstChange(Frame& frame, int row) {
 }
 
 // Erases the run of blanks of one background from column on (up to end) with one code, where
-// that takes fewer bytes than writing its changed cells and moving on after it: the end of the
-// run, or column where it does not pay. The cursor stays where the run begins.
-int EraseRun(Frame& frame, int row, int column, int end) {
+// that takes fewer bytes than writing its changed cells (and moving on after it, where the row
+// has more to draw after last_change or its erased tail from end): the end of the run, or
+// column where it does not pay. The cursor stays where the run begins; a move to another row
+// costs the same from there as from the run's end.
+int EraseRun(Frame& frame, int row, int column, int end, int last_change) {
   const TerminalCodes& codes = frame.codes;
   const ScreenCell& blank = frame.Wanted(row, column);
   const int background = blank.rendition.background;
@@ -289,7 +291,8 @@ int EraseRun(Frame& frame, int row, int column, int end) {
   }
   const int count = run_end - column;
   // What writing the blanks would not cost: the code, and a move on from the run's start.
-  const std::size_t cost = codes.ech.Size(count) + codes.hpa.Size(run_end);
+  const bool moves_on = run_end <= last_change || end < frame.shown.columns;
+  const std::size_t cost = codes.ech.Size(count) + (moves_on ? codes.hpa.Size(run_end) : 0);
   if (static_cast<std::size_t>(changed) <= cost) return column;
   GoTo(frame, row, column);
   if (!ErasesWith(frame.shown, codes, background))
@@ -305,7 +308,7 @@ void UpdateRow(Frame& frame, int row, int first) {
   const int erase_from = end.erase_from;
   for (int column = first; column < erase_from && column <= end.last_change; ++column) {
     if (LooksAlike(frame.Shown(row, column), frame.Wanted(row, column))) continue;
-    const int erased_to = EraseRun(frame, row, column, erase_from);
+    const int erased_to = EraseRun(frame, row, column, erase_from, end.last_change);
     if (erased_to > column) {
       column = erased_to - 1;
       continue;

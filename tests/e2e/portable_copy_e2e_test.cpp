@@ -180,12 +180,21 @@ TEST(PortableCopy, AMachineWithoutTheTerminalsEntryUsesTheBuiltInOne) {
   const fs::path root = ViewerRoot({}, why);
   if (root.empty()) GTEST_SKIP() << "cannot chroot here: " << why;
   const std::vector<KeyStep> steps = {{kKeyPgDn, "Moving through the document"}};
-  for (const char* term : {"xterm-256color", "alacritty", "kitty", "rxvt-unicode", "linux",
-                           "tmux-256color", "vt220"}) {
-    ASSERT_FALSE(TerminfoEntry(term).empty()) << "this machine has no entry for " << term;
+  // Each TERM in the root against the native viewer with the system's entry; kitty sets
+  // xterm-kitty, a name this machine's entry for it lacks.
+  const std::pair<const char*, const char*> terms[] = {{"xterm-256color", "xterm-256color"},
+                                                       {"alacritty", "alacritty"},
+                                                       {"kitty", "kitty"},
+                                                       {"xterm-kitty", "kitty"},
+                                                       {"rxvt-unicode", "rxvt-unicode"},
+                                                       {"linux", "linux"},
+                                                       {"tmux-256color", "tmux-256color"},
+                                                       {"vt220", "vt220"}};
+  for (const auto& [term, system_term] : terms) {
+    ASSERT_FALSE(TerminfoEntry(system_term).empty()) << "this machine has no entry for " << term;
     SessionOptions native;
     native.program = NOLVEX_BINARY;
-    native.term = term;
+    native.term = system_term;
     const ScriptRun expected = RunKeyScript(native, kCommonScriptFirst, steps);
     ASSERT_EQ(expected.screens.size(), 2u) << term;
     const ScriptRun built_in = RunKeyScript(InRoot(root, term), kCommonScriptFirst, steps);

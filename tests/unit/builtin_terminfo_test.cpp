@@ -12,7 +12,7 @@ namespace {
 TEST(BuiltInTerminfo, FindsEachTypeByAnyOfItsNames) {
   for (const char* term : {"xterm-256color", "xterm", "xterm-debian", "screen", "screen-256color",
                            "tmux", "tmux-256color", "linux", "vt100", "vt100-am", "vt220", "vt200",
-                           "rxvt-unicode", "alacritty", "kitty", "foot"}) {
+                           "rxvt-unicode", "alacritty", "kitty", "xterm-kitty", "foot"}) {
     const auto description = BuiltInDescription(term);
     ASSERT_TRUE(description) << term;
     EXPECT_EQ(description->substr(0, 4), "hex:") << term;
@@ -37,7 +37,7 @@ TEST(BuiltInTerminfo, SuggestsATypeOfTheSameFamilyElseXterm) {
       {"vt320", "vt220"},
       {"alacritty-direct", "alacritty"},
       {"foot-direct", "foot"},
-      {"xterm-kitty", "xterm-256color"},
+      {"xterm-ghostty", "xterm-256color"},
       {"wezterm", "xterm-256color"},
       {"", "xterm-256color"},
   };
