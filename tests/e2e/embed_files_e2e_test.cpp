@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -35,8 +36,10 @@ class EmbedFiles : public EmbedE2e {
   // Settings that run the tool as a user without root's right to write any file: nobody
   // (with the tool and the viewer copied into the scratch folder, as the build's own folder
   // may be closed to other users) when the tests run as root, else the user they run as.
-  // viewer names the viewer that user can run.
-  RunSettings WithoutRoot(std::string& viewer) const {
+  // viewer names the viewer that user can run. Empty where nobody cannot run the tool at all
+  // (a folder on the way to it or to the system's libraries is closed to other users, as the
+  // root folder of some chroots is).
+  std::optional<RunSettings> WithoutRoot(std::string& viewer) const {
     RunSettings settings;
     viewer = NOLVEX_BINARY;
     if (::geteuid() != 0) return settings;
@@ -48,6 +51,7 @@ class EmbedFiles : public EmbedE2e {
                                    std::pair{std::string(NOLVEX_BINARY), viewer}}) {
       EXPECT_TRUE(WriteFile(to, ReadFile(from), 0755)) << to;
     }
+    if (Embed({"--version"}, settings).exit_code != 0) return std::nullopt;
     return settings;
   }
   static constexpr uid_t kNobody = 65534;
@@ -227,7 +231,9 @@ TEST_F(EmbedFiles, AFolderThatTakesNoNewFileIsNamedAsTheReason) {
   WriteFile(Path("locked/out"), "precious", 0666);
   ASSERT_EQ(::chmod(Path("locked").c_str(), 0555), 0);
   std::string viewer;
-  const RunSettings settings = WithoutRoot(viewer);  // root writes into any folder
+  const std::optional<RunSettings> without_root = WithoutRoot(viewer);  // root writes anywhere
+  if (!without_root) GTEST_SKIP() << "the user nobody cannot run programs on this machine";
+  const RunSettings& settings = *without_root;
   if (settings.user) {  // the file is the user's own: only the folder refuses
     ASSERT_EQ(::chown(Path("locked/out").c_str(), *settings.user, *settings.user), 0);
   }
@@ -249,7 +255,9 @@ TEST_F(EmbedFiles, AFolderThatTakesNoNewFileIsNamedAsTheReason) {
 // its name, as cp refuses it, and left as it was; root may replace either.
 TEST_F(EmbedFiles, AFileTheCallerMayNotWriteIsRefusedAndKept) {
   std::string viewer;
-  const RunSettings settings = WithoutRoot(viewer);
+  const std::optional<RunSettings> without_root = WithoutRoot(viewer);
+  if (!without_root) GTEST_SKIP() << "the user nobody cannot run programs on this machine";
+  const RunSettings& settings = *without_root;
   const bool as_root = ::geteuid() == 0;
   if (as_root) {
     ASSERT_EQ(::chmod(Path("").c_str(), 0777), 0);  // nobody may add files here
