@@ -4,12 +4,10 @@
 // locale cannot show are replaced by their ASCII or line-drawing stand-ins.
 #include "platform/terminal/full_screen.h"
 
-#include <poll.h>
 #include <unistd.h>
 #include <wchar.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <new>
@@ -18,6 +16,7 @@
 #include "platform/terminal/cp437_glyphs.h"
 #include "platform/terminal/terminal_answers.h"
 #include "platform/terminal/terminal_probe.h"
+#include "platform/terminal/terminal_write.h"
 
 namespace terminal {
 namespace {
@@ -59,22 +58,7 @@ termios ProgramModes(const termios& saved) {
   return modes;
 }
 
-void WriteOut(FullScreen& full_screen) {
-  const std::string& bytes = full_screen.output;
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = write(STDOUT_FILENO, bytes.data() + done, bytes.size() - done);
-    if (n > 0) {
-      done += static_cast<std::size_t>(n);
-    } else if (n < 0 && errno == EAGAIN) {
-      pollfd writable{STDOUT_FILENO, POLLOUT, 0};
-      poll(&writable, 1, -1);
-    } else if (n < 0 && errno != EINTR) {
-      break;  // the terminal is gone: the reader's side finds out
-    }
-  }
-  full_screen.output.clear();
-}
+void WriteOut(FullScreen& full_screen) { WriteToTerminal(full_screen.output); }
 
 std::string PointerModes(const FullScreen& full_screen, bool on) {
   if (!full_screen.codes.reports_mouse) return {};

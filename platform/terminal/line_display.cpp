@@ -3,13 +3,11 @@
 // it is set to).
 #include "platform/terminal/line_display.h"
 
-#include <poll.h>
 #include <unistd.h>
-
-#include <cerrno>
 
 #include "platform/glyph_stand_ins.h"
 #include "platform/terminal/cp437_glyphs.h"
+#include "platform/terminal/terminal_write.h"
 #include "platform/utf8.h"
 
 namespace terminal {
@@ -76,21 +74,6 @@ void AppendTeletype(LineDisplay& display, uint8_t byte) {
   }
 }
 
-void WriteLineDisplay(LineDisplay& display) {
-  const std::string& bytes = display.output;
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = write(STDOUT_FILENO, bytes.data() + done, bytes.size() - done);
-    if (n > 0) {
-      done += static_cast<std::size_t>(n);
-    } else if (n < 0 && errno == EAGAIN) {
-      pollfd writable{STDOUT_FILENO, POLLOUT, 0};
-      poll(&writable, 1, -1);
-    } else if (n < 0 && errno != EINTR) {
-      break;  // the terminal is gone: the reader's side finds out
-    }
-  }
-  display.output.clear();
-}
+void WriteLineDisplay(LineDisplay& display) { WriteToTerminal(display.output); }
 
 }  // namespace terminal
