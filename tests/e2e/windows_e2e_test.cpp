@@ -153,6 +153,17 @@ TEST_F(WindowsCopy, AnswersAsTheLinuxCopyDoes) {
   for (int row = 1; row <= 3; ++row) EXPECT_EQ(session.RowText(row), expected.RowText(row)) << row;
 }
 
+// Ctrl-C as the Windows console sends it, a key event (with the console's processing of
+// Ctrl-C off, as the viewer has it once it shows the page), and Ctrl-Break, recorded: each
+// ends the program with 255.
+TEST(WindowsE2e, RecordedCtrlCAndCtrlBreakEndWith255) {
+  for (const char* key : {"key:0x43:3:0x8", "key:0x03:3:0x4"}) {
+    SCOPED_TRACE(key);
+    PtySession session(UnderWine(NOLVEX_CONSOLE_REPLAY, {"key:0x22:0:0", "then", key}));
+    EXPECT_EQ(session.WaitForExit(), 255);
+  }
+}
+
 // The mouse from recorded console events, put into the console's input before the viewer
 // starts (wine's console sends none of its own): the page after them is the native viewer's
 // after the same mouse reports from a terminal.

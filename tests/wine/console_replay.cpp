@@ -4,9 +4,10 @@
 //   mouse:COLUMN:ROW:BUTTONS:FLAGS    (a MOUSE_EVENT_RECORD; the cell counted from 0)
 //   key:VIRTUAL_KEY:CHARACTER:STATE   (a key pressed and released)
 //   size:COLUMNS:ROWS                 (the window made that size, and the console's size event)
-// Numbers are decimal or 0x hexadecimal. The events before the first size are there when the
-// viewer starts; a size, and the events after it, come once the viewer has read every event
-// before it (so at least one event must come before the first size).
+//   then                              (nothing: the events after it come later)
+// Numbers are decimal or 0x hexadecimal. The events before the first size or then are there
+// when the viewer starts; a size or a then, and the events after it, come once the viewer has
+// read every event before it (so at least one event must come before it).
 #include <windows.h>
 
 #include <cstdio>
@@ -41,6 +42,10 @@ struct Batch {
 
 bool AddRecords(const std::string& event, std::vector<Batch>& batches) {
   INPUT_RECORD record{};
+  if (event == "then") {
+    batches.push_back({});
+    return true;
+  }
   if (event.rfind("size:", 0) == 0) {
     const std::vector<unsigned long> n = Numbers(event.substr(5));
     if (n.size() != 2) return false;
@@ -113,7 +118,7 @@ void PlayLaterBatches(HANDLE input, std::vector<Batch> batches) {
     DWORD pending = 1;
     while (GetNumberOfConsoleInputEvents(input, &pending) && pending > 0) Sleep(20);
     Sleep(200);  // the viewer is done with what it read
-    ResizeWindow(*batches[i].size);
+    if (batches[i].size) ResizeWindow(*batches[i].size);
     Put(input, batches[i].records);
   }
 }
