@@ -62,15 +62,6 @@ std::string Spaces(int count) {
   return std::string(static_cast<std::size_t>(std::max(count, 0)), ' ');
 }
 
-// A notation anchor name for a heading: letters, digits, '_', '-' and '.' only.
-bool IsNotationName(std::string_view name) {
-  if (name.empty()) return false;
-  return std::all_of(name.begin(), name.end(), [](char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
-           c == '-' || c == '.';
-  });
-}
-
 class Converter {
  public:
   Converter(const MarkdownText& text, const FrontMatter& front_matter,
@@ -137,7 +128,7 @@ void Converter::FindHeadings(cmark_node* document) {
     if (event != CMARK_EVENT_ENTER || cmark_node_get_type(node) != CMARK_NODE_HEADING) continue;
     const std::string github = names.Add(PlainText(node));
     const std::string anchor =
-        IsNotationName(github) ? github : ".h" + std::to_string(headings_.size() + 1);
+        IsAnchorName(github) ? github : ".h" + std::to_string(headings_.size() + 1);
     anchors_.emplace(github, anchor);
     heading_of_node_[node] = headings_.size();
     headings_.push_back({node, cmark_node_get_heading_level(node), anchor, NodePlace(node, text_)});

@@ -25,6 +25,23 @@ SourcePlace MappedPlace(int line, int column, const PlaceMap* map) {
 
 namespace {
 
+bool IsAnchorChar(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+         c == '-' || c == '.';
+}
+
+}  // namespace
+
+bool IsAnchorName(std::string_view name) {
+  if (name.empty()) return false;
+  for (char c : name) {
+    if (!IsAnchorChar(c)) return false;
+  }
+  return true;
+}
+
+namespace {
+
 constexpr char kStandIn = '?';
 
 std::string CodePoint(char32_t code) {
@@ -80,19 +97,6 @@ std::string CodeMeaning(uint8_t byte) {
     default:
       return "a line end";
   }
-}
-
-bool IsAnchorChar(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
-         c == '-' || c == '.';
-}
-
-bool IsAnchorName(std::string_view name) {
-  if (name.empty()) return false;
-  for (char c : name) {
-    if (!IsAnchorChar(c)) return false;
-  }
-  return true;
 }
 
 bool AllDigits(std::string_view text) {

@@ -54,6 +54,9 @@ struct LineContext {
 
 Diagnostic DiagnosticAt(SourcePlace place, std::string message);
 
+// A name an anchor may have: letters, digits, '_', '-' and '.'.
+bool IsAnchorName(std::string_view name);
+
 // The place of the character in column column (from 1) of a line: {line, column} itself, or
 // what the line's place map says (one entry a character, then one for the line's end).
 using PlaceMap = std::vector<SourcePlace>;
