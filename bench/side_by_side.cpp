@@ -27,12 +27,13 @@
 #include <string>
 #include <vector>
 
-#include "bench/pty_run.h"
+#include "platform/terminal/monotonic_clock.h"
+#include "tests/support/pty_process.h"
 
 namespace {
 
-using bench::PtyOptions;
-using bench::PtyRun;
+using PtyOptions = pty::ProcessOptions;
+using PtyRun = pty::PtyProcess;
 
 constexpr int kQuietMs = 150;
 // Under callgrind a frame takes a hundred times longer, but the keys still go one frame each:
@@ -223,11 +224,11 @@ bool MeasureInstructions(const Program& program, const std::string& home,
 // Takes the run's peak memory, then sends the quit key and times the way out.
 bool QuitAndTime(const Program& program, PtyRun& run, Figures& figures) {
   figures.peak_kib.push_back(static_cast<double>(StatusField(run.pid(), "VmHWM")));
-  const double sent = bench::NowMs();
+  const double sent = terminal::PreciseNowMs();
   run.Send(program.quit_key);
-  const std::optional<double> ended = run.WaitForExit();
+  const std::optional<pty::Ending> ended = run.WaitForExit();
   if (!ended) return false;
-  figures.exit_ms.push_back(*ended - sent);
+  figures.exit_ms.push_back(ended->at_ms - sent);
   return true;
 }
 

@@ -1,38 +1,23 @@
-// The pseudo-terminal session: openpty, a child on the slave side as its session leader, the
-// master's output fed to libvterm. The slave stays open here too, so that its modes can be
-// read after the program has ended.
+// The pseudo-terminal session: the shared harness's program (tests/support/pty_process.h),
+// its output fed to libvterm as it is read.
 #include "tests/e2e/pty_session.h"
 
-#include <fcntl.h>
-#include <poll.h>
-#include <pty.h>
-#include <signal.h>
-#include <sys/ioctl.h>
-#include <sys/resource.h>
 #include <sys/syscall.h>
-#include <sys/wait.h>
-#include <time.h>
-#include <unistd.h>
 #include <vterm.h>
 
-#include <cerrno>
+#include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <stdexcept>
 #include <string>
 
+#include "platform/terminal/monotonic_clock.h"
 #include "platform/utf8.h"
 
 namespace e2e {
 namespace {
 
-long NowMs() {
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return now.tv_sec * 1000L + now.tv_nsec / 1000000L;
-}
+using terminal::NowMs;
 
 // A terminal colour back to the PC's numbering: ANSI 0-15 are PC 0,4,2,6,1,5,3,7 and +8.
 int PcColour(const VTermScreen* screen, VTermColor colour, bool foreground) {
@@ -69,90 +54,36 @@ int OnBell(void* user) {
   return 1;
 }
 
-// The shell's part in a session with job control: the program as a job of its own, in the
-// foreground unless it starts in the background.
-[[noreturn]] void RunAsJob(int tty, char** argv, char** envp, bool in_background) {
-  signal(SIGTTOU, SIG_IGN);  // handing the terminal over from what becomes the background
-  const pid_t job = fork();
-  if (job < 0) _exit(127);
-  if (job == 0) {
-    setpgid(0, 0);
-    if (!in_background) tcsetpgrp(tty, getpid());
-    signal(SIGTTOU, SIG_DFL);
-    execve(argv[0], argv, envp);
-    _exit(127);
+}  // namespace
+
+namespace {
+
+pty::ProcessOptions ProcessOptionsFor(const SessionOptions& options) {
+  pty::ProcessOptions process;
+  process.argv = {options.program};
+  process.argv.insert(process.argv.end(), options.args.begin(), options.args.end());
+  process.env = {"PATH=/usr/local/bin:/usr/bin:/bin", "HOME=/tmp", "TERM=" + options.term,
+                 "LANG=" + options.lang, "LC_ALL=" + options.lang};
+  for (const std::string& extra : options.env) {
+    const std::string name = extra.substr(0, extra.find('=') + 1);
+    std::erase_if(process.env, [&](const std::string& entry) { return entry.rfind(name, 0) == 0; });
+    process.env.push_back(extra);
   }
-  setpgid(job, job);
-  if (!in_background) tcsetpgrp(tty, job);
-  for (;;) {
-    int status = 0;
-    if (waitpid(job, &status, WUNTRACED) < 0) {
-      if (errno == EINTR) continue;
-      _exit(127);
-    }
-    if (WIFSTOPPED(status)) {
-      tcsetpgrp(tty, getpgrp());
-      raise(SIGSTOP);  // what the test sees as the stop; its SIGCONT goes on here, as fg
-      tcsetpgrp(tty, job);
-      kill(-job, SIGCONT);
-    } else if (WIFEXITED(status)) {
-      _exit(WEXITSTATUS(status));
-    } else {
-      signal(WTERMSIG(status), SIG_DFL);
-      raise(WTERMSIG(status));
-      _exit(128 + WTERMSIG(status));
-    }
-  }
+  process.rows = options.rows;
+  process.columns = options.columns;
+  process.stdin_path = options.stdin_path;
+  process.job_control = options.job_control;
+  process.in_background = options.in_background;
+  return process;
 }
 
 }  // namespace
 
 PtySession::PtySession(const SessionOptions& options)
-    : waits_visible_(options.waits_visible), rows_(options.rows), columns_(options.columns) {
-  winsize size{};
-  size.ws_row = static_cast<unsigned short>(options.rows);
-  size.ws_col = static_cast<unsigned short>(options.columns);
-  if (openpty(&master_, &slave_, nullptr, nullptr, &size) != 0)
-    throw std::runtime_error("openpty failed");
-  fcntl(master_, F_SETFD, FD_CLOEXEC);
-  fcntl(slave_, F_SETFD, FD_CLOEXEC);
-  tcgetattr(slave_, &modes_before_);
-
-  std::vector<std::string> env = {"PATH=/usr/local/bin:/usr/bin:/bin", "HOME=/tmp",
-                                  "TERM=" + options.term, "LANG=" + options.lang,
-                                  "LC_ALL=" + options.lang};
-  for (const std::string& extra : options.env) {
-    const std::string name = extra.substr(0, extra.find('=') + 1);
-    std::erase_if(env, [&](const std::string& entry) { return entry.rfind(name, 0) == 0; });
-    env.push_back(extra);
-  }
-  std::vector<char*> envp;
-  for (std::string& entry : env) envp.push_back(entry.data());
-  envp.push_back(nullptr);
-  std::vector<std::string> args = {options.program};
-  args.insert(args.end(), options.args.begin(), options.args.end());
-  std::vector<char*> argv;
-  for (std::string& arg : args) argv.push_back(arg.data());
-  argv.push_back(nullptr);
-
-  pid_ = fork();
-  if (pid_ < 0) throw std::runtime_error("fork failed");
-  if (pid_ == 0) {
-    setsid();
-    ioctl(slave_, TIOCSCTTY, 0);
-    dup2(slave_, 0);
-    if (!options.stdin_path.empty()) dup2(open(options.stdin_path.c_str(), O_RDONLY), 0);
-    dup2(slave_, 1);
-    dup2(slave_, 2);
-    for (int signal_number = 1; signal_number < NSIG; ++signal_number)
-      signal(signal_number, SIG_DFL);
-    const rlimit no_core{0, 0};  // the signal tests must not leave core files behind
-    setrlimit(RLIMIT_CORE, &no_core);
-    if (options.job_control) RunAsJob(slave_, argv.data(), envp.data(), options.in_background);
-    execve(argv[0], argv.data(), envp.data());
-    _exit(127);
-  }
-
+    : process_(ProcessOptionsFor(options)),
+      waits_visible_(options.waits_visible),
+      rows_(options.rows),
+      columns_(options.columns) {
   vterm_ = vterm_new(options.rows, options.columns);
   vterm_set_utf8(vterm_, 1);
   screen_ = vterm_obtain_screen(vterm_);
@@ -162,71 +93,18 @@ PtySession::PtySession(const SessionOptions& options)
   vterm_screen_set_callbacks(screen_, &callbacks, &observed_);
   vterm_screen_enable_altscreen(screen_, 1);
   vterm_screen_reset(screen_, 1);
+  process_.OnOutput([this](std::string_view bytes) {
+    vterm_input_write(vterm_, bytes.data(), bytes.size());
+    vterm_screen_flush_damage(screen_);
+  });
 }
 
 PtySession::~PtySession() {
-  if (pid_ > 0 && !exit_code_) {
-    kill(pid_, SIGKILL);
-    waitpid(pid_, nullptr, 0);
-  }
+  process_.OnOutput(nullptr);
   if (vterm_ != nullptr) vterm_free(vterm_);
-  if (master_ >= 0) close(master_);
-  if (slave_ >= 0) close(slave_);
 }
 
-namespace {
-
-// Everything the process has read, from any file (/proc's rchar); 0 when it cannot be read.
-unsigned long long BytesRead(pid_t pid) {
-  std::ifstream io("/proc/" + std::to_string(pid) + "/io");
-  std::string name;
-  unsigned long long value = 0;
-  while (io >> name >> value) {
-    if (name == "rchar:") return value;
-  }
-  return 0;
-}
-
-// Signals sent to the process that it has not taken yet (pending and not blocked): a signal
-// is pending from its sending until the process takes it, even before it has been woken.
-bool SignalPending(pid_t pid) {
-  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-  unsigned long long pending = 0, blocked = 0;
-  for (std::string line; std::getline(status, line);) {
-    const auto field = [&](const char* name) {
-      return line.rfind(name, 0) == 0 ? std::stoull(line.substr(7), nullptr, 16) : 0;
-    };
-    pending |= field("SigPnd:") | field("ShdPnd:");
-    blocked |= field("SigBlk:");
-  }
-  return (pending & ~blocked) != 0;
-}
-
-// The process sleeps in poll() with no time limit: in the program, only its wait for a key
-// with nothing pending. (ppoll with no timeout too, as an emulator makes the call.)
-bool WaitsWithoutLimit(pid_t pid) {
-  std::ifstream call_file("/proc/" + std::to_string(pid) + "/syscall");
-  std::string number, fds, count, limit;
-  if (!(call_file >> number >> fds >> count >> limit)) return false;
-  // poll's limit is an int: -1 shows as its 32 bits.
-  if (number == std::to_string(SYS_poll)) return limit == "0xffffffff";
-  if (number == std::to_string(SYS_ppoll)) return limit == "0x0";
-  return false;
-}
-
-}  // namespace
-
-void PtySession::Send(std::string_view bytes) {
-  if (unconfirmed_sent_ == 0) read_before_unconfirmed_ = BytesRead(ProgramPid());
-  unconfirmed_sent_ += bytes.size();
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = write(master_, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    done += static_cast<std::size_t>(n);
-  }
-}
+void PtySession::Send(std::string_view bytes) { process_.Send(bytes); }
 
 void PtySession::Resize(int rows, int columns) {
   rows_ = rows;
@@ -235,94 +113,33 @@ void PtySession::Resize(int rows, int columns) {
   ResizePtyOnly(rows, columns);
 }
 
-void PtySession::ResizePtyOnly(int rows, int columns) {
-  winsize size{};
-  size.ws_row = static_cast<unsigned short>(rows);
-  size.ws_col = static_cast<unsigned short>(columns);
-  ioctl(master_, TIOCSWINSZ, &size);  // the kernel sends SIGWINCH to the foreground group
-}
+void PtySession::ResizePtyOnly(int rows, int columns) { process_.Resize(rows, columns); }
 
-void PtySession::Signal(int signal_number) {
-  const pid_t foreground = tcgetpgrp(master_);
-  kill(foreground > 0 ? -foreground : pid_, signal_number);
-}
-
-bool PtySession::Pump(int timeout_ms) {
-  pollfd watched{master_, POLLIN, 0};
-  if (poll(&watched, 1, timeout_ms) <= 0 || !(watched.revents & POLLIN)) return false;
-  char buffer[8192];
-  const ssize_t n = read(master_, buffer, sizeof buffer);
-  if (n <= 0) return false;
-  Take(buffer, static_cast<std::size_t>(n));
-  return true;
-}
-
-void PtySession::Take(const char* bytes, std::size_t count) {
-  raw_.append(bytes, count);
-  vterm_input_write(vterm_, bytes, count);
-  vterm_screen_flush_damage(screen_);
-}
-
-// A read that finds nothing has the kernel pass on what is still on its way to the master
-// first, so reading until nothing comes gets all that was written.
-void PtySession::CatchUp() {
-  const int flags = fcntl(master_, F_GETFL);
-  fcntl(master_, F_SETFL, flags | O_NONBLOCK);
-  char buffer[8192];
-  for (ssize_t n; (n = read(master_, buffer, sizeof buffer)) > 0 || (n < 0 && errno == EINTR);) {
-    if (n > 0) Take(buffer, static_cast<std::size_t>(n));
-  }
-  fcntl(master_, F_SETFL, flags);
-}
-
-pid_t PtySession::ProgramPid() const {
-  const pid_t foreground = tcgetpgrp(master_);
-  return foreground > 0 ? foreground : pid_;
-}
-
-// Read: nothing waits in the terminal's input queue, and the program has read at least as
-// much since the first unconfirmed key as was sent (so none is still on its way to the queue).
-bool PtySession::AllRead() const {
-  return UntakenInput() == 0 &&
-         BytesRead(ProgramPid()) >= read_before_unconfirmed_ + unconfirmed_sent_;
-}
+void PtySession::Signal(int signal_number) { process_.Signal(signal_number); }
 
 bool PtySession::WaitUntilRead(int deadline_ms) {
-  return WaitUntil([this] { return AllRead() || exit_code_.has_value(); }, deadline_ms) &&
-         !exit_code_;
+  return WaitUntil([this] { return AllRead() || process_.ending(); }, deadline_ms) &&
+         !process_.ending();
 }
 
-// Idle: all read, and the program sleeps with no time limit. Then its last frame has been
-// written, and CatchUp reads it.
+// Idle: all read, no signal to take, asleep in poll with no time limit. Then its last frame
+// has been written, and CatchUp reads it.
 bool PtySession::WaitUntilIdle(int deadline_ms) {
-  const long deadline = NowMs() + deadline_ms;
   if (!waits_visible_) {
-    while (Pump(kQuietMs)) {
-      if (NowMs() > deadline) return false;
-    }
+    process_.ReadUntilQuiet(kQuietMs, deadline_ms);
     return true;
   }
-  const auto idle = [this] {
-    const pid_t program = ProgramPid();
-    return AllRead() && !SignalPending(program) && WaitsWithoutLimit(program);
-  };
-  while (!idle()) {
+  const long deadline = NowMs() + deadline_ms;
+  while (!(AllRead() && process_.WaitsWithoutLimit())) {
     const long left = deadline - NowMs();
-    if (left <= 0 || exit_code_) {
-      const pid_t program = ProgramPid();
-      std::ifstream call("/proc/" + std::to_string(program) + "/syscall");
-      std::string blocked_in;
-      std::getline(call, blocked_in);
-      std::fprintf(stderr,
-                   "not idle: %d bytes in the input queue, %llu read of %llu, signal %s, in %s\n",
-                   UntakenInput(), BytesRead(program) - read_before_unconfirmed_,
-                   static_cast<unsigned long long>(unconfirmed_sent_),
-                   SignalPending(program) ? "pending" : "none", blocked_in.c_str());
+    if (left <= 0 || process_.ending()) {
+      std::fprintf(stderr, "not idle: %d bytes in the terminal's input queue%s\n", UntakenInput(),
+                   AllRead() ? ", all read" : "");
       return false;
     }
     Pump(static_cast<int>(std::min(left, 5L)));
   }
-  unconfirmed_sent_ = 0;
+  process_.ConfirmRead();
   CatchUp();
   return true;
 }
@@ -342,61 +159,20 @@ bool PtySession::WaitForText(std::string_view text, int deadline_ms) {
 }
 
 std::optional<int> PtySession::WaitForExit(int deadline_ms) {
-  if (exit_code_) return exit_code_;
-  const long deadline = NowMs() + deadline_ms;
-  while (true) {
-    int status = 0;
-    if (waitpid(pid_, &status, WNOHANG) == pid_) {
-      CatchUp();
-      exit_code_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-      return exit_code_;
-    }
-    const long left = deadline - NowMs();
-    if (left <= 0) return std::nullopt;
-    Pump(static_cast<int>(std::min(left, 50L)));
-  }
+  const std::optional<pty::Ending> ending = process_.WaitForExit(deadline_ms);
+  if (!ending) return std::nullopt;
+  return ending->code;
 }
 
-bool PtySession::WaitForStop(int deadline_ms) {
-  const long deadline = NowMs() + deadline_ms;
-  while (true) {
-    int status = 0;
-    if (waitpid(pid_, &status, WNOHANG | WUNTRACED) == pid_) {
-      if (WIFSTOPPED(status)) {
-        CatchUp();
-        return true;
-      }
-      exit_code_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-      return false;
-    }
-    const long left = deadline - NowMs();
-    if (left <= 0) return false;
-    Pump(static_cast<int>(std::min(left, 50L)));
-  }
-}
+bool PtySession::WaitForStop(int deadline_ms) { return process_.WaitForStop(deadline_ms); }
 
 void PtySession::Drain(int milliseconds) {
   const long deadline = NowMs() + milliseconds;
   for (long left = milliseconds; left > 0; left = deadline - NowMs()) Pump(static_cast<int>(left));
 }
 
-int PtySession::UntakenInput() const {
-  int count = 0;
-  return ioctl(slave_, FIONREAD, &count) == 0 ? count : 0;
-}
-
-void PtySession::HoldOutput(bool held) { tcflow(slave_, held ? TCOOFF : TCOON); }
-
-long PtySession::TimesBlocked() const {
-  std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
-  for (std::string line; std::getline(status, line);) {
-    if (line.rfind("voluntary_ctxt_switches:", 0) == 0) return std::stol(line.substr(24));
-  }
-  return -1;
-}
-
 bool PtySession::WaitsForInput() const {
-  std::ifstream file("/proc/" + std::to_string(pid_) + "/syscall");
+  std::ifstream file("/proc/" + std::to_string(Pid()) + "/syscall");
   std::string call;
   file >> call;
   const bool in_poll = call == std::to_string(SYS_poll) || call == std::to_string(SYS_ppoll);
@@ -435,12 +211,6 @@ std::pair<int, int> PtySession::CursorPosition() const {
   VTermPos position{};
   vterm_state_get_cursorpos(vterm_obtain_state(vterm_), &position);
   return {position.col + 1, position.row + 1};
-}
-
-termios PtySession::ModesNow() const {
-  termios modes{};
-  tcgetattr(slave_, &modes);
-  return modes;
 }
 
 std::string SgrMouse(int button, int column, int row, bool release) {

@@ -16,6 +16,8 @@
 #include <utility>
 #include <vector>
 
+#include "tests/support/pty_process.h"
+
 struct VTerm;
 struct VTermScreen;
 
@@ -86,12 +88,12 @@ class PtySession {
   bool WaitUntilIdle(int deadline_ms = kDeadlineMs);
   // The program has read every byte sent to it (none waits in the terminal's input queue or
   // is still on its way there).
-  bool AllRead() const;
+  bool AllRead() const { return process_.AllRead(); }
   // Waits until it has, whatever it does then.
   bool WaitUntilRead(int deadline_ms = kDeadlineMs);
   // Reads everything the program has written so far, what the kernel still passes on
   // included: after a stop or an exit, the whole of its output.
-  void CatchUp();
+  void CatchUp() { process_.CatchUp(); }
   bool WaitForText(std::string_view text, int deadline_ms = kDeadlineMs);  // UTF-8, anywhere
   // The exit code (128 + n after death by signal n), or empty at the deadline; all the
   // program wrote has been read by then.
@@ -108,48 +110,36 @@ class PtySession {
   std::pair<int, int> CursorPosition() const;  // column, row
   int Rows() const { return rows_; }
 
-  const std::string& RawOutput() const { return raw_; }
+  const std::string& RawOutput() const { return process_.output(); }
   bool AltScreen() const { return observed_.alt_screen; }
   bool CursorVisible() const { return observed_.cursor_visible; }
   int Bells() const { return observed_.bells; }
   bool MouseReported() const { return observed_.mouse != 0; }
-  pid_t Pid() const { return pid_; }
+  pid_t Pid() const { return process_.pid(); }
   // Bytes sent here that the program has not read yet.
-  int UntakenInput() const;
+  int UntakenInput() const { return process_.UntakenInput(); }
   // How often the program has blocked (its voluntary context switches), and whether it waits
   // for input now: in poll, every byte sent taken. For a program that is the session's own
   // child (no job_control).
-  long TimesBlocked() const;
+  long TimesBlocked() const { return process_.TimesBlocked(); }
   bool WaitsForInput() const;
   // Holds the program's output (its writes block, as at a terminal stopped by XOFF), or lets
   // it go on.
-  void HoldOutput(bool held);
+  void HoldOutput(bool held) { process_.HoldOutput(held); }
 
   // The pty's modes before the program started, and now.
-  const termios& ModesBefore() const { return modes_before_; }
-  termios ModesNow() const;
+  const termios& ModesBefore() const { return process_.ModesBefore(); }
+  termios ModesNow() const { return process_.ModesNow(); }
 
  private:
-  bool Pump(int timeout_ms);  // true when bytes came
-  void Take(const char* bytes, std::size_t count);
-  pid_t ProgramPid() const;  // the foreground job's, else the session leader's
+  bool Pump(int timeout_ms) { return process_.Read(timeout_ms); }  // true when bytes came
 
-  // The bytes sent since the program was last seen idle, and how much it had read (all its
-  // reads, /proc's rchar) before the first of them.
+  pty::PtyProcess process_;
   bool waits_visible_;
-  std::size_t unconfirmed_sent_ = 0;
-  unsigned long long read_before_unconfirmed_ = 0;
-
-  int master_ = -1;
-  int slave_ = -1;
-  pid_t pid_ = -1;
-  std::optional<int> exit_code_;
   int rows_, columns_;
   VTerm* vterm_ = nullptr;
   VTermScreen* screen_ = nullptr;
-  std::string raw_;
   TerminalObservations observed_;
-  termios modes_before_{};
 };
 
 bool SameModes(const termios& a, const termios& b);
