@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace console {
 namespace {
@@ -39,7 +40,14 @@ void BlankRow(Console& console, int row) {
 void CopyRow(Console& console, int from_row, int to_row) {
   const int width = console.window.right - console.window.left + 1;
   const platform::Cell* from = &CellAt(console, console.window.left, from_row);
-  std::copy_n(from, width, &CellAt(console, console.window.left, to_row));
+  platform::Cell* to = &CellAt(console, console.window.left, to_row);
+  // A whole row, as a scroll of the text copies it, in a copy of fixed size that the compiler
+  // makes a few vector moves instead of a call.
+  if (width == platform::kPageColumns) {
+    std::memcpy(to, from, sizeof(platform::Cell) * platform::kPageColumns);
+  } else {
+    std::copy_n(from, width, to);
+  }
 }
 
 // Moves the window's rows from first_row to the bottom up by one; the bottom row is blanked.

@@ -1,6 +1,7 @@
-// Rows are found again by their page cells: first where they stood, then where the row
-// before them was found to have come from (a scroll moves every row by as much), then by a
-// hash of the page row among all the slots of the last frame. Only rows found nowhere are
+// Rows are found again by their page cells: first where the row before them was found to
+// have come from (a scroll moves every row by as much), then where they stood, each as a run
+// of rows compared against the last frame's page in long blocks, then by a hash of the page
+// row among all the slots of the last frame. Only rows found nowhere are
 // made, each cell by the attribute's look from a table made once for the blink setting.
 #include "platform/terminal/wanted_page.h"
 
@@ -103,6 +104,32 @@ void PutInTable(WantedPage& wanted, int slot, uint64_t hash) {
   head = slot;
 }
 
+// How many rows from the first, up to count, are the same in a and b (rows of kPageColumns
+// cells, one after another): compared a block of rows at a time, then row by row in the block
+// that differs.
+int SameRowsRun(const platform::Cell* a, const platform::Cell* b, int count) {
+  constexpr int kBlockRows = 8;
+  int same = 0;
+  while (count - same >= kBlockRows &&
+         std::memcmp(a + Index(same) * platform::kPageColumns,
+                     b + Index(same) * platform::kPageColumns, kRowBytes * kBlockRows) == 0) {
+    same += kBlockRows;
+  }
+  while (same < count && std::memcmp(a + Index(same) * platform::kPageColumns,
+                                     b + Index(same) * platform::kPageColumns, kRowBytes) == 0) {
+    ++same;
+  }
+  return same;
+}
+
+// Copies count rows, a row at a time: one copy of a whole page would be a string instruction,
+// slower than the vector moves of a row's copy.
+void CopyRows(platform::Cell* to, const platform::Cell* from, int count) {
+  for (int row = 0; row < count; ++row)
+    std::memcpy(to + Index(row) * platform::kPageColumns,
+                from + Index(row) * platform::kPageColumns, kRowBytes);
+}
+
 int FindByHash(const WantedPage& wanted, uint64_t hash, const platform::Cell* page_row) {
   for (int slot = wanted.hash_heads[TablePlace(wanted, hash)]; slot >= 0;
        slot = wanted.hash_next[Index(slot)]) {
@@ -119,6 +146,7 @@ void ResizeWantedPage(WantedPage& wanted, int rows, int columns) {
   const std::size_t slots = Index(rows) + 1;
   wanted.cells.assign(slots * Index(columns), ScreenCell{});
   wanted.made_from.assign(slots * platform::kPageColumns, platform::Cell{});
+  wanted.shown_page.assign(Index(rows) * platform::kPageColumns, platform::Cell{});
   wanted.slot_hashes.assign(slots, 0);
   wanted.slot_ids.assign(slots, 0);
   wanted.slot_visible.assign(slots, 0);
@@ -175,15 +203,47 @@ WantedScreen MakeWantedPage(WantedPage& wanted, const std::array<ScreenCell, 256
   const std::vector<int>& old_slots = wanted.slot_of_row;
   std::vector<int>& slots = wanted.new_slot_of_row;
   std::fill(wanted.slot_taken.begin(), wanted.slot_taken.end(), 0);
-  const platform::Cell* cells = page;
-  for (int row = 0; row < shown_rows; ++row, cells += platform::kPageColumns) {
-    if (row == shown_rows - 1) cells = page_row(row);
-    int found = -1;
+  platform::Cell* shown_page = wanted.shown_page.data();
+  auto shown_row = [shown_page](int row) {
+    return shown_page + Index(row) * platform::kPageColumns;
+  };
+  // Rows found as a block: from row on, the rows of the last frame from `from` on, up to the
+  // page's last row shown (which comes from the page's end, not after the row above it).
+  auto take_run = [&](int row, int from) {
+    const int most = std::min(shown_rows - 1 - row, old_rows - from);
+    const int run = most > 0 ? SameRowsRun(page_row(row), shown_row(from), most) : 0;
+    for (int i = 0; i < run; ++i) {
+      const int found = old_slots[Index(from + i)];
+      slots[Index(row + i)] = found;
+      wanted.slot_taken[Index(found)] = 1;
+    }
+    return run;
+  };
+  for (int row = 0; row < shown_rows;) {
+    const platform::Cell* cells = page_row(row);
     const int moved_from = row + moved_by;
-    if (moved_by != 0 && moved_from >= 0 && moved_from < old_rows &&
+    if (moved_by != 0 && moved_from >= 0 && moved_from < old_rows) {
+      const int run = take_run(row, moved_from);
+      if (run > 0) {
+        row += run;
+        continue;
+      }
+    }
+    if (row < old_rows) {
+      const int run = take_run(row, row);
+      if (run > 0) {
+        moved_by = 0;
+        row += run;
+        continue;
+      }
+    }
+    // The page's last row shown is no part of a run: it is looked for on its own.
+    const bool last = row == shown_rows - 1;
+    int found = -1;
+    if (last && moved_by != 0 && moved_from >= 0 && moved_from < old_rows &&
         SameRow(wanted, old_slots[Index(moved_from)], cells)) {
       found = old_slots[Index(moved_from)];
-    } else if (row < old_rows && SameRow(wanted, old_slots[Index(row)], cells)) {
+    } else if (last && row < old_rows && SameRow(wanted, old_slots[Index(row)], cells)) {
       found = old_slots[Index(row)];
       moved_by = 0;
     } else {
@@ -195,11 +255,13 @@ WantedScreen MakeWantedPage(WantedPage& wanted, const std::array<ScreenCell, 256
       if (found < 0) {
         wanted.unfound_rows[Index(unfound)] = row;
         wanted.row_hashes[Index(unfound++)] = hash;
+        ++row;
         continue;
       }
     }
     slots[Index(row)] = found;
     wanted.slot_taken[Index(found)] = 1;
+    ++row;
   }
   // The rows found nowhere are made in the slots no row takes.
   int free_slot = 0;
@@ -222,6 +284,10 @@ WantedScreen MakeWantedPage(WantedPage& wanted, const std::array<ScreenCell, 256
     wanted.row_ids[Index(row)] = wanted.slot_ids[Index(slot)];
     wanted.row_visible[Index(row)] = wanted.slot_visible[Index(slot)];
     wanted.row_plain_from[Index(row)] = wanted.slot_plain_from[Index(slot)];
+  }
+  if (shown_rows > 0) {
+    CopyRows(wanted.shown_page.data(), page, shown_rows - 1);
+    CopyRows(shown_row(shown_rows - 1), page_row(shown_rows - 1), 1);
   }
   wanted.page_rows_shown = shown_rows;
   wanted.valid = true;

@@ -31,6 +31,9 @@ struct WantedPage {
   int rows = 0, columns = 0;
   std::vector<ScreenCell> cells;          // slots of columns cells; the last is blank
   std::vector<platform::Cell> made_from;  // each slot's page row
+  // The page rows the last frame showed, row by row as they stood: a scroll shows as a block
+  // of them found again a few rows away, compared in a few long runs rather than row by row.
+  std::vector<platform::Cell> shown_page;
   std::vector<uint64_t> slot_hashes, slot_ids;
   std::vector<int> slot_visible, slot_plain_from;
   std::vector<int> slot_of_row, new_slot_of_row, row_of_slot, hash_heads, hash_next;
