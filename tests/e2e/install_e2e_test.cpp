@@ -164,13 +164,21 @@ TEST_F(Install, TheToolFindsTheViewerBesideItselfElseOnPath) {
   ASSERT_EQ(on_path.exit_code, 0) << on_path.err;
   EXPECT_EQ(RunCaptured({copy}).out, "A note\nIt works.\n");
 
-  // A target whose viewer is not there is named, with the file looked for and where.
-  const CapturedRun missing = RunCaptured(
-      {lone_tool, "--target", "windows-x86_64", source, "-o", copy + ".exe"}, with_prefix);
+  // Another target's viewer: from the installed pair's folders on PATH too, and where it is in
+  // none, named with the file looked for and where.
+  const std::vector<std::string> for_windows = {lone_tool, "--target", "windows-x86_64",
+                                                source,    "-o",       copy + ".exe"};
+#if NOLVEX_CROSS_VIEWERS
+  const CapturedRun found = RunCaptured(for_windows, with_prefix);
+  EXPECT_EQ(found.exit_code, 0) << found.err;
+  EXPECT_EQ(ReadFile(copy + ".exe").substr(0, 2), "MZ");
+  fs::remove(copy + ".exe");
+#endif
+  const CapturedRun missing = RunCaptured(for_windows, bare_path);
   EXPECT_EQ(missing.exit_code, 1);
   EXPECT_NE(missing.err.find("no viewer to copy for windows-x86_64: there is no "
                              "nolvex-windows-x86_64.exe beside nolvex-embed or in " +
-                             dir_.string() + "/lib/nolvex"),
+                             dir_.string() + "/lib/nolvex, nor in a folder of PATH"),
             std::string::npos)
       << missing.err;
   EXPECT_FALSE(fs::exists(copy + ".exe"));

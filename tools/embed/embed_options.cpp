@@ -27,7 +27,7 @@ const char* const kEmbedUsage =
     "                    windows-x86_64 (the Windows console) or web (one HTML\n"
     "                    page for a browser); by default this machine. Its viewer\n"
     "                    is looked for beside nolvex-embed, then in ../lib/nolvex\n"
-    "                    from there; this machine's nolvex also on PATH\n"
+    "                    from there, then the same from each folder of PATH\n"
     "  --program VIEWER  the viewer program (nolvex, or any copy of it, for any\n"
     "                    target) to copy instead\n"
     "  -o, --output FILE the file to write; a file is written whole or not at all\n"

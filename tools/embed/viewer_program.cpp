@@ -1,8 +1,8 @@
 // The tool's own folder comes from /proc/self/exe, so a symlink to the tool or a relative
 // start finds the folder the tool really lives in. PATH is searched as the shell searches it,
 // except that empty and relative entries are passed over: a copy is never made from a nolvex
-// that happens to lie in the current directory. Only the host's viewer is looked up on PATH:
-// the others are no programs of this machine.
+// that happens to lie in the current directory. The other targets' viewers are no programs
+// of this machine: they need only be readable.
 #include "tools/embed/viewer_program.h"
 
 #include <sys/stat.h>
@@ -29,7 +29,9 @@ std::optional<std::string> ToolFolder() {
   return path.substr(0, path.rfind('/') + 1);
 }
 
-std::optional<std::string> OnPath(const std::string& name) {
+// The host's viewer as a program on PATH; another target's also in the viewers' folder of a
+// PATH folder, as an installed pair's tool finds it beside itself.
+std::optional<std::string> OnPath(const std::string& name, bool host) {
   const char* path = std::getenv("PATH");
   if (path == nullptr) return std::nullopt;
   std::string_view rest = path;
@@ -39,7 +41,10 @@ std::optional<std::string> OnPath(const std::string& name) {
     rest = colon == std::string_view::npos ? std::string_view() : rest.substr(colon + 1);
     if (folder.empty() || folder[0] != '/') continue;
     const std::string candidate = std::string(folder) + "/" + name;
-    if (IsViewerFile(candidate, true)) return candidate;
+    if (IsViewerFile(candidate, host)) return candidate;
+    if (host) continue;
+    const std::string installed = std::string(folder) + "/" NOLVEX_VIEWERS_FROM_TOOL "/" + name;
+    if (IsViewerFile(installed, false)) return installed;
   }
   return std::nullopt;
 }
@@ -56,8 +61,7 @@ std::optional<std::string> FindViewerProgram(Target target) {
       if (IsViewerFile(candidate, host)) return candidate;
     }
   }
-  if (host) return OnPath(name);
-  return std::nullopt;
+  return OnPath(name, host);
 }
 
 std::string MissingViewerMessage(Target target) {
@@ -65,10 +69,11 @@ std::string MissingViewerMessage(Target target) {
   const std::string folder = ToolFolder().value_or("");
   const std::string viewers =
       std::filesystem::path(folder + NOLVEX_VIEWERS_FROM_TOOL).lexically_normal().string();
-  std::string message = "no viewer to copy for " + std::string(TargetName(target)) +
-                        ": there is no " + name + " beside nolvex-embed or in " + viewers;
-  if (target == HostTarget()) message += ", nor on PATH";
-  return message + " (name one with --program VIEWER)";
+  return "no viewer to copy for " + std::string(TargetName(target)) + ": there is no " + name +
+         " beside nolvex-embed or in " + viewers +
+         (target == HostTarget() ? ", nor on PATH"
+                                 : ", nor in a folder of PATH or its " NOLVEX_VIEWERS_FROM_TOOL) +
+         " (name one with --program VIEWER)";
 }
 
 }  // namespace tools
