@@ -26,5 +26,5 @@ if [ "$which" = both ] || [ "$which" = terminal ]; then
 fi
 if [ "$which" = both ] || [ "$which" = web ]; then
   [ "$which" = both ] && set --
-  node "$root/bench/web_bench.js" "$root/build/nolvex.html" "$@"
+  node "$root/bench/web_bench.js" "$root/build/nolvex.html" "$root/build/nolvex-embed" "$@"
 fi

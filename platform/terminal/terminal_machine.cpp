@@ -182,40 +182,23 @@ void TerminalMachine::TakeKey(Key key) {
       return;
     case KeyKind::kCharacter:
     case KeyKind::kExtended: {
+      const uint8_t extended[2] = {0, key.code};
       const std::size_t needed = key.kind == KeyKind::kExtended ? 2 : 1;
       // While a write waits, the keys ahead of the first Esc are there only to be dropped by
       // the print job's key test on its way to it: a full buffer makes room for that Esc.
-      if (output_waiting_ && queued_ + needed > queue_.size() && key.kind == KeyKind::kCharacter &&
-          key.code == platform::keys::kEsc && !EscQueued()) {
-        queued_ = 0;
+      if (output_waiting_ && keys_.KeyBytes() + needed > platform::KeyBuffer::kKeyBytes &&
+          key.kind == KeyKind::kCharacter && key.code == platform::keys::kEsc &&
+          !keys_.EscQueued()) {
+        keys_.DropKeys();
       }
-      if (queued_ + needed > queue_.size()) return;  // a full buffer drops the key, as a PC's did
-      auto push = [this](uint8_t byte) {
-        queue_[(queue_head_ + queued_++) % queue_.size()] = byte;
-      };
-      if (key.kind == KeyKind::kExtended) push(0);
-      push(key.code);
+      keys_.PushKey(extended + 2 - needed, needed);  // a full buffer drops it, as a PC's did
       return;
     }
   }
 }
 
 void TerminalMachine::QueuePointer(const platform::PointerEvent& event) {
-  if (pointers_queued_ == pointers_.size()) return;  // as a full key buffer drops keys
-  pointers_[(pointer_head_ + pointers_queued_++) % pointers_.size()] = {event, queued_};
-  news_ = true;
-}
-
-void TerminalMachine::PopKeyByte() {
-  queue_head_ = (queue_head_ + 1) % queue_.size();
-  --queued_;
-  // The pointer events that came before this byte go with it: a reader of keys ignores them.
-  while (pointers_queued_ > 0 && pointers_[pointer_head_].key_bytes_ahead == 0) {
-    pointer_head_ = (pointer_head_ + 1) % pointers_.size();
-    --pointers_queued_;
-  }
-  for (std::size_t i = 0; i < pointers_queued_; ++i)
-    --pointers_[(pointer_head_ + i) % pointers_.size()].key_bytes_ahead;
+  if (keys_.PushPointer(event)) news_ = true;  // a full queue drops it, as keys are dropped
 }
 
 void TerminalMachine::TakeKeys(const DecodedKeys& keys) {
@@ -250,16 +233,14 @@ int TerminalMachine::KeyWaitLimit(int timeout_ms) const {
 
 bool TerminalMachine::KeyAvailable() {
   Pump(0);
-  return queued_ > 0;
+  return keys_.HasKeyByte();
 }
 
 uint8_t TerminalMachine::ReadKeyByte() {
   EnsureFullScreen();
-  if (queued_ == 0) Present();
-  while (queued_ == 0) Pump(-1);
-  const uint8_t byte = queue_[queue_head_];
-  PopKeyByte();
-  return byte;
+  if (!keys_.HasKeyByte()) Present();
+  while (!keys_.HasKeyByte()) Pump(-1);
+  return keys_.PopKeyByte();
 }
 
 void TerminalMachine::IdleWait() {
@@ -279,11 +260,7 @@ bool TerminalMachine::TakeBreak() {
 }
 
 std::optional<platform::PointerEvent> TerminalMachine::TakePointerEvent() {
-  if (pointers_queued_ == 0 || pointers_[pointer_head_].key_bytes_ahead > 0) return std::nullopt;
-  const platform::PointerEvent event = pointers_[pointer_head_].event;
-  pointer_head_ = (pointer_head_ + 1) % pointers_.size();
-  --pointers_queued_;
-  return event;
+  return keys_.TakePointerEvent();
 }
 
 std::optional<platform::ScreenSize> TerminalMachine::TakeNewSize() {
@@ -455,19 +432,7 @@ platform::OutputResult TerminalMachine::WriteOutput(const uint8_t* bytes, std::s
   }
 }
 
-bool TerminalMachine::ShouldAbandonWrite() const { return break_requested_ || EscQueued(); }
-
-bool TerminalMachine::EscQueued() const {
-  for (std::size_t i = 0; i < queued_; ++i) {
-    const uint8_t byte = queue_[(queue_head_ + i) % queue_.size()];
-    if (byte == 0) {
-      ++i;  // an extended key's scan code, never an Esc
-    } else if (byte == platform::keys::kEsc) {
-      return true;
-    }
-  }
-  return false;
-}
+bool TerminalMachine::ShouldAbandonWrite() const { return break_requested_ || keys_.EscQueued(); }
 
 void TerminalMachine::ReapSpoolers() {
   std::erase_if(spoolers_, [](pid_t child) { return waitpid(child, nullptr, WNOHANG) != 0; });

@@ -28,6 +28,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/key_buffer.h"
 #include "platform/machine.h"
 #include "platform/terminal/full_screen.h"
 #include "platform/terminal/key_decoder.h"
@@ -88,18 +89,16 @@ class TerminalMachine final : public platform::Machine {
   void TakeKeys(const DecodedKeys& keys);
   void TakeKey(Key key);
   void QueuePointer(const platform::PointerEvent& event);
-  void PopKeyByte();
   void WaitForForeground();
   void FollowTerminalSize();
   void ActOnSignals();
   void Suspend();
   void ReapSpoolers();
-  bool HasKeyOrBreak() const { return queued_ > 0 || break_requested_; }
+  bool HasKeyOrBreak() const { return keys_.HasKeyByte() || break_requested_; }
   int SettleDelayMs() const;
   // What ends a write the output does not take: Esc or Ctrl-Break waiting. Other keys wait
   // with the bytes.
   bool ShouldAbandonWrite() const;
-  bool EscQueued() const;  // a plain Esc, not an extended key's scan code 27
 
   int rows_;
   TerminalKind kind_;
@@ -112,16 +111,8 @@ class TerminalMachine final : public platform::Machine {
   int wake_fd_ = -1;
 
   KeyDecoder decoder_;
-  std::array<uint8_t, 64> queue_{};
-  std::size_t queue_head_ = 0, queued_ = 0;
+  platform::KeyBuffer keys_;  // and the pointer events beside them
   bool break_requested_ = false;
-  // Pointer events in order of arrival, each with the number of key bytes queued before it.
-  struct QueuedPointer {
-    platform::PointerEvent event;
-    std::size_t key_bytes_ahead = 0;
-  };
-  std::array<QueuedPointer, 16> pointers_{};
-  std::size_t pointer_head_ = 0, pointers_queued_ = 0;
   std::optional<platform::ScreenSize> new_size_;  // not yet taken by the program
   bool news_ = false;          // a pointer event or a size came since the last IdleWait
   bool idle_waiting_ = false;  // inside IdleWait, which returns to the program on news_

@@ -48,18 +48,12 @@ void WebMachine::Present() {
 
 // Keys --------------------------------------------------------------------------------------
 
-void WebMachine::QueueKeyByte(uint8_t byte) {
-  queue_[(queue_head_ + queued_++) % queue_.size()] = byte;
-}
-
 void WebMachine::TakeKey(const char* key, const char* code, int modifiers) {
   const platform::NamedKeyBytes bytes = platform::BytesForNamedKey(
       key, code,
       {(modifiers & kShiftBit) != 0, (modifiers & kCtrlBit) != 0, (modifiers & kAltBit) != 0});
   if (bytes.is_break) break_requested_ = true;
-  if (bytes.count == 0) return;
-  if (queued_ + static_cast<std::size_t>(bytes.count) > queue_.size()) return;  // a full buffer
-  for (int i = 0; i < bytes.count; ++i) QueueKeyByte(bytes.bytes[i]);
+  keys_.PushKey(bytes.bytes, static_cast<std::size_t>(bytes.count));  // a full buffer drops it
 }
 
 void WebMachine::Pump() {
@@ -71,14 +65,12 @@ void WebMachine::Pump() {
     if (kind == kPageInputKey) {
       TakeKey(key, code, numbers[0]);
     } else if (kind == kPageInputPointer) {
-      if (pointers_queued_ == pointers_.size()) continue;
       platform::PointerEvent event;
       event.action = static_cast<platform::PointerAction>(numbers[0]);
       event.button = static_cast<uint8_t>(numbers[1]);
       event.column = numbers[2];
       event.row = numbers[3];
-      pointers_[(pointer_head_ + pointers_queued_++) % pointers_.size()] = {event, queued_};
-      news_ = true;
+      if (keys_.PushPointer(event)) news_ = true;
     } else if (kind == kPageInputSize) {
       new_size_ = platform::ScreenSize{numbers[0], platform::kPageColumns};
       news_ = true;
@@ -86,39 +78,25 @@ void WebMachine::Pump() {
   }
 }
 
-void WebMachine::PopKeyByte() {
-  queue_head_ = (queue_head_ + 1) % queue_.size();
-  --queued_;
-  // The pointer events that came before this byte go with it: a reader of keys ignores them.
-  while (pointers_queued_ > 0 && pointers_[pointer_head_].key_bytes_ahead == 0) {
-    pointer_head_ = (pointer_head_ + 1) % pointers_.size();
-    --pointers_queued_;
-  }
-  for (std::size_t i = 0; i < pointers_queued_; ++i)
-    --pointers_[(pointer_head_ + i) % pointers_.size()].key_bytes_ahead;
-}
-
 bool WebMachine::KeyAvailable() {
   Pump();
-  return queued_ > 0;
+  return keys_.HasKeyByte();
 }
 
 uint8_t WebMachine::ReadKeyByte() {
   Pump();
-  if (queued_ == 0) Present();
-  while (queued_ == 0) {
+  if (!keys_.HasKeyByte()) Present();
+  while (!keys_.HasKeyByte()) {
     nolvex_page_wait(-1);
     Pump();
   }
-  const uint8_t byte = queue_[queue_head_];
-  PopKeyByte();
-  return byte;
+  return keys_.PopKeyByte();
 }
 
 void WebMachine::IdleWait() {
   Present();
   Pump();
-  while (queued_ == 0 && !break_requested_ && !news_) {
+  while (!keys_.HasKeyByte() && !break_requested_ && !news_) {
     nolvex_page_wait(-1);
     Pump();
   }
@@ -133,11 +111,7 @@ bool WebMachine::TakeBreak() {
 }
 
 std::optional<platform::PointerEvent> WebMachine::TakePointerEvent() {
-  if (pointers_queued_ == 0 || pointers_[pointer_head_].key_bytes_ahead > 0) return std::nullopt;
-  const platform::PointerEvent event = pointers_[pointer_head_].event;
-  pointer_head_ = (pointer_head_ + 1) % pointers_.size();
-  --pointers_queued_;
-  return event;
+  return keys_.TakePointerEvent();
 }
 
 std::optional<platform::ScreenSize> WebMachine::TakeNewSize() {

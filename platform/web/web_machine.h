@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/key_buffer.h"
 #include "platform/machine.h"
 
 namespace web {
@@ -53,22 +54,13 @@ class WebMachine final : public platform::Machine {
   // page has none and wait is set.
   void Pump();
   void TakeKey(const char* key, const char* code, int modifiers);
-  void QueueKeyByte(uint8_t byte);
-  void PopKeyByte();
 
   int rows_;
   std::vector<platform::Cell> page_;
   bool shown_ = false;  // a frame has been shown
 
-  std::array<uint8_t, 64> queue_{};
-  std::size_t queue_head_ = 0, queued_ = 0;
+  platform::KeyBuffer keys_;
   bool break_requested_ = false;
-  struct QueuedPointer {
-    platform::PointerEvent event;
-    std::size_t key_bytes_ahead = 0;
-  };
-  std::array<QueuedPointer, 16> pointers_{};
-  std::size_t pointer_head_ = 0, pointers_queued_ = 0;
   std::optional<platform::ScreenSize> new_size_;
   bool news_ = false;  // a pointer event or a size came since the last IdleWait
 

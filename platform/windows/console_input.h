@@ -1,6 +1,7 @@
 // What the console's input events leave for the program: key bytes in the PC's keyboard
-// buffer, pointer events beside them, the break request, and the window's new size. Pure: the
-// console machine hands it each event it reads, and the unit tests hand it recorded ones.
+// buffer (platform/key_buffer.h), pointer events beside them, the break request, and the window's
+// new size. Pure: the console machine hands it each event it reads, and the unit tests hand it
+// recorded ones.
 #pragma once
 
 #include <array>
@@ -8,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "platform/key_buffer.h"
 #include "platform/machine.h"
 #include "platform/windows/console_keys.h"
 
@@ -36,11 +38,11 @@ class ConsoleInput {
   void TakeWindowSize(platform::ScreenSize window, bool report_always = false);
   void TakeBreakRequest() { break_requested_ = true; }
 
-  bool HasKeyByte() const { return queued_ > 0; }
-  uint8_t PopKeyByte();    // drops the pointer events that came before the byte
-  bool EscQueued() const;  // a plain Esc, not an extended key's scan code 27
+  bool HasKeyByte() const { return keys_.HasKeyByte(); }
+  uint8_t PopKeyByte() { return keys_.PopKeyByte(); }  // drops the pointer events before it
+  bool EscQueued() const { return keys_.EscQueued(); }
   bool TakeBreak();
-  std::optional<platform::PointerEvent> TakePointerEvent();
+  std::optional<platform::PointerEvent> TakePointerEvent() { return keys_.TakePointerEvent(); }
   std::optional<platform::ScreenSize> TakeNewSize();
   platform::ScreenSize Window() const { return window_; }
   // Whether a pointer event or a size came since the last call: each ends an idle wait.
@@ -48,18 +50,10 @@ class ConsoleInput {
   bool BreakRequested() const { return break_requested_; }
 
  private:
-  void QueueKeyByte(uint8_t byte);
   void QueuePointer(platform::PointerAction action, uint8_t button, const ConsoleMouseEvent& at);
 
-  std::array<uint8_t, 64> queue_{};
-  std::size_t queue_head_ = 0, queued_ = 0;
+  platform::KeyBuffer keys_;
   bool break_requested_ = false;
-  struct QueuedPointer {
-    platform::PointerEvent event;
-    std::size_t key_bytes_ahead = 0;
-  };
-  std::array<QueuedPointer, 16> pointers_{};
-  std::size_t pointer_head_ = 0, pointers_queued_ = 0;
   uint32_t buttons_held_ = 0;
   platform::ScreenSize window_;
   std::optional<platform::ScreenSize> new_size_;

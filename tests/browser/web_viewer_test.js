@@ -25,6 +25,35 @@ test('the first screen is the native viewer\'s, cell for cell, with no request m
   assert.strictEqual(await browser.evaluate('document.title'), shown[0].text.trim());
 });
 
+test('from a static web host too, the page asks for nothing but itself', async () => {
+  const http = require('http');
+  const fs = require('fs');
+  const served = [];
+  const server = http.createServer((request, response) => {
+    served.push(request.url);
+    if (request.url !== '/guide.html') {
+      response.writeHead(404).end();
+      return;
+    }
+    response.writeHead(200, {'Content-Type': 'text/html; charset=utf-8'});
+    response.end(fs.readFileSync(paths.page));
+  });
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  try {
+    const url = `http://127.0.0.1:${server.address().port}/guide.html`;
+    await browser.navigate('about:blank');
+    await browser.navigate(url);
+    await browser.waitFor('window.nolvex && window.nolvex.frames > 0');
+    const shown = await browser.screen();
+    assertSameScreen(shown, nativeScreen(shown.length, []), 'the page from a web host');
+    await browser.key('PageDown');
+    // The browser may ask for an icon of its own accord; the page itself asks for nothing.
+    assert.deepStrictEqual(served.filter((asked) => asked !== '/favicon.ico'), ['/guide.html']);
+  } finally {
+    server.close();
+  }
+});
+
 test('the same keys move the page as in the terminal', async () => {
   const scripts = [
     ['ArrowDown', 'ArrowDown', 'PageDown', 'ArrowUp'],
