@@ -60,7 +60,7 @@ void WriteNumber(OutputChannel& channel, unsigned value, int width) {
   for (int i = 0; i < padding; ++i) field[i] = ' ';
   for (int i = 0; i < length; ++i) field[padding + i] = digits[i];
   channel.WriteBytes(reinterpret_cast<const uint8_t*>(field),
-                     static_cast<std::size_t>(padding + length));
+                     static_cast<std::size_t>(padding) + static_cast<std::size_t>(length));
 }
 
 }  // namespace print

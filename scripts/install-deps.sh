@@ -31,6 +31,7 @@ case "${1:-}" in
       less  # scripts/bench.sh terminal runs beside it
       valgrind  # scripts/bench.sh terminal counts instructions with its callgrind
       clang-format  # scripts/check-format.sh, which .ci/run runs
+      clang-tidy  # scripts/check-tidy.sh, which .ci/run runs
       emscripten nodejs  # the web viewer, nolvex.html (emscripten runs its tools with Node)
       chromium fonts-dejavu-core  # the browser tests run the page in headless chromium
       # The viewer for 64-bit ARM Linux (static, with arm64 ncurses) and its emulator

@@ -36,8 +36,8 @@ void MakeGlyphs(FullScreen& full_screen) {
     if (full_screen.utf8 || LocaleShows(unicode)) continue;
     const platform::GlyphStandIn stand_in = platform::Cp437StandIn(static_cast<uint8_t>(byte));
     const char line_drawing =
-        stand_in.acs != 0 ? full_screen.codes.line_drawing[static_cast<std::size_t>(stand_in.acs)]
-                          : 0;
+        stand_in.acs != 0 ? full_screen.codes.line_drawing[static_cast<unsigned char>(stand_in.acs)]
+                          : '\0';
     if (line_drawing != 0 && !full_screen.codes.smacs.empty()) {
       glyph = ScreenCell{static_cast<unsigned char>(line_drawing), {-1, -1, kLineDrawing}};
     } else {

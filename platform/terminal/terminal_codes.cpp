@@ -14,7 +14,10 @@ namespace {
 
 std::string WithoutPadding(const char* capability) {
   std::string text;
-  if (capability == nullptr || capability == reinterpret_cast<const char*>(-1)) return text;
+  // (char*)-1 is how terminfo says "cancelled": compared, never followed.
+  if (capability == nullptr ||
+      capability == reinterpret_cast<const char*>(-1))  // NOLINT(performance-no-int-to-ptr)
+    return text;
   for (const char* p = capability; *p != '\0'; ++p) {
     if (p[0] == '$' && p[1] == '<') {
       const char* end = p;
@@ -117,7 +120,7 @@ std::string ParameterCode::Decimal(int first, int second) const {
 void ParameterCode::AppendDecimal(std::string& out, int first, int second) const {
   auto append_number = [&out](int value) {
     char digits[16];
-    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    auto* const end = std::to_chars(digits, digits + sizeof digits, value).ptr;
     out.append(digits, end);
   };
   int values[2] = {first + offsets_[0], second + offsets_[1]};

@@ -59,7 +59,7 @@ bool TerminalTakenOnlyInForeground() {
 
 }  // namespace
 
-TerminalMachine::TerminalMachine(int rows, TerminalKind kind, bool lines_only, int argc,
+TerminalMachine::TerminalMachine(int rows, const TerminalKind& kind, bool lines_only, int argc,
                                  char** argv)
     : Machine(kind.depth == ColourDepth::kMonochrome ? platform::VideoBios::Monochrome()
                                                      : platform::VideoBios::VgaColour()),

@@ -41,7 +41,7 @@ namespace terminal {
 class TerminalMachine final : public platform::Machine {
  public:
   // lines_only: the line mode's teletype (line_display.h) instead of the full screen.
-  TerminalMachine(int rows, TerminalKind kind, bool lines_only, int argc, char** argv);
+  TerminalMachine(int rows, const TerminalKind& kind, bool lines_only, int argc, char** argv);
   ~TerminalMachine() override;
   TerminalMachine(const TerminalMachine&) = delete;
   TerminalMachine& operator=(const TerminalMachine&) = delete;

@@ -44,8 +44,9 @@ std::vector<ConsoleCell> WindowCells(const platform::Cell* page, int page_rows, 
   for (int row = 0; row < rows; ++row) {
     for (int column = 0; column < platform::kPageColumns; ++column) {
       const platform::Cell& cell = page[row * platform::kPageColumns + column];
-      cells[static_cast<std::size_t>(row * window.columns + column)] = {
-          GlyphOf(cell.character), ConsoleAttributes(cell.attribute, blinking)};
+      cells[static_cast<std::size_t>(row) * static_cast<std::size_t>(window.columns) +
+            static_cast<std::size_t>(column)] = {GlyphOf(cell.character),
+                                                 ConsoleAttributes(cell.attribute, blinking)};
     }
   }
   return cells;

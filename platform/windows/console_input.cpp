@@ -28,17 +28,18 @@ void ConsoleInput::TakeMouse(const ConsoleMouseEvent& event) {
   if (event.flags & kMouseHorizontalWheeled) return;
   const uint32_t held = event.buttons & (kLeftButton | kMiddleButton | kRightButton);
   if ((event.flags & kMouseMoved) && held == buttons_held_) {
-    for (uint8_t button = 0; button < kButtonBits.size(); ++button) {
+    for (std::size_t button = 0; button < kButtonBits.size(); ++button) {
       if (held & kButtonBits[button]) {
-        QueuePointer(PointerAction::kDrag, button, event);
+        QueuePointer(PointerAction::kDrag, static_cast<uint8_t>(button), event);
         break;
       }
     }
     return;  // a move with no button held is no event the program reads
   }
-  for (uint8_t button = 0; button < kButtonBits.size(); ++button) {
+  for (std::size_t button = 0; button < kButtonBits.size(); ++button) {
     const uint32_t bit = kButtonBits[button];
-    if ((held & bit) && !(buttons_held_ & bit)) QueuePointer(PointerAction::kPress, button, event);
+    if ((held & bit) && !(buttons_held_ & bit))
+      QueuePointer(PointerAction::kPress, static_cast<uint8_t>(button), event);
     if (!(held & bit) && (buttons_held_ & bit))
       QueuePointer(PointerAction::kRelease, button, event);
   }

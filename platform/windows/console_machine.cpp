@@ -3,6 +3,7 @@
 #include "platform/windows/console_machine.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -49,6 +50,7 @@ ConsoleMachine::ConsoleMachine(HANDLE input, HANDLE output, platform::ScreenSize
       rows_(std::clamp(window.rows, platform::kMinimumRows, platform::kMaxPageRows)),
       page_(static_cast<std::size_t>(rows_) * platform::kPageColumns),
       input_(window),
+      name_(name),
       printer_(Utf16FromUtf8(name)) {
   page_.reserve(static_cast<std::size_t>(platform::kMaxPageRows) * platform::kPageColumns);
   SetCommandLine(std::move(params));
@@ -74,7 +76,10 @@ void ConsoleMachine::EnsureScreen() {
   screen_ =
       CreateConsoleScreenBuffer(GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                 nullptr, CONSOLE_TEXTMODE_BUFFER, nullptr);
-  if (screen_ == INVALID_HANDLE_VALUE) throw platform::ProgramExit{1};
+  if (screen_ == INVALID_HANDLE_VALUE) {
+    std::fprintf(stderr, "%s cannot draw on this console\n", name_.c_str());
+    throw platform::ProgramExit{1};
+  }
   GetConsoleMode(input_handle_, &saved_input_mode_);
   ArmConsoleRestore(input_handle_, saved_input_mode_, output_handle_);
   DWORD mode = ENABLE_WINDOW_INPUT | ENABLE_EXTENDED_FLAGS;

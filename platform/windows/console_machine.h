@@ -80,6 +80,7 @@ class ConsoleMachine final : public platform::Machine {
   ULONGLONG last_poll_ms_ = 0;  // when Pump last asked the console for its input
 
   ConsoleInput input_;
+  std::string name_;      // as the program was started, for its message
   std::string teletype_;  // the teletype text (UTF-8), while no frame has been shown
   ConsolePrinter printer_;
 };

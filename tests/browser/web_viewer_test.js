@@ -213,3 +213,18 @@ test('a swipe scrolls three lines a turn; Ctrl-C ends the program, or copies a s
   await browser.waitFor(`window.nolvex.state === 'closed'`);
   assert.strictEqual(await browser.evaluate('window.nolvex.exitCode'), 255);
 });
+
+test('a message stands for its time, then the page goes on as in the terminal', async () => {
+  await browser.open(paths.page);
+  for (const key of ['f', 'q', 'x', 'z']) await browser.key(key);
+  const before = await browser.frames();
+  await browser.press('Enter');
+  // The message's frame, shown while the program waits out its time, then the page's.
+  await browser.waitFor(`window.nolvex.frames > ${before}`);
+  const message = await browser.screen();
+  assert.match(message[message.length - 1].text, /not found/i);
+  await browser.waitFor(`window.nolvex.frames > ${before + 1}`);
+  const shown = await browser.screen();
+  assertSameScreen(shown, nativeScreen(shown.length, ['f', 'q', 'x', 'z', 'Enter']),
+                   'after the message');
+});

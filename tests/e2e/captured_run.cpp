@@ -56,6 +56,7 @@ CapturedRun RunCaptured(const std::vector<std::string>& arguments,
   const int in = open(options.stdin_path.c_str(), O_RDONLY);
   std::vector<std::string> args = arguments;
   std::vector<char*> argv;
+  argv.reserve(args.size());
   for (std::string& argument : args) argv.push_back(argument.data());
   argv.push_back(nullptr);
   std::vector<std::string> env = options.env;

@@ -21,6 +21,7 @@ bool WriteFile(const std::string& path, std::string_view bytes) {
 
 bool RunToSuccess(std::vector<std::string> arguments) {
   std::vector<char*> argv;
+  argv.reserve(arguments.size());
   for (std::string& argument : arguments) argv.push_back(argument.data());
   argv.push_back(nullptr);
   const pid_t pid = fork();

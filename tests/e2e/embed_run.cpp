@@ -33,6 +33,7 @@ ToolRun EmbedE2e::Embed(const std::vector<std::string>& arguments,
   std::vector<std::string> all{settings.tool};
   all.insert(all.end(), arguments.begin(), arguments.end());
   std::vector<char*> argv;
+  argv.reserve(all.size());
   for (std::string& argument : all) argv.push_back(argument.data());
   argv.push_back(nullptr);
   int input[2] = {-1, -1};

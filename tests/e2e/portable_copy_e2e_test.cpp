@@ -30,7 +30,7 @@ constexpr const char* kGlyphRow2 = "┌─┐ │ └─┘";
 constexpr const char* kLineDrawingRow1 = "Box ┌─┐ cafe";  // the terminal's own line drawing
 
 // Shows the box document and quits with Esc; the first two rows as the terminal shows them.
-std::pair<std::string, std::string> ShowBoxes(SessionOptions options) {
+std::pair<std::string, std::string> ShowBoxes(const SessionOptions& options) {
   PtySession session(options);
   EXPECT_TRUE(session.WaitForText("Box")) << session.RawOutput();
   EXPECT_TRUE(session.WaitUntilIdle());

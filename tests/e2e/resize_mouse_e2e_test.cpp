@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/e2e/document_copy.h"
@@ -38,7 +39,7 @@ std::string Document() {
 struct Program {
   DocumentCopy copy{Document()};
   PtySession session;
-  explicit Program(SessionOptions options = {}) : session(WithProgram(options, copy)) {
+  explicit Program(SessionOptions options = {}) : session(WithProgram(std::move(options), copy)) {
     EXPECT_TRUE(
         session.WaitUntil([&] { return session.AltScreen() && RowHas(session, 25, "Esc: quit"); }));
     EXPECT_TRUE(session.WaitUntilIdle());
@@ -123,10 +124,12 @@ TEST(ResizeE2e, CellsOutsideThePageKeepTheTerminalsDefaultColours) {
 TEST(ResizeE2e, AResizeIsOneFrameInTheNewLayout) {
   Program program;
   PtySession& session = program.session;
-  for (auto [rows, columns] : {std::pair{40, 80}, std::pair{30, 100}, std::pair{50, 90}}) {
+  for (const auto& [rows, columns] : {std::pair{40, 80}, std::pair{30, 100}, std::pair{50, 90}}) {
+    const int status_row = rows;  // a name a lambda can take: no structured binding
     const std::size_t before = session.RawOutput().size();
     session.Resize(rows, columns);
-    ASSERT_TRUE(session.WaitUntil([&] { return RowHas(session, rows, "Esc: quit"); })) << rows;
+    ASSERT_TRUE(session.WaitUntil([&] { return RowHas(session, status_row, "Esc: quit"); }))
+        << rows;
     ASSERT_TRUE(session.WaitUntilIdle());
     const std::string sent = session.RawOutput().substr(before);
     std::size_t status_lines = 0;

@@ -190,7 +190,7 @@ void TestMachine::Delay(unsigned milliseconds) {
 
 void TestMachine::Beep() { events.push_back({"beep", 0, {}}); }
 
-bool TestMachine::FileExists(std::string_view name) { return files.count(std::string(name)) > 0; }
+bool TestMachine::FileExists(std::string_view name) { return files.contains(std::string(name)); }
 
 bool TestMachine::OpenOutput(std::string_view name) {
   const std::string key(name);

@@ -155,6 +155,7 @@ TEST(FrameComposer, EmulatedTerminalShowsEveryFrame) {
                                  static_cast<int>(maker.Next(kColumns)), maker.Next(2) == 0};
         if (with_ids) {
           std::vector<const ScreenCell*> row_cells;
+          row_cells.reserve(kRows);
           for (int row = 0; row < kRows; ++row) row_cells.push_back(page.data() + row * kColumns);
           ComposeFrame(shown, codes, true, WantedScreen{row_cells.data(), ids.For(page)}, cursor,
                        out);
@@ -193,6 +194,7 @@ class XtermFrames : public ::testing::TestWithParam<bool> {
     std::string out;
     if (GetParam()) {
       std::vector<const ScreenCell*> rows;
+      rows.reserve(kRows);
       for (int row = 0; row < kRows; ++row) rows.push_back(page_.data() + row * kColumns);
       ComposeFrame(shown_, codes_, true, WantedScreen{rows.data(), ids_.For(page_)},
                    FrameCursor{0, 0, false}, out);

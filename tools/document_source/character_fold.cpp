@@ -23,9 +23,9 @@ constexpr std::array<CharacterFold, 34> kFolds = {{
 std::span<const CharacterFold> CharacterFolds() { return kFolds; }
 
 std::optional<std::string_view> FoldCharacter(char32_t character) {
-  const auto found = std::find_if(kFolds.begin(), kFolds.end(), [&](const CharacterFold& fold) {
-    return fold.character == character;
-  });
+  const auto* const found =
+      std::find_if(kFolds.begin(), kFolds.end(),
+                   [&](const CharacterFold& fold) { return fold.character == character; });
   if (found == kFolds.end()) return std::nullopt;
   return found->bytes;
 }

@@ -72,12 +72,12 @@ std::string GitHubAnchor(std::string_view heading_text) {
 }
 
 std::string HeadingAnchors::Add(std::string_view heading_text) {
-  const std::string anchor = GitHubAnchor(heading_text);
+  std::string anchor = GitHubAnchor(heading_text);
   auto [use, first] = uses_.try_emplace(anchor, 0);
   if (first) return anchor;
   // The next free number: a heading may itself be named "a-1".
   while (true) {
-    const std::string numbered = anchor + "-" + std::to_string(++use->second);
+    std::string numbered = anchor + "-" + std::to_string(++use->second);
     if (uses_.try_emplace(numbered, 0).second) return numbered;
   }
 }

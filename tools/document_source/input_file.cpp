@@ -71,7 +71,8 @@ FileRead ReadInputFile(const std::string& path, std::size_t limit, bool standard
     return failed;
   }
   FileRead read;
-  if (::fstat(fd, &info) != 0) {
+  // Each failing call reports its errno the same way.
+  if (::fstat(fd, &info) != 0) {  // NOLINT(bugprone-branch-clone)
     read.error = Cannot(path, std::strerror(errno));
   } else if (!S_ISREG(info.st_mode)) {  // replaced between the stat and the open
     read.error = Cannot(path, "it is " + FileKindName(info.st_mode) + ", not a regular file");

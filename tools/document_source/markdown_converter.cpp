@@ -96,8 +96,8 @@ class Converter {
   bool IsMenuList(cmark_node* list, int depth = 0) const;
   cmark_node* MenuLink(cmark_node* item, int depth = 0) const;
   void Menu(cmark_node* list, const Prefix& prefix);
-  void MenuEntry(const std::string& anchor, std::vector<LayoutPiece> pieces, SourcePlace place,
-                 const Prefix& prefix);
+  void MenuEntry(const std::string& anchor, const std::vector<LayoutPiece>& pieces,
+                 SourcePlace place, const Prefix& prefix);
 
   const MarkdownText& text_;
   const FrontMatter& front_matter_;
@@ -459,7 +459,7 @@ bool Converter::IsMenuList(cmark_node* list, int depth) const {
 
 // "  1  Entry": the digit in bold with its target, two spaces, the entry; past the ninth pick
 // an entry has no digit of its own.
-void Converter::MenuEntry(const std::string& anchor, std::vector<LayoutPiece> pieces,
+void Converter::MenuEntry(const std::string& anchor, const std::vector<LayoutPiece>& pieces,
                           SourcePlace place, const Prefix& prefix) {
   Prefix entry = prefix;
   if (++menu_picks_ <= kDigitPicks) {

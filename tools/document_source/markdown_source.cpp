@@ -102,7 +102,7 @@ std::string LargestSections(const ConvertedMarkdown& converted,
   std::vector<std::size_t> bytes(converted.sections.size() + 1, 0);  // [0]: before the first
   for (std::size_t line = 0; line < line_bytes.size() && line < converted.section_of_line.size();
        ++line)
-    bytes[static_cast<std::size_t>(converted.section_of_line[line] + 1)] += line_bytes[line];
+    bytes[static_cast<std::size_t>(converted.section_of_line[line]) + 1] += line_bytes[line];
   std::vector<std::size_t> order(bytes.size());
   for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
   std::stable_sort(order.begin(), order.end(),

@@ -65,7 +65,7 @@ TableLayout::TableLayout(cmark_node* table, const LineShape& shape, const CellPi
   const std::size_t columns = cmark_gfm_extensions_get_table_columns(table);
   const uint8_t* alignments = cmark_gfm_extensions_get_table_alignments(table);
   for (std::size_t c = 0; c < columns; ++c)
-    alignments_.push_back(alignments != nullptr ? static_cast<char>(alignments[c]) : 0);
+    alignments_.push_back(alignments != nullptr ? static_cast<char>(alignments[c]) : '\0');
   widths_.assign(columns, 1);
   for (cmark_node* row = cmark_node_first_child(table); row != nullptr;
        row = cmark_node_next(row)) {

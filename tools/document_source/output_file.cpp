@@ -103,7 +103,7 @@ std::optional<std::string> WriteThrough(const std::string& path,
                                         const std::vector<std::string_view>& pieces) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return CannotNow(path);
-  const std::optional<std::string> failed = WriteToDescriptor(fd, path, pieces);
+  std::optional<std::string> failed = WriteToDescriptor(fd, path, pieces);
   if (::close(fd) != 0 && !failed) return CannotNow(path);
   return failed;
 }

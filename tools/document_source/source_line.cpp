@@ -278,7 +278,7 @@ LineBytes ReadLine(LineReader& reader, bool in_title, const OnBrace& on_brace) {
       reader.Add(kStandIn, place);
     } else if (*code != '{') {
       reader.AddCharacter(*code, place, in_title);
-    } else if (reader.TakeIf('{')) {
+    } else if (reader.TakeIf('{')) {  // NOLINT(bugprone-branch-clone): "{{" and a lone "{"
       reader.Add('{', place);
     } else if (const auto inside = reader.TakeBrace(place); !inside) {
       reader.Add('{', place);
@@ -296,7 +296,8 @@ LineBytes ReadBodyLine(std::string_view text, int source_line, std::size_t docum
   LineReader reader(text, source_line, 1, context, map);
   return ReadLine(reader, false, [&](std::string_view inside, SourcePlace place) {
     const std::string brace = "{" + std::string(inside) + "}";
-    if (!IsAscii(inside)) {
+    // A form that is not ASCII is as unknown as the last branch's, and said so first.
+    if (!IsAscii(inside)) {  // NOLINT(bugprone-branch-clone)
       reader.Error(place, "unknown brace form " + brace + " (write {{ for a brace)");
     } else if (const uint8_t style = StyleByte(inside)) {
       reader.Add(style, place);

@@ -97,7 +97,7 @@ void Reading::HeaderLine(std::string_view text, int line, const PlaceMap* map) {
     if (!byte)
       return Error(value_place,
                    "#" + std::string(name) + " takes an attribute as two hex digits, such as 1F");
-    const auto colour =
+    const auto* const colour =
         std::find_if(kColourSettings.begin(), kColourSettings.end(),
                      [name](const ColourSetting& setting) { return setting.name == name; });
     header_.colours.*colour->field = *byte;

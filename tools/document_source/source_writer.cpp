@@ -23,7 +23,7 @@ std::string Escape(uint8_t byte) {
 
 // The brace of a style code (IsStyleCode).
 std::string StyleTag(uint8_t byte) {
-  const auto style =
+  const auto* const style =
       std::find_if(kStyleNotations.begin(), kStyleNotations.end(),
                    [byte](const StyleNotation& notation) { return notation.byte == byte; });
   return "{" + std::string(style->inside) + "}";

@@ -117,7 +117,7 @@ int ExtractDocument(const EmbedOptions& options, std::FILE* out, std::FILE* erro
   }
   const FileRead file = ReadProgramFile(options.input);
   if (!file.bytes) return Refuse(errors, file.error);
-  const ProgramParts parts = SplitProgramFile(std::move(*file.bytes));
+  const ProgramParts parts = SplitProgramFile(*file.bytes);
   if (!parts.error.empty()) return Refuse(errors, options.input + ": " + parts.error);
   const SplitFile split = parts.Split();
   const BlockPlace place = LocateBlock(split.program);

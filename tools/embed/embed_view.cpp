@@ -17,8 +17,6 @@
 #include "tools/embed/embed_commands.h"
 #include "tools/embed/program_copy.h"
 
-extern char** environ;
-
 namespace tools {
 
 namespace {
@@ -58,7 +56,7 @@ std::optional<std::string> Create(TemporaryProgram& program, const ProgramCopy& 
     program.fd = ::open(program.path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0700);
     if (program.fd < 0) return "cannot make a temporary copy: " + std::string(std::strerror(errno));
   }
-  if (const auto failed = WriteToDescriptor(program.fd, "the temporary copy", copy.Pieces()))
+  if (auto failed = WriteToDescriptor(program.fd, "the temporary copy", copy.Pieces()))
     return failed;
   if (!program.path.empty()) {
     ::close(program.fd);  // a file open for writing cannot be run

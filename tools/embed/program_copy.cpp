@@ -4,6 +4,7 @@
 
 #include "tools/document_source/source_reader.h"
 #include "tools/document_source/stored_source.h"
+#include "tools/embed/pe_checksum.h"
 
 namespace tools {
 
@@ -58,6 +59,19 @@ std::optional<Input> ReadInput(const EmbedOptions& options, std::FILE* errors) {
   if (input->source && FormOf(options).kind == SourceKind::kNotation)
     input->source = WithColourSettings(*input->source, colours);
   return input;
+}
+
+// A Windows program's checksum made that of the copy's own bytes, stored source included.
+void KeepPeChecksumTrue(ProgramCopy& copy) {
+  const std::optional<std::size_t> field = PeChecksumOffset(copy.program);
+  if (!field || *field + 4 > copy.block_offset) return;
+  const auto stored = [&](std::size_t i) { return static_cast<uint8_t>(copy.program[*field + i]); };
+  if (stored(0) == 0 && stored(1) == 0 && stored(2) == 0 && stored(3) == 0) return;  // none kept
+  std::string whole;
+  for (const std::string_view piece : copy.Pieces()) whole += piece;
+  const uint32_t checksum = PeChecksum(whole, *field);
+  for (std::size_t i = 0; i < 4; ++i)
+    copy.program[*field + i] = static_cast<char>((checksum >> (8 * i)) & 0xFF);
 }
 
 }  // namespace
@@ -152,6 +166,8 @@ std::optional<ProgramCopy> PrepareCopy(const EmbedOptions& options, std::FILE* e
     wasm.replace(copy.block_offset, copy.block.size(),
                  reinterpret_cast<const char*>(copy.block.data()), copy.block.size());
     copy.page = WriteWebPage(*copy.web_page, wasm, copy.source ? *copy.source + copy.trailer : "");
+  } else {
+    KeepPeChecksumTrue(copy);
   }
   return copy;
 }
