@@ -211,8 +211,13 @@ class Browser {
       // the group has ended
     }
     await ended;
-    // Its helpers may take a moment to let go of the profile.
-    fs.rmSync(this.profile, {recursive: true, force: true, maxRetries: 20, retryDelay: 100});
+    // Its helpers may take a moment to let go of the profile; one still writing there on a
+    // loaded machine leaves a folder in the temporary folder behind, which is no fault of the page.
+    try {
+      fs.rmSync(this.profile, {recursive: true, force: true, maxRetries: 20, retryDelay: 100});
+    } catch (e) {
+      if (e.code !== 'ENOTEMPTY' && e.code !== 'EBUSY') throw e;
+    }
   }
 }
 

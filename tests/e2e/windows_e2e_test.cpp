@@ -253,6 +253,10 @@ TEST(WindowsE2e, TheWindowsSizesFromTheConsole) {
 // default printer, which wine here has none of.
 class WindowsPrint : public ::testing::Test {
  protected:
+  // A whole job under wine on a loaded machine of two processors takes far longer than a key's
+  // frame: the waits for its end are given this much.
+  static constexpr int kJobDeadlineMs = 60000;
+
   void SetUp() override {
     char pattern[] = "/tmp/nvwXXXXXX";  // short: a whole path fits the name field
     ASSERT_NE(mkdtemp(pattern), nullptr);
@@ -270,7 +274,8 @@ class WindowsPrint : public ::testing::Test {
   }
 
   static void QuitNormally(PtySession& session) {
-    ASSERT_TRUE(session.WaitUntil([&] { return RowHas(session, 25, "<P>rint, <F>ind"); }));
+    ASSERT_TRUE(
+        session.WaitUntil([&] { return RowHas(session, 25, "<P>rint, <F>ind"); }, kJobDeadlineMs));
     session.Send(kKeyEsc);
     EXPECT_EQ(session.WaitForExit(), 0);
   }
@@ -283,7 +288,7 @@ class WindowsPrint : public ::testing::Test {
     native.env = {"NOLVEX_PRINTER=" + out.string()};
     PtySession session(native);
     EXPECT_TRUE(answer(session, out.string()));
-    EXPECT_TRUE(session.WaitUntilIdle());  // the job is done: the key loop waits again
+    EXPECT_TRUE(session.WaitUntilIdle(kJobDeadlineMs));  // the job is done: the key loop waits
     QuitNormally(session);
     return ReadFile(out.string());
   }
@@ -295,7 +300,8 @@ TEST_F(WindowsPrint, ExportToAFileIsTheNativeViewersBytes) {
   const std::string expected = NativeBytes(StartExport);
   PtySession session(UnderWine(kViewer));
   ASSERT_TRUE(StartExport(session, WindowsPath("out.txt")));
-  EXPECT_TRUE(session.WaitUntil([&] { return ReadFile((dir_ / "out.txt").string()) == expected; }))
+  EXPECT_TRUE(session.WaitUntil([&] { return ReadFile((dir_ / "out.txt").string()) == expected; },
+                                kJobDeadlineMs))
       << "of " << expected.size() << " bytes, " << ReadFile((dir_ / "out.txt").string()).size()
       << " written";
   QuitNormally(session);
@@ -312,7 +318,8 @@ TEST_F(WindowsPrint, ThePrinterNolvexPrinterNames) {
   options.env.push_back("NOLVEX_PRINTER=" + WindowsPath(printer));
   PtySession session(options);
   ASSERT_TRUE(print(session, ""));
-  EXPECT_TRUE(session.WaitUntil([&] { return ReadFile((dir_ / printer).string()) == expected; }));
+  EXPECT_TRUE(session.WaitUntil([&] { return ReadFile((dir_ / printer).string()) == expected; },
+                                kJobDeadlineMs));
   QuitNormally(session);
 }
 
@@ -325,7 +332,7 @@ TEST_F(WindowsPrint, NoDefaultPrinterAndAMissingFolderAreNotReady) {
     ASSERT_TRUE(Answer(session, "<P>rint", "P"));
     ASSERT_TRUE(Answer(session, "<P>rinter or <F>ile ?", "P"));
     ASSERT_TRUE(Answer(session, "<W>hole manuscript ?", "W"));
-    EXPECT_TRUE(session.WaitForText("PRINTER NOT READY"));
+    EXPECT_TRUE(session.WaitForText("PRINTER NOT READY", kJobDeadlineMs));
     QuitNormally(session);
   }
   EXPECT_FALSE(fs::exists(dir_ / "no-such-folder"));
