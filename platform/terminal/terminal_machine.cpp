@@ -63,12 +63,9 @@ TerminalMachine::TerminalMachine(int rows, const TerminalKind& kind, bool lines_
                                  char** argv)
     : Machine(kind.depth == ColourDepth::kMonochrome ? platform::VideoBios::Monochrome()
                                                      : platform::VideoBios::VgaColour()),
-      rows_(rows),
       kind_(kind),
       lines_only_(lines_only),
-      page_(static_cast<std::size_t>(rows) * platform::kPageColumns) {
-  page_.reserve(static_cast<std::size_t>(platform::kMaxPageRows) *
-                platform::kPageColumns);  // resizes never allocate
+      page_(rows, platform::TextPage::Room::kForLargest) {
   SetCommandLine({argv + std::min(argc, 1), argv + argc});
   name_ = platform::ProgramName(argc > 0 ? argv[0] : nullptr);
   decoder_.utf8 = kind.utf8;
@@ -125,7 +122,7 @@ void TerminalMachine::EnsureFullScreen() {
   lines_.output.clear();
   // The terminal may have changed its size between the start-up's probe and now.
   if (!platform::HoldsPage(full_screen_.size) ||
-      std::min(full_screen_.size.rows, platform::kMaxPageRows) != rows_) {
+      platform::TextPage::RowsFor(full_screen_.size) != page_.Rows()) {
     new_size_ = full_screen_.size;
     news_ = true;
   }
@@ -146,7 +143,7 @@ void TerminalMachine::Present(bool redraw_all) {
     WriteLineDisplay(lines_);
     return;
   }
-  PresentPage(full_screen_, page_.data(), rows_, Switches().blinking, CursorOnPage(),
+  PresentPage(full_screen_, page_.Cells(), page_.Rows(), Switches().blinking, CursorOnPage(),
               redraw_all || redraw_due_);
   redraw_due_ = false;
 }
@@ -266,10 +263,7 @@ std::optional<platform::PointerEvent> TerminalMachine::TakePointerEvent() {
 std::optional<platform::ScreenSize> TerminalMachine::TakeNewSize() {
   const std::optional<platform::ScreenSize> size = new_size_;
   new_size_.reset();
-  if (size && platform::HoldsPage(*size)) {
-    rows_ = std::min(size->rows, platform::kMaxPageRows);
-    page_.resize(static_cast<std::size_t>(rows_) * platform::kPageColumns);
-  }
+  if (size) page_.Follow(*size);
   return size;
 }
 

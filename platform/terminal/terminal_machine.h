@@ -35,6 +35,7 @@
 #include "platform/terminal/line_display.h"
 #include "platform/terminal/printer_connection.h"
 #include "platform/terminal/terminal_probe.h"
+#include "platform/text_page.h"
 
 namespace terminal {
 
@@ -52,8 +53,8 @@ class TerminalMachine final : public platform::Machine {
   // Gives the terminal back (Finish) and ends the process with the code.
   [[noreturn]] void EndProcess(int code);
 
-  int Rows() const override { return rows_; }
-  platform::Cell* Page() override { return page_.data(); }
+  int Rows() const override { return page_.Rows(); }
+  platform::Cell* Page() override { return page_.Cells(); }
 
   bool KeyAvailable() override;
   uint8_t ReadKeyByte() override;
@@ -100,11 +101,10 @@ class TerminalMachine final : public platform::Machine {
   // with the bytes.
   bool ShouldAbandonWrite() const;
 
-  int rows_;
   TerminalKind kind_;
   bool lines_only_;
   std::string name_;  // as the program was started, for its message
-  std::vector<platform::Cell> page_;
+  platform::TextPage page_;
   FullScreen full_screen_;
   bool entered_ = false;
   bool finished_ = false;

@@ -28,9 +28,8 @@ std::string DownloadName(const std::string& typed) {
 }  // namespace
 
 WebMachine::WebMachine(int rows, int argc, char** argv)
-    : rows_(std::clamp(rows, platform::kMinimumRows, platform::kMaxPageRows)),
-      page_(static_cast<std::size_t>(rows_) * platform::kPageColumns) {
-  page_.reserve(static_cast<std::size_t>(platform::kMaxPageRows) * platform::kPageColumns);
+    : page_(std::clamp(rows, platform::kMinimumRows, platform::kMaxPageRows),
+            platform::TextPage::Room::kForLargest) {
   picks_.reserve(platform::kMaxPicksShown);
   SetCommandLine(std::vector<std::string>(argv + std::min(argc, 1), argv + argc));
 }
@@ -38,10 +37,10 @@ WebMachine::WebMachine(int rows, int argc, char** argv)
 void WebMachine::Present() {
   shown_ = true;
   teletype_.clear();
-  const auto* cells = reinterpret_cast<const uint8_t*>(page_.data());
+  const auto* cells = reinterpret_cast<const uint8_t*>(page_.Cells());
   const platform::PageCursor cursor = CursorOnPage();
   static_assert(sizeof(platform::PickCell) == 2 * sizeof(int), "a pick is its column and row");
-  nolvex_page_present(cells, rows_, cursor.column, cursor.row, cursor.visible ? 1 : 0,
+  nolvex_page_present(cells, page_.Rows(), cursor.column, cursor.row, cursor.visible ? 1 : 0,
                       Switches().blinking ? 1 : 0, reinterpret_cast<const int*>(picks_.data()),
                       static_cast<int>(picks_.size()));
 }
@@ -117,10 +116,7 @@ std::optional<platform::PointerEvent> WebMachine::TakePointerEvent() {
 std::optional<platform::ScreenSize> WebMachine::TakeNewSize() {
   const std::optional<platform::ScreenSize> size = new_size_;
   new_size_.reset();
-  if (size && platform::HoldsPage(*size)) {
-    rows_ = std::min(size->rows, platform::kMaxPageRows);
-    page_.resize(static_cast<std::size_t>(rows_) * platform::kPageColumns);
-  }
+  if (size) page_.Follow(*size);
   return size;
 }
 

@@ -17,6 +17,7 @@
 
 #include "platform/key_buffer.h"
 #include "platform/machine.h"
+#include "platform/text_page.h"
 
 namespace web {
 
@@ -24,8 +25,8 @@ class WebMachine final : public platform::Machine {
  public:
   WebMachine(int rows, int argc, char** argv);
 
-  int Rows() const override { return rows_; }
-  platform::Cell* Page() override { return page_.data(); }
+  int Rows() const override { return page_.Rows(); }
+  platform::Cell* Page() override { return page_.Cells(); }
 
   bool KeyAvailable() override;
   uint8_t ReadKeyByte() override;
@@ -55,8 +56,7 @@ class WebMachine final : public platform::Machine {
   void Pump();
   void TakeKey(const char* key, const char* code, int modifiers);
 
-  int rows_;
-  std::vector<platform::Cell> page_;
+  platform::TextPage page_;
   bool shown_ = false;  // a frame has been shown
 
   platform::KeyBuffer keys_;

@@ -47,12 +47,11 @@ ConsoleMachine::ConsoleMachine(HANDLE input, HANDLE output, platform::ScreenSize
     : input_handle_(input),
       output_handle_(output),
       mouse_wanted_(MouseEventsWanted()),
-      rows_(std::clamp(window.rows, platform::kMinimumRows, platform::kMaxPageRows)),
-      page_(static_cast<std::size_t>(rows_) * platform::kPageColumns),
+      page_(std::clamp(window.rows, platform::kMinimumRows, platform::kMaxPageRows),
+            platform::TextPage::Room::kForLargest),
       input_(window),
       name_(name),
       printer_(Utf16FromUtf8(name)) {
-  page_.reserve(static_cast<std::size_t>(platform::kMaxPageRows) * platform::kPageColumns);
   SetCommandLine(std::move(params));
 }
 
@@ -94,7 +93,7 @@ void ConsoleMachine::EnsureScreen() {
   // The window may have changed its size since the start; a window too small for the page, or
   // taller than the page was made for, is a new size for the program.
   const platform::ScreenSize window = FollowWindow();
-  if (!platform::HoldsPage(window) || std::min(window.rows, platform::kMaxPageRows) != rows_)
+  if (!platform::HoldsPage(window) || platform::TextPage::RowsFor(window) != page_.Rows())
     input_.TakeWindowSize(window, true);
 }
 
@@ -118,7 +117,7 @@ void ConsoleMachine::Present() {
   const platform::ScreenSize window = FollowWindow();
   input_.TakeWindowSize(window);
   const std::vector<ConsoleCell> cells =
-      WindowCells(page_.data(), rows_, Switches().blinking, window);
+      WindowCells(page_.Cells(), page_.Rows(), Switches().blinking, window);
   if (cells.empty()) return;
   std::vector<CHAR_INFO> shown(cells.size());
   for (std::size_t i = 0; i < cells.size(); ++i) {
@@ -229,10 +228,7 @@ std::optional<platform::ScreenSize> ConsoleMachine::TakeNewSize() {
   // A console may change the window without a size event: it is asked at every turn.
   if (screen_ != INVALID_HANDLE_VALUE) input_.TakeWindowSize(FollowWindow());
   const std::optional<platform::ScreenSize> size = input_.TakeNewSize();
-  if (size && platform::HoldsPage(*size)) {
-    rows_ = std::min(size->rows, platform::kMaxPageRows);
-    page_.resize(static_cast<std::size_t>(rows_) * platform::kPageColumns);
-  }
+  if (size) page_.Follow(*size);
   return size;
 }
 

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/machine.h"
+#include "platform/text_page.h"
 #include "platform/windows/console_input.h"
 #include "platform/windows/console_printer.h"
 
@@ -38,8 +39,8 @@ class ConsoleMachine final : public platform::Machine {
   // teletype text). Safe to call more than once.
   void Finish();
 
-  int Rows() const override { return rows_; }
-  platform::Cell* Page() override { return page_.data(); }
+  int Rows() const override { return page_.Rows(); }
+  platform::Cell* Page() override { return page_.Cells(); }
 
   bool KeyAvailable() override;
   uint8_t ReadKeyByte() override;
@@ -73,8 +74,7 @@ class ConsoleMachine final : public platform::Machine {
   HANDLE screen_ = INVALID_HANDLE_VALUE;  // the program's screen buffer, from the first frame
   DWORD saved_input_mode_ = 0;
   bool mouse_wanted_;
-  int rows_;
-  std::vector<platform::Cell> page_;
+  platform::TextPage page_;
   bool finished_ = false;
   bool idle_waiting_ = false;
   ULONGLONG last_poll_ms_ = 0;  // when Pump last asked the console for its input

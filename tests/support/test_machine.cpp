@@ -3,6 +3,8 @@
 #include "tests/support/test_machine.h"
 
 #include <algorithm>
+#include <span>
+#include <stdexcept>
 
 namespace testing_support {
 namespace {
@@ -14,7 +16,7 @@ constexpr int kResizeItem = -3;
 }  // namespace
 
 TestMachine::TestMachine(int rows, VideoBios bios)
-    : Machine(bios), rows_(rows), page_(static_cast<std::size_t>(rows) * platform::kPageColumns) {}
+    : Machine(bios), page_(rows, platform::TextPage::Room::kExact) {}
 
 void TestMachine::Type(std::string_view characters) {
   for (char byte : characters) keys_.push_back(static_cast<uint8_t>(byte));
@@ -55,7 +57,11 @@ void TestMachine::TypeAfterTeletype(std::string_view shown, std::string_view cha
 }
 
 const platform::Cell& TestMachine::CellAt(int column, int row) const {
-  return page_.at(static_cast<std::size_t>(row - 1) * platform::kPageColumns + (column - 1));
+  const std::span<const platform::Cell> cells = page_.AllCells();
+  const std::size_t index =
+      static_cast<std::size_t>(row - 1) * platform::kPageColumns + (column - 1);
+  if (index >= cells.size()) throw std::out_of_range("a cell off the page");
+  return cells[index];
 }
 
 std::string TestMachine::RowText(int row) const { return Text(1, row, platform::kPageColumns); }
@@ -68,7 +74,7 @@ std::string TestMachine::Text(int column, int row, int length) const {
 }
 
 void TestMachine::Fill(uint8_t character, uint8_t attribute) {
-  for (platform::Cell& cell : page_) cell = {character, attribute};
+  for (platform::Cell& cell : page_.AllCells()) cell = {character, attribute};
 }
 
 void TestMachine::SetCursorShape(uint8_t start_line, uint8_t end_line) {
@@ -175,17 +181,13 @@ std::optional<platform::ScreenSize> TestMachine::TakeNewSize() {
   Arrive();
   const std::optional<platform::ScreenSize> size = new_size_;
   new_size_.reset();
-  if (size && platform::HoldsPage(*size)) {
-    rows_ = std::min(size->rows, platform::kMaxPageRows);
-    page_.resize(static_cast<std::size_t>(rows_) * platform::kPageColumns);
-    page_.shrink_to_fit();  // exactly the page, so that AddressSanitizer sees a write past it
-  }
+  if (size) page_.Follow(*size);
   return size;
 }
 
 void TestMachine::Delay(unsigned milliseconds) {
   clock_ms += milliseconds;
-  events.push_back({"delay", milliseconds, RowText(rows_)});
+  events.push_back({"delay", milliseconds, RowText(page_.Rows())});
 }
 
 void TestMachine::Beep() { events.push_back({"beep", 0, {}}); }

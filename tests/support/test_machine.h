@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/machine.h"
+#include "platform/text_page.h"
 
 namespace testing_support {
 
@@ -80,8 +81,8 @@ class TestMachine : public platform::Machine {
   bool CursorVisible() const { return cursor_start < 0x20; }
 
   // platform::Machine
-  int Rows() const override { return rows_; }
-  platform::Cell* Page() override { return page_.data(); }
+  int Rows() const override { return page_.Rows(); }
+  platform::Cell* Page() override { return page_.Cells(); }
   void SetCursorShape(uint8_t start_line, uint8_t end_line) override;
   void SetCursorPosition(int column, int row) override;
   void SetBlinkBios(bool blinking_on) override;
@@ -124,8 +125,7 @@ class TestMachine : public platform::Machine {
   void Arrive();
   std::size_t OutputWritten() const;
 
-  int rows_;
-  std::vector<platform::Cell> page_;
+  platform::TextPage page_;
   std::deque<int> keys_;  // bytes; kBreakItem, kPointerItem, kResizeItem mark the other items
   std::deque<platform::PointerEvent> scripted_pointers_;
   std::deque<platform::ScreenSize> scripted_sizes_;
