@@ -37,7 +37,8 @@ static_assert(platform::kPageColumns * sizeof(platform::Cell) % sizeof(uint64_t)
 
 // Every write into the page goes through one call of Page() (a FastWrite or one cell of the
 // console), so the cells changed since the previous call are those of one write: they must
-// lie in one row.
+// lie in one row, unless they are a block of rows moved, as the page's changes say. (The test
+// machine checks at each frame that those changes name every changed row.)
 class RowWatchingMachine final : public TestMachine {
  public:
   RowWatchingMachine(int rows, VideoBios bios)
@@ -73,6 +74,8 @@ class RowWatchingMachine final : public TestMachine {
       }
       if (difference == 0) continue;
       std::memcpy(shown + start, page + start, kRowWords * sizeof(uint64_t));
+      const int from = Changes().CameFrom(row);
+      if (from != row && from != platform::PageChanges::kWritten) continue;  // moved
       if (first_row < 0) {
         first_row = row;
       } else {
