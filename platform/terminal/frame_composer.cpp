@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <cstddef>
+#include <cstring>
 #include <span>
 
 #include "platform/terminal/cursor_moves.h"
@@ -55,6 +57,39 @@ struct Frame {
     return std::max(WantedPlainFrom(row), shown.row_plain_from[Index(row)]);
   }
 };
+
+// A cell's glyph and colours are its first eight bytes, and a rendition's colours its first
+// four, with no padding among them: compared as one word, two cells (or renditions) are the
+// same where that word and the flags are.
+static_assert(offsetof(ScreenCell, rendition) == 4 && offsetof(Rendition, background) == 2 &&
+              offsetof(Rendition, flags) == 4);
+uint64_t GlyphAndColours(const ScreenCell& cell) {
+  uint64_t word;
+  std::memcpy(&word, &cell, sizeof word);
+  return word;
+}
+uint32_t Colours(const Rendition& rendition) {
+  uint32_t word;
+  std::memcpy(&word, &rendition, sizeof word);
+  return word;
+}
+
+inline bool SameCell(const ScreenCell& a, const ScreenCell& b) {
+  return GlyphAndColours(a) == GlyphAndColours(b) && a.rendition.flags == b.rendition.flags;
+}
+inline bool SameRendition(const Rendition& a, const Rendition& b) {
+  return Colours(a) == Colours(b) && a.flags == b.flags;
+}
+
+bool BlanksAlike(const ScreenCell& shown, const ScreenCell& wanted) {
+  return IsBlank(wanted) && IsBlank(shown) &&
+         shown.rendition.background == wanted.rendition.background;
+}
+
+// LooksAlike, at the cost of one compare for the commonest case, two cells the same.
+inline bool Alike(const ScreenCell& shown, const ScreenCell& wanted) {
+  return SameCell(shown, wanted) || BlanksAlike(shown, wanted);
+}
 
 void AppendGlyph(std::string& out, const ScreenCell& cell, bool utf8) {
   if (cell.glyph < 0x80 || (cell.rendition.flags & kLineDrawing) != 0) {
@@ -156,9 +191,30 @@ bool Unwritable(const Frame& frame, int row, int column) {
          frame.codes.wraps_at_margin && !frame.codes.wrap_waits;
 }
 
+// The cursor after a cell written at column: on the next one, or at the row's end where the
+// terminal keeps it there or waits to wrap.
+void CursorAfterCell(Frame& frame, int column) {
+  ShownScreen& shown = frame.shown;
+  if (column + 1 < shown.columns) {
+    shown.cursor_column = column + 1;
+  } else if (!frame.codes.wraps_at_margin) {
+    shown.cursor_column = column;
+  } else {
+    shown.cursor_column = -1;  // the pending wrap (xenl): only a return or an absolute move is sure
+  }
+}
+
 void PutCell(Frame& frame, int row, int column) {
   ShownScreen& shown = frame.shown;
   const ScreenCell& cell = frame.Wanted(row, column);
+  // The commonest cell: one byte in the current rendition, short of the row's last column.
+  if (cell.glyph < 0x80 && column + 1 < shown.columns && shown.rendition_known &&
+      SameRendition(shown.rendition, cell.rendition)) {
+    frame.out += static_cast<char>(cell.glyph);  // also a line-drawing byte
+    frame.Shown(row, column) = cell;
+    shown.cursor_column = column + 1;
+    return;
+  }
   if (Unwritable(frame, row, column)) {
     frame.Shown(row, column) = cell;  // left as it is, and not tried again
     return;
@@ -168,18 +224,46 @@ void PutCell(Frame& frame, int row, int column) {
       (!blank || !DrawsBlank(shown, cell.rendition.background)))
     ChangeRendition(shown, frame.codes, cell.rendition, frame.out);
   if (cell.glyph < 0x80) {
-    frame.out += static_cast<char>(cell.glyph);  // also a line-drawing byte
+    frame.out += static_cast<char>(cell.glyph);
   } else {
     AppendGlyph(frame.out, cell, frame.utf8);
   }
   frame.Shown(row, column) = blank ? ScreenCell{U' ', shown.rendition} : cell;
-  if (column + 1 < shown.columns) {
-    shown.cursor_column = column + 1;
-  } else if (!frame.codes.wraps_at_margin) {
-    shown.cursor_column = column;
-  } else {
-    shown.cursor_column = -1;  // the pending wrap (xenl): only a return or an absolute move is sure
-  }
+  CursorAfterCell(frame, column);
+}
+
+// The wanted cells from `from` up to `to`, each a byte in the current rendition and before
+// the row's last column, written at once, as PutCell would write them one by one.
+void PutBytes(Frame& frame, int row, int from, int to) {
+  const ScreenCell* wanted = frame.wanted.rows[row];
+  const std::size_t at = frame.out.size();
+  frame.out.resize(at + Index(to - from));
+  char* bytes = frame.out.data() + at;
+  for (int column = from; column < to; ++column) *bytes++ = static_cast<char>(wanted[column].glyph);
+  std::copy(wanted + from, wanted + to, frame.ShownRow(row) + from);
+  frame.shown.cursor_column = to;
+}
+
+// From the cursor's column on (up to end), the changed cells that PutCell would write one
+// after another as a byte each, with no rendition change, no move between them and no erase
+// tried (EraseRun): written at once. The column after them.
+int PutRun(Frame& frame, int row, int end) {
+  const ShownScreen& screen = frame.shown;
+  const int column = screen.cursor_column;
+  if (screen.cursor_row != row || column < 0 || !screen.rendition_known) return column;
+  const Rendition& rendition = screen.rendition;
+  const ScreenCell* wanted = frame.wanted.rows[row];
+  const ScreenCell* shown = frame.ShownRow(row);
+  // A blank that an erase could draw is left to the cell-by-cell path, which weighs it.
+  const bool erasable =
+      !frame.codes.ech.empty() && (frame.codes.back_colour_erase || rendition.background < 0);
+  end = std::min(end, screen.columns - 1);  // the last column moves the cursor otherwise
+  int to = column;
+  while (to < end && wanted[to].glyph < 0x80 && SameRendition(wanted[to].rendition, rendition) &&
+         !Alike(shown[to], wanted[to]) && !(erasable && IsBlank(wanted[to])))
+    ++to;
+  if (to > column) PutBytes(frame, row, column, to);
+  return to;
 }
 
 // The current rendition draws the cell as it should look, with no change first.
@@ -190,8 +274,9 @@ bool DrawnAsItIs(const Frame& frame, const ScreenCell& cell) {
 
 // The wanted cells from `from` up to `to` go out as one byte each in the current rendition.
 bool CheapToRewrite(const Frame& frame, int row, int from, int to) {
+  const ScreenCell* wanted = frame.wanted.rows[row];
   for (int column = from; column < to; ++column) {
-    const ScreenCell& cell = frame.Wanted(row, column);
+    const ScreenCell& cell = wanted[column];
     if (cell.glyph >= 0x80 || (cell.rendition.flags & kLineDrawing) != 0) return false;
     if (!DrawnAsItIs(frame, cell)) return false;
   }
@@ -202,6 +287,16 @@ bool CheapToRewrite(const Frame& frame, int row, int from, int to) {
 // where that is shorter.
 void GoTo(Frame& frame, int row, int column) {
   ShownScreen& shown = frame.shown;
+  if (shown.cursor_row == row && shown.cursor_column == column) return;  // most often
+  // A few cells to the right that no move could reach in fewer bytes are written again at
+  // once, without weighing the moves.
+  const int ahead = column - shown.cursor_column;
+  if (shown.cursor_row == row && shown.cursor_column >= 0 && ahead > 0 &&
+      static_cast<std::size_t>(ahead) <= LeastMoveRight(frame.codes) &&
+      CheapToRewrite(frame, row, shown.cursor_column, column)) {
+    for (int c = shown.cursor_column; c < column; ++c) PutCell(frame, row, c);
+    return;
+  }
   const std::size_t move = MoveCost(shown, frame.codes, row, column);
   if (move == 0) return;
   int from = -1;
@@ -224,6 +319,7 @@ void GoTo(Frame& frame, int row, int column) {
     MoveCursor(shown, frame.codes, row, column, frame.out);
     return;
   }
+  // Cell by cell: the move may have reset the rendition (a terminal without msgr).
   for (int c = from; c < column; ++c) PutCell(frame, row, c);
 }
 
@@ -249,15 +345,19 @@ RowEnd FindRowEnd(Frame& frame, int row) {
   // The cells from alike_from on are blanks in the terminal's colours, unchanged: in the tail.
   const int alike_from = frame.AlikeFrom(row);
   int tail_start = in_tail ? alike_from : columns, tail_changes = 0;
-  for (int column = alike_from - 1; column >= 0 && (in_tail || end.last_change < 0); --column) {
-    const bool alike = LooksAlike(shown[column], wanted[column]);
+  int column = alike_from - 1;
+  for (; column >= 0 && in_tail; --column) {
+    const bool alike = Alike(shown[column], wanted[column]);
     if (!alike && end.last_change < 0) end.last_change = column;
-    in_tail =
-        in_tail && IsBlank(wanted[column]) && wanted[column].rendition.background == background;
+    in_tail = IsBlank(wanted[column]) && wanted[column].rendition.background == background;
     if (in_tail) {
       tail_start = column;
       tail_changes += alike ? 0 : 1;
     }
+  }
+  // Past the tail only the last change is looked for.
+  for (; column >= 0 && end.last_change < 0; --column) {
+    if (!Alike(shown[column], wanted[column])) end.last_change = column;
   }
   end.erase_from = tail_changes > static_cast<int>(frame.codes.el.size()) ? tail_start : columns;
   return end;
@@ -268,7 +368,7 @@ int FirstChange(Frame& frame, int row) {
   const ScreenCell* shown = frame.ShownRow(row);
   const int alike_from = frame.AlikeFrom(row);
   for (int column = 0; column < alike_from; ++column) {
-    if (!LooksAlike(shown[column], wanted[column])) return column;
+    if (!Alike(shown[column], wanted[column])) return column;
   }
   return -1;
 }
@@ -307,8 +407,9 @@ int EraseRun(Frame& frame, int row, int column, int end, int last_change) {
 void UpdateRow(Frame& frame, int row, int first) {
   const RowEnd end = FindRowEnd(frame, row);
   const int erase_from = end.erase_from;
-  for (int column = first; column < erase_from && column <= end.last_change; ++column) {
-    if (LooksAlike(frame.Shown(row, column), frame.Wanted(row, column))) continue;
+  const int changes_end = std::min(erase_from, end.last_change + 1);
+  for (int column = first; column < changes_end; ++column) {
+    if (Alike(frame.Shown(row, column), frame.Wanted(row, column))) continue;
     const int erased_to = EraseRun(frame, row, column, erase_from, end.last_change);
     if (erased_to > column) {
       column = erased_to - 1;
@@ -316,6 +417,8 @@ void UpdateRow(Frame& frame, int row, int first) {
     }
     GoTo(frame, row, column);
     PutCell(frame, row, column);
+    // The cells after it, where they go out as they are, in one go.
+    if (column + 1 < changes_end) column = std::max(column, PutRun(frame, row, changes_end) - 1);
   }
   if (erase_from == frame.shown.columns) return;
   const ScreenCell& blank = frame.Wanted(row, erase_from);
