@@ -82,7 +82,7 @@ void MoveWindowRows(Console& console, int first_row, int last_row, int by) {
       console.machine.NotePageMoved(first_row, last_row, by);
     }
   } else {
-    const auto width = static_cast<std::size_t>(console.window.right - left + 1);
+    const int width = console.window.right - left + 1;
     if (by > 0) {
       for (int row = first_row; row < last_row; ++row)
         std::copy_n(&CellAt(console, left, row + 1), width, &CellAt(console, left, row));

@@ -176,7 +176,7 @@ void PutSlotAt(WantedPage& wanted, int row, int slot) {
 // The next frame's rows from `row` on, count of them, are this frame's from `from` on.
 void TakeRows(WantedPage& wanted, int row, int from, int count) {
   auto take = [row, from, count](auto& to, const auto& of) {
-    std::memcpy(to.data() + row, of.data() + from, Index(count) * sizeof to[0]);
+    std::copy_n(of.begin() + from, count, to.begin() + row);
   };
   take(wanted.new_slot_of_row, wanted.slot_of_row);
   take(wanted.new_row_cells, wanted.row_cells);

@@ -18,6 +18,7 @@ using platform::PageChanges;
 
 std::vector<int> CameFrom(const PageChanges& changes, int rows) {
   std::vector<int> rows_from;
+  rows_from.reserve(static_cast<std::size_t>(rows));
   for (int row = 0; row < rows; ++row) rows_from.push_back(changes.CameFrom(row));
   return rows_from;
 }
@@ -78,8 +79,7 @@ TEST(PageChanges, EndOfMovedRunFindsWhereTheRunBreaks) {
 // A page of rows that differ, each of its own text in one of a few attributes.
 class RandomPage {
  public:
-  RandomPage(int rows, unsigned seed)
-      : rows_(rows), cells_(Index(rows) * kPageColumns), random_(seed) {
+  RandomPage(int rows, unsigned seed) : cells_(Index(rows) * kPageColumns), random_(seed) {
     for (int row = 0; row < rows; ++row) NewRow(row);
   }
 
@@ -116,7 +116,6 @@ class RandomPage {
   static std::size_t Place(int row, int column) {
     return Index(row) * kPageColumns + Index(column);
   }
-  int rows_;
   std::vector<Cell> cells_;
   std::mt19937 random_;
 };
