@@ -5,7 +5,9 @@
 // cursor goes home ("ESC [ H"), as the sequence's parameters default to one.
 #include "platform/terminal/cursor_moves.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstdint>
 
 #include "platform/terminal/rendition_codes.h"
 
@@ -27,16 +29,10 @@ struct Move {
   Along along = Along::kNone;
 };
 
-std::size_t Digits(int value) {
-  std::size_t count = 1;
-  for (; value >= 10; value /= 10) ++count;
-  return count;
-}
-
 std::size_t AbsoluteSize(const TerminalCodes& codes, int row, int column) {
   if (!codes.cup.IsCsiPair('H')) return codes.cup.Size(row, column);
   if (row == 0 && column == 0) return 3;
-  return 3 + Digits(row + 1) + (column == 0 ? 0 : 1 + Digits(column + 1));
+  return 3 + DecimalDigits(row + 1) + (column == 0 ? 0 : 1 + DecimalDigits(column + 1));
 }
 
 void AppendAbsolute(const TerminalCodes& codes, int row, int column, std::string& out) {
@@ -52,17 +48,23 @@ void AppendAbsolute(const TerminalCodes& codes, int row, int column, std::string
   out += 'H';
 }
 
-// A move along the row from column `from` (known) to `to`: none where it cannot be made.
-std::pair<Along, std::size_t> AlongRow(const TerminalCodes& codes, int from, int to) {
+constexpr std::size_t kNoMove = SIZE_MAX;
+
+// A move along the row from column `from` (known) to `to`: kNone where it cannot be made.
+// to_column: the size of hpa to `to`, kNoMove without hpa.
+std::pair<Along, std::size_t> AlongRow(const TerminalCodes& codes, std::size_t to_column, int from,
+                                       int to) {
   if (from == to) return {Along::kNone, 0};
-  std::pair<Along, std::size_t> best{Along::kNone, 0};
-  auto consider = [&best](Along along, std::size_t size) {
-    if (best.first == Along::kNone || size < best.second) best = {along, size};
-  };
-  if (!codes.hpa.empty()) consider(Along::kColumn, codes.hpa.Size(to));
-  if (to > from && !codes.cuf.empty()) consider(Along::kRight, codes.cuf.Size(to - from));
-  if (to < from && from - to <= kMostSteps && !codes.cub1.empty())
-    consider(Along::kLeft, static_cast<std::size_t>(from - to) * codes.cub1.size());
+  std::pair<Along, std::size_t> best{to_column == kNoMove ? Along::kNone : Along::kColumn,
+                                     to_column};
+  if (to > from && !codes.cuf.empty()) {
+    const std::size_t size = codes.cuf.Size(to - from);
+    if (size < best.second) best = {Along::kRight, size};
+  }
+  if (to < from && from - to <= kMostSteps && !codes.cub1.empty()) {
+    const std::size_t size = static_cast<std::size_t>(from - to) * codes.cub1.size();
+    if (size < best.second) best = {Along::kLeft, size};
+  }
   return best;
 }
 
@@ -99,14 +101,19 @@ Move CheapestMove(const ShownScreen& shown, const TerminalCodes& codes, int row,
     upright = Upright::kUp;
     vertical = static_cast<std::size_t>(rows) * codes.cuu1.size();
   }
-  auto consider = [&](bool carriage_return, int from) {
-    const auto [along, size] = AlongRow(codes, from, column);
-    if (from != column && along == Along::kNone) return;
-    const std::size_t total = (carriage_return ? codes.cr.size() : 0) + vertical + size;
-    if (total < best.size) best = Move{total, false, carriage_return, upright, rows, along};
-  };
-  if (shown.cursor_column >= 0) consider(false, shown.cursor_column);
-  if (!codes.cr.empty()) consider(true, 0);
+  const std::size_t to_column = codes.hpa.empty() ? kNoMove : codes.hpa.Size(column);
+  // From the cursor's column, then from a carriage return's.
+  if (shown.cursor_column >= 0) {
+    const auto [along, size] = AlongRow(codes, to_column, shown.cursor_column, column);
+    if ((along != Along::kNone || shown.cursor_column == column) && vertical + size < best.size)
+      best = Move{vertical + size, false, false, upright, rows, along};
+  }
+  if (!codes.cr.empty()) {
+    const auto [along, size] = AlongRow(codes, to_column, 0, column);
+    const std::size_t total = codes.cr.size() + vertical + size;
+    if ((along != Along::kNone || column == 0) && total < best.size)
+      best = Move{total, false, true, upright, rows, along};
+  }
   return best;
 }
 
@@ -115,6 +122,17 @@ Move CheapestMove(const ShownScreen& shown, const TerminalCodes& codes, int row,
 std::size_t MoveCost(const ShownScreen& shown, const TerminalCodes& codes, int row, int column) {
   if (shown.cursor_row == row && shown.cursor_column == column) return 0;
   return CheapestMove(shown, codes, row, column).size;
+}
+
+std::size_t LeastMoveRight(const TerminalCodes& codes) {
+  auto least = [](const ParameterCode& code) { return code.empty() ? kNoMove : code.LeastSize(); };
+  const std::size_t along = std::min(least(codes.hpa), least(codes.cuf));
+  const std::size_t after_return =
+      codes.cr.empty() || along == kNoMove ? kNoMove : codes.cr.size() + along;
+  if (codes.cup.empty()) return 0;  // no move at all: MoveCost says 0
+  // "ESC [ row ; column H": a column other than the first is never left out.
+  const std::size_t absolute = codes.cup.IsCsiPair('H') ? 6 : codes.cup.LeastSize();
+  return std::min({absolute, along, after_return});
 }
 
 void MoveCursor(ShownScreen& shown, const TerminalCodes& codes, int row, int column,

@@ -12,6 +12,8 @@ namespace terminal {
 
 // The bytes of the move, without making it.
 std::size_t MoveCost(const ShownScreen& shown, const TerminalCodes& codes, int row, int column);
+// No move to the right along the row takes fewer bytes than this (0 where that is not known).
+std::size_t LeastMoveRight(const TerminalCodes& codes);
 void MoveCursor(ShownScreen& shown, const TerminalCodes& codes, int row, int column,
                 std::string& out);
 

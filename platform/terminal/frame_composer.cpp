@@ -10,6 +10,9 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <cstddef>
+#include <cstring>
+#include <span>
 
 #include "platform/terminal/cursor_moves.h"
 #include "platform/terminal/rendition_codes.h"
@@ -54,6 +57,39 @@ struct Frame {
     return std::max(WantedPlainFrom(row), shown.row_plain_from[Index(row)]);
   }
 };
+
+// A cell's glyph and colours are its first eight bytes, and a rendition's colours its first
+// four, with no padding among them: compared as one word, two cells (or renditions) are the
+// same where that word and the flags are.
+static_assert(offsetof(ScreenCell, rendition) == 4 && offsetof(Rendition, background) == 2 &&
+              offsetof(Rendition, flags) == 4);
+uint64_t GlyphAndColours(const ScreenCell& cell) {
+  uint64_t word;
+  std::memcpy(&word, &cell, sizeof word);
+  return word;
+}
+uint32_t Colours(const Rendition& rendition) {
+  uint32_t word;
+  std::memcpy(&word, &rendition, sizeof word);
+  return word;
+}
+
+inline bool SameCell(const ScreenCell& a, const ScreenCell& b) {
+  return GlyphAndColours(a) == GlyphAndColours(b) && a.rendition.flags == b.rendition.flags;
+}
+inline bool SameRendition(const Rendition& a, const Rendition& b) {
+  return Colours(a) == Colours(b) && a.flags == b.flags;
+}
+
+bool BlanksAlike(const ScreenCell& shown, const ScreenCell& wanted) {
+  return IsBlank(wanted) && IsBlank(shown) &&
+         shown.rendition.background == wanted.rendition.background;
+}
+
+// LooksAlike, at the cost of one compare for the commonest case, two cells the same.
+inline bool Alike(const ScreenCell& shown, const ScreenCell& wanted) {
+  return SameCell(shown, wanted) || BlanksAlike(shown, wanted);
+}
 
 void AppendGlyph(std::string& out, const ScreenCell& cell, bool utf8) {
   if (cell.glyph < 0x80 || (cell.rendition.flags & kLineDrawing) != 0) {
@@ -155,9 +191,30 @@ bool Unwritable(const Frame& frame, int row, int column) {
          frame.codes.wraps_at_margin && !frame.codes.wrap_waits;
 }
 
+// The cursor after a cell written at column: on the next one, or at the row's end where the
+// terminal keeps it there or waits to wrap.
+void CursorAfterCell(Frame& frame, int column) {
+  ShownScreen& shown = frame.shown;
+  if (column + 1 < shown.columns) {
+    shown.cursor_column = column + 1;
+  } else if (!frame.codes.wraps_at_margin) {
+    shown.cursor_column = column;
+  } else {
+    shown.cursor_column = -1;  // the pending wrap (xenl): only a return or an absolute move is sure
+  }
+}
+
 void PutCell(Frame& frame, int row, int column) {
   ShownScreen& shown = frame.shown;
   const ScreenCell& cell = frame.Wanted(row, column);
+  // The commonest cell: one byte in the current rendition, short of the row's last column.
+  if (cell.glyph < 0x80 && column + 1 < shown.columns && shown.rendition_known &&
+      SameRendition(shown.rendition, cell.rendition)) {
+    frame.out += static_cast<char>(cell.glyph);  // also a line-drawing byte
+    frame.Shown(row, column) = cell;
+    shown.cursor_column = column + 1;
+    return;
+  }
   if (Unwritable(frame, row, column)) {
     frame.Shown(row, column) = cell;  // left as it is, and not tried again
     return;
@@ -167,18 +224,46 @@ void PutCell(Frame& frame, int row, int column) {
       (!blank || !DrawsBlank(shown, cell.rendition.background)))
     ChangeRendition(shown, frame.codes, cell.rendition, frame.out);
   if (cell.glyph < 0x80) {
-    frame.out += static_cast<char>(cell.glyph);  // also a line-drawing byte
+    frame.out += static_cast<char>(cell.glyph);
   } else {
     AppendGlyph(frame.out, cell, frame.utf8);
   }
   frame.Shown(row, column) = blank ? ScreenCell{U' ', shown.rendition} : cell;
-  if (column + 1 < shown.columns) {
-    shown.cursor_column = column + 1;
-  } else if (!frame.codes.wraps_at_margin) {
-    shown.cursor_column = column;
-  } else {
-    shown.cursor_column = -1;  // the pending wrap (xenl): only a return or an absolute move is sure
-  }
+  CursorAfterCell(frame, column);
+}
+
+// The wanted cells from `from` up to `to`, each a byte in the current rendition and before
+// the row's last column, written at once, as PutCell would write them one by one.
+void PutBytes(Frame& frame, int row, int from, int to) {
+  const ScreenCell* wanted = frame.wanted.rows[row];
+  const std::size_t at = frame.out.size();
+  frame.out.resize(at + Index(to - from));
+  char* bytes = frame.out.data() + at;
+  for (int column = from; column < to; ++column) *bytes++ = static_cast<char>(wanted[column].glyph);
+  std::copy(wanted + from, wanted + to, frame.ShownRow(row) + from);
+  frame.shown.cursor_column = to;
+}
+
+// From the cursor's column on (up to end), the changed cells that PutCell would write one
+// after another as a byte each, with no rendition change, no move between them and no erase
+// tried (EraseRun): written at once. The column after them.
+int PutRun(Frame& frame, int row, int end) {
+  const ShownScreen& screen = frame.shown;
+  const int column = screen.cursor_column;
+  if (screen.cursor_row != row || column < 0 || !screen.rendition_known) return column;
+  const Rendition& rendition = screen.rendition;
+  const ScreenCell* wanted = frame.wanted.rows[row];
+  const ScreenCell* shown = frame.ShownRow(row);
+  // A blank that an erase could draw is left to the cell-by-cell path, which weighs it.
+  const bool erasable =
+      !frame.codes.ech.empty() && (frame.codes.back_colour_erase || rendition.background < 0);
+  end = std::min(end, screen.columns - 1);  // the last column moves the cursor otherwise
+  int to = column;
+  while (to < end && wanted[to].glyph < 0x80 && SameRendition(wanted[to].rendition, rendition) &&
+         !Alike(shown[to], wanted[to]) && !(erasable && IsBlank(wanted[to])))
+    ++to;
+  if (to > column) PutBytes(frame, row, column, to);
+  return to;
 }
 
 // The current rendition draws the cell as it should look, with no change first.
@@ -189,8 +274,9 @@ bool DrawnAsItIs(const Frame& frame, const ScreenCell& cell) {
 
 // The wanted cells from `from` up to `to` go out as one byte each in the current rendition.
 bool CheapToRewrite(const Frame& frame, int row, int from, int to) {
+  const ScreenCell* wanted = frame.wanted.rows[row];
   for (int column = from; column < to; ++column) {
-    const ScreenCell& cell = frame.Wanted(row, column);
+    const ScreenCell& cell = wanted[column];
     if (cell.glyph >= 0x80 || (cell.rendition.flags & kLineDrawing) != 0) return false;
     if (!DrawnAsItIs(frame, cell)) return false;
   }
@@ -201,6 +287,16 @@ bool CheapToRewrite(const Frame& frame, int row, int from, int to) {
 // where that is shorter.
 void GoTo(Frame& frame, int row, int column) {
   ShownScreen& shown = frame.shown;
+  if (shown.cursor_row == row && shown.cursor_column == column) return;  // most often
+  // A few cells to the right that no move could reach in fewer bytes are written again at
+  // once, without weighing the moves.
+  const int ahead = column - shown.cursor_column;
+  if (shown.cursor_row == row && shown.cursor_column >= 0 && ahead > 0 &&
+      static_cast<std::size_t>(ahead) <= LeastMoveRight(frame.codes) &&
+      CheapToRewrite(frame, row, shown.cursor_column, column)) {
+    for (int c = shown.cursor_column; c < column; ++c) PutCell(frame, row, c);
+    return;
+  }
   const std::size_t move = MoveCost(shown, frame.codes, row, column);
   if (move == 0) return;
   int from = -1;
@@ -223,6 +319,7 @@ void GoTo(Frame& frame, int row, int column) {
     MoveCursor(shown, frame.codes, row, column, frame.out);
     return;
   }
+  // Cell by cell: the move may have reset the rendition (a terminal without msgr).
   for (int c = from; c < column; ++c) PutCell(frame, row, c);
 }
 
@@ -248,15 +345,19 @@ RowEnd FindRowEnd(Frame& frame, int row) {
   // The cells from alike_from on are blanks in the terminal's colours, unchanged: in the tail.
   const int alike_from = frame.AlikeFrom(row);
   int tail_start = in_tail ? alike_from : columns, tail_changes = 0;
-  for (int column = alike_from - 1; column >= 0 && (in_tail || end.last_change < 0); --column) {
-    const bool alike = LooksAlike(shown[column], wanted[column]);
+  int column = alike_from - 1;
+  for (; column >= 0 && in_tail; --column) {
+    const bool alike = Alike(shown[column], wanted[column]);
     if (!alike && end.last_change < 0) end.last_change = column;
-    in_tail =
-        in_tail && IsBlank(wanted[column]) && wanted[column].rendition.background == background;
+    in_tail = IsBlank(wanted[column]) && wanted[column].rendition.background == background;
     if (in_tail) {
       tail_start = column;
       tail_changes += alike ? 0 : 1;
     }
+  }
+  // Past the tail only the last change is looked for.
+  for (; column >= 0 && end.last_change < 0; --column) {
+    if (!Alike(shown[column], wanted[column])) end.last_change = column;
   }
   end.erase_from = tail_changes > static_cast<int>(frame.codes.el.size()) ? tail_start : columns;
   return end;
@@ -267,7 +368,7 @@ int FirstChange(Frame& frame, int row) {
   const ScreenCell* shown = frame.ShownRow(row);
   const int alike_from = frame.AlikeFrom(row);
   for (int column = 0; column < alike_from; ++column) {
-    if (!LooksAlike(shown[column], wanted[column])) return column;
+    if (!Alike(shown[column], wanted[column])) return column;
   }
   return -1;
 }
@@ -306,8 +407,9 @@ int EraseRun(Frame& frame, int row, int column, int end, int last_change) {
 void UpdateRow(Frame& frame, int row, int first) {
   const RowEnd end = FindRowEnd(frame, row);
   const int erase_from = end.erase_from;
-  for (int column = first; column < erase_from && column <= end.last_change; ++column) {
-    if (LooksAlike(frame.Shown(row, column), frame.Wanted(row, column))) continue;
+  const int changes_end = std::min(erase_from, end.last_change + 1);
+  for (int column = first; column < changes_end; ++column) {
+    if (Alike(frame.Shown(row, column), frame.Wanted(row, column))) continue;
     const int erased_to = EraseRun(frame, row, column, erase_from, end.last_change);
     if (erased_to > column) {
       column = erased_to - 1;
@@ -315,6 +417,8 @@ void UpdateRow(Frame& frame, int row, int first) {
     }
     GoTo(frame, row, column);
     PutCell(frame, row, column);
+    // The cells after it, where they go out as they are, in one go.
+    if (column + 1 < changes_end) column = std::max(column, PutRun(frame, row, changes_end) - 1);
   }
   if (erase_from == frame.shown.columns) return;
   const ScreenCell& blank = frame.Wanted(row, erase_from);
@@ -672,17 +776,19 @@ void UpdateRowAndId(Frame& frame, int row, int first) {
   shown.largest_id = std::max(shown.largest_id, id);
 }
 
-// Rows in turn, beginning with the first whose first change the current rendition draws
-// (so that from frame to frame the rendition changes as seldom as it can).
-void UpdateRows(Frame& frame) {
+// The rows for_each_row gives, in turn, beginning with the first whose first change the
+// current rendition draws (so that from frame to frame the rendition changes as seldom as it
+// can); the rows already alike are left.
+template <typename ForEachRow>
+void UpdateRowsOf(Frame& frame, ForEachRow for_each_row) {
   std::vector<int>& rows = frame.shown.rows_to_update;
   std::vector<int>& firsts = frame.shown.first_changes;
   rows.clear();
   firsts.clear();
   std::size_t start = 0;
   bool started = false;
-  for (int row = 0; row < frame.shown.rows; ++row) {
-    if (KnownAlike(frame, row)) continue;
+  for_each_row([&](int row) {
+    if (KnownAlike(frame, row)) return;
     const int first = FirstChange(frame, row);
     if (!started && StartsAsItIs(frame, row, first)) {
       start = rows.size();
@@ -690,11 +796,17 @@ void UpdateRows(Frame& frame) {
     }
     rows.push_back(row);
     firsts.push_back(first);
-  }
+  });
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const std::size_t at = (start + i) % rows.size();
     UpdateRowAndId(frame, rows[at], firsts[at]);
   }
+}
+
+void UpdateRows(Frame& frame) {
+  UpdateRowsOf(frame, [&frame](auto update) {
+    for (int row = 0; row < frame.shown.rows; ++row) update(row);
+  });
 }
 
 // Before a shift, the rows it leaves where they are whose first change the current rendition
@@ -709,6 +821,119 @@ void UpdateRowsBeforeShift(Frame& frame, const Shift& shift) {
   for (int row = shift.bottom + 1; row < frame.shown.rows; ++row) update(row);
 }
 
+// The shift that moves the run of wanted rows from `first` to `last`, which the last frame's
+// wanted screen had `rows` rows further down (up where negative), and what it gains: as
+// ConsiderShift judges it, though only until the gain is over enough, where that is all
+// that is asked.
+Shift ShiftOfRun(const Frame& frame, int first, int last, int rows, int enough) {
+  const uint64_t* wanted_ids = frame.wanted.ids;
+  const uint64_t* shown_ids = frame.shown.row_ids.data();
+  const int* visible = frame.shown.row_visible.data();
+  Shift shift{rows > 0 ? first : first + rows, rows > 0 ? last + rows : last, rows, 0};
+  // What it costs: the codes, and what the rows it empties showed.
+  shift.gain -=
+      std::abs(rows) * static_cast<int>((rows > 0 ? frame.codes.ind : frame.codes.ri).size());
+  const int emptied_from = rows > 0 ? last + 1 : shift.top;
+  for (int row = emptied_from; row < emptied_from + std::abs(rows); ++row) {
+    if (wanted_ids[row] == shown_ids[row]) shift.gain -= visible[row];
+  }
+  for (int row = first; row <= last && shift.gain <= enough; ++row) {
+    if (wanted_ids[row] != shown_ids[row]) shift.gain += visible[row + rows];
+  }
+  return shift;
+}
+
+// A frame made from the rows that moved since the last one (WantedScreen::moved), while
+// the shown rows are the last wanted ones: only the rows that are not where they were are
+// looked at, and the best shift is among the blocks that moved. False, with nothing done,
+// where the frame would leave more than half the screen to draw: that frame is judged cell by
+// cell, as clearing may pay.
+bool ComposeFromMoves(Frame& frame) {
+  ShownScreen& shown = frame.shown;
+  const TerminalCodes& codes = frame.codes;
+  const std::span<const MovedRows> blocks(frame.wanted.moved,
+                                          static_cast<std::size_t>(frame.wanted.moved_count));
+  auto can_shift = [&codes](const MovedRows& block) {
+    const int by = block.from - block.first;
+    return block.from >= 0 && !codes.csr.empty() && !(by > 0 ? codes.ind : codes.ri).empty();
+  };
+  // With one block to shift, the question is only whether it pays.
+  const bool one = std::count_if(blocks.begin(), blocks.end(), can_shift) == 1;
+  Shift best;
+  best.gain = kLeastShiftGain - 1;
+  const MovedRows* shifted = nullptr;
+  for (const MovedRows& block : blocks) {
+    if (!can_shift(block)) continue;
+    const int by = block.from - block.first;
+    const Shift shift = ShiftOfRun(frame, block.first, block.last, by, one ? best.gain : INT_MAX);
+    if (shift.gain > best.gain) {
+      best = shift;
+      shifted = &block;
+    }
+  }
+  // The rows left to draw: those of the blocks the shift does not bring, and those it empties.
+  const int emptied_from = best.rows > 0 ? best.bottom + 1 - best.rows : best.top;
+  const int emptied_to = emptied_from + std::abs(best.rows);
+  auto outside = [&best](int row) { return best.rows == 0 || row < best.top || row > best.bottom; };
+  int differing = std::abs(best.rows);
+  for (const MovedRows& block : blocks) {
+    if (&block == shifted) continue;
+    for (int row = block.first; row <= block.last; ++row)
+      differing += outside(row) && frame.WantedId(row) != frame.ShownId(row) ? 1 : 0;
+  }
+  if (differing * 2 > shown.rows) return false;
+  if (shifted != nullptr) {
+    for (const MovedRows& block : blocks) {
+      if (&block == shifted) continue;
+      for (int row = block.first; row <= block.last; ++row) {
+        if (!outside(row) || KnownAlike(frame, row)) continue;
+        const int first = FirstChange(frame, row);
+        if (StartsAsItIs(frame, row, first)) UpdateRowAndId(frame, row, first);
+      }
+    }
+    ApplyShift(frame, best);
+  }
+  // In row order: the rows of the other blocks, and those the shift empties.
+  UpdateRowsOf(frame, [&](auto update) {
+    int emptied = emptied_from;
+    for (const MovedRows& block : blocks) {
+      if (&block == shifted) continue;
+      for (int row = block.first; row <= block.last; ++row) {
+        for (; emptied < emptied_to && emptied <= row; ++emptied) {
+          if (emptied != row) update(emptied);
+        }
+        update(row);
+      }
+    }
+    for (; emptied < emptied_to; ++emptied) update(emptied);
+  });
+  return true;
+}
+
+// A frame judged by the rows' ids or cells: clearing by a look at every cell; with every id
+// known the shift is found first, and where it leaves the screen mostly alike, clearing could
+// not pay and is not judged.
+void ComposeByLooking(Frame& frame) {
+  const TerminalCodes& codes = frame.codes;
+  const bool ids_known = AllIdsKnown(frame);
+  Shift shift;
+  if (ids_known) shift = BestShift(frame, true);
+  bool cleared = false;
+  if (!codes.clear.empty() && !(ids_known && MostlyAlikeByIds(frame, shift))) {
+    const Rendition commonest = CommonestRendition(frame);
+    if (ClearingPays(frame, commonest)) {
+      ClearScreen(frame);
+      cleared = true;
+    }
+  }
+  if (!cleared && !ids_known) shift = BestShift(frame, false);
+  if (!cleared && shift.rows != 0) {
+    UpdateRowsBeforeShift(frame, shift);
+    ApplyShift(frame, shift);
+  }
+  UpdateRows(frame);
+}
+
 }  // namespace
 
 void ForgetShownScreen(ShownScreen& shown, int rows, int columns) {
@@ -721,6 +946,7 @@ void ForgetShownScreen(ShownScreen& shown, int rows, int columns) {
   shown.row_ids.assign(Index(rows), 0);
   shown.row_plain_from.assign(Index(rows), columns);
   shown.largest_id = 0;
+  shown.ids_as_last_wanted = false;
   shown.row_visible.assign(Index(rows), 0);
   shown.wanted_rows.assign(Index(rows), RowLooks{});
   shown.shown_rows.assign(Index(rows), RowLooks{});
@@ -753,25 +979,9 @@ void ComposeFrame(ShownScreen& shown, const TerminalCodes& codes, bool utf8, Wan
     out += codes.civis;
     shown.cursor_visible = 0;
   }
-  // Clearing is judged by a look at every cell. With every id known the shift is found first,
-  // and where it leaves the screen mostly alike, clearing could not pay and is not judged.
-  const bool ids_known = AllIdsKnown(frame);
-  Shift shift;
-  if (ids_known) shift = BestShift(frame, true);
-  bool cleared = false;
-  if (!codes.clear.empty() && !(ids_known && MostlyAlikeByIds(frame, shift))) {
-    const Rendition commonest = CommonestRendition(frame);
-    if (ClearingPays(frame, commonest)) {
-      ClearScreen(frame);
-      cleared = true;
-    }
-  }
-  if (!cleared && !ids_known) shift = BestShift(frame, false);
-  if (!cleared && shift.rows != 0) {
-    UpdateRowsBeforeShift(frame, shift);
-    ApplyShift(frame, shift);
-  }
-  UpdateRows(frame);
+  const bool by_moves = wanted.moves_known && shown.ids_as_last_wanted && ComposeFromMoves(frame);
+  if (!by_moves) ComposeByLooking(frame);
+  shown.ids_as_last_wanted = wanted.ids != nullptr;
   if (cursor.visible) {
     MoveCursor(shown, codes, cursor.row, cursor.column, out);
     if (shown.cursor_visible != 1) {

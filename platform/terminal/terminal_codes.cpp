@@ -145,26 +145,18 @@ void ParameterCode::AppendTo(std::string& out, int first, int second) const {
   }
 }
 
-bool ParameterCode::IsCsiPair(char final) const {
-  return decimal_ && parameters_ == 2 && !swapped_ && offsets_[0] == 1 && offsets_[1] == 1 &&
-         parts_[0] == "\x1b[" && parts_[1] == ";" && parts_[2] == std::string(1, final);
+std::size_t ParameterCode::OtherSize(int first, int second) const {
+  if (text_.empty()) return 0;
+  if (second == 0 && first >= 0 && first < kKeptValues)
+    return kept_[static_cast<std::size_t>(first)].size();
+  return terminal::Expand(text_, first, second).size();
 }
 
-std::size_t ParameterCode::Size(int first, int second) const {
-  if (text_.empty()) return 0;
-  if (!decimal_) {
-    if (second == 0 && first >= 0 && first < kKeptValues)
-      return kept_[static_cast<std::size_t>(first)].size();
-    return terminal::Expand(text_, first, second).size();
-  }
-  auto digits = [](int value) {
-    std::size_t count = value < 0 ? 2 : 1;
-    for (value = value < 0 ? -value : value; value >= 10; value /= 10) ++count;
-    return count;
-  };
-  std::size_t size = parts_[0].size() + parts_[1].size() + digits(first + offsets_[0]);
-  if (parameters_ == 2) size += parts_[2].size() + digits(second + offsets_[1]);
-  return size;
+// DecimalDigits for numbers of three digits or more, or below nought.
+std::size_t ManyDecimalDigits(int value) {
+  std::size_t count = value < 0 ? 2 : 1;
+  for (value = value < 0 ? -value : value; value >= 10; value /= 10) ++count;
+  return count;
 }
 
 // Takes the texts around the parameters from one expansion, then holds them to the
@@ -196,6 +188,10 @@ bool ParameterCode::TryDecimal(const std::string& sample, int parameters, int fi
   for (const auto& check : kChecks) {
     if (Decimal(check[0], check[1]) != terminal::Expand(text_, check[0], check[1])) return false;
   }
+  fixed_size_ = parts_[0].size() + parts_[1].size() + parts_[2].size();
+  const bool csi_pair = parameters == 2 && !swapped && first_offset == 1 && second_offset == 1 &&
+                        parts_[0] == "\x1b[" && parts_[1] == ";" && parts_[2].size() == 1;
+  csi_pair_final_ = csi_pair ? parts_[2][0] : '\0';
   return true;
 }
 

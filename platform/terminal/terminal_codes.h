@@ -12,6 +12,15 @@
 
 namespace terminal {
 
+std::size_t ManyDecimalDigits(int value);
+
+// The digits of the number in decimal, with its sign below nought.
+inline std::size_t DecimalDigits(int value) {
+  if (value >= 0 && value < 10) return 1;
+  if (value >= 10 && value < 100) return 2;
+  return ManyDecimalDigits(value);
+}
+
 // A parameterised string capability, made ready to be filled in many times a frame: where
 // its expansion is its parameters in decimal between fixed texts (as "ESC [ %i%p1%d;%p2%dH"
 // is, for every value tried), it is filled in without terminfo's interpreter; the expansions
@@ -24,12 +33,21 @@ class ParameterCode {
   bool empty() const { return text_.empty(); }
   const std::string& text() const { return text_; }
   std::string Expand(int first, int second) const;
-  // The expansion appended to out; its size, without making it.
+  // The expansion appended to out; its size, without making it (asked many times a frame, so
+  // a decimal code's size is its fixed texts', found once, and its numbers' digits).
   void AppendTo(std::string& out, int first, int second = 0) const;
-  std::size_t Size(int first, int second = 0) const;
+  std::size_t Size(int first, int second = 0) const {
+    if (!decimal_) return OtherSize(first, second);
+    const std::size_t size = fixed_size_ + DecimalDigits(first + offsets_[0]);
+    return parameters_ == 2 ? size + DecimalDigits(second + offsets_[1]) : size;
+  }
+  // No expansion is shorter than this (0 where that is not known, the code not decimal).
+  std::size_t LeastSize() const {
+    return decimal_ ? fixed_size_ + static_cast<std::size_t>(parameters_) : 0;
+  }
   // The code is the control sequence "ESC [ first ; second final" with both parameters
   // counted from one, whose parameters default to one where left out.
-  bool IsCsiPair(char final) const;
+  bool IsCsiPair(char final) const { return csi_pair_final_ != '\0' && csi_pair_final_ == final; }
 
  private:
   static constexpr int kKeptValues = 16;
@@ -41,10 +59,13 @@ class ParameterCode {
   int parameters_ = 0;                         // in the expansion: 1 or 2
   bool swapped_ = false;                       // the second parameter comes first
   std::array<std::string, kKeptValues> kept_;  // where not decimal
+  std::size_t fixed_size_ = 0;                 // of parts_, where decimal
+  char csi_pair_final_ = '\0';                 // the final of a CSI pair (IsCsiPair), else 0
 
   bool TryDecimal(const std::string& sample, int parameters, int first_offset, int second_offset,
                   bool swapped);
   std::string Decimal(int first, int second) const;
+  std::size_t OtherSize(int first, int second) const;
   void AppendDecimal(std::string& out, int first, int second) const;
 };
 

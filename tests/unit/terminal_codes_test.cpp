@@ -1,5 +1,6 @@
-// Parameterised codes filled in without terminfo's interpreter must give what it gives, for
-// each terminal type's codes and values of every length, the colours' conditional forms too.
+// Parameterised codes filled in without terminfo's interpreter must give what it gives, and
+// their sizes worked out without filling them in its size, for each terminal type's codes and
+// values of every length, the colours' conditional forms too.
 #include "platform/terminal/terminal_codes.h"
 
 #include <gtest/gtest.h>
@@ -26,10 +27,33 @@ TEST(ParameterCode, FillsInAsTerminfoDoes) {
                                           {254, 199},
                                           {1000, 9},
                                           {32766, 32766}}) {
-        EXPECT_EQ(Expand(*code, first, second), Expand(code->text(), first, second))
+        const std::string expanded = Expand(code->text(), first, second);
+        EXPECT_EQ(Expand(*code, first, second), expanded)
+            << term << " " << name << "(" << first << ", " << second << ")";
+        EXPECT_EQ(code->Size(first, second), expanded.size())
+            << term << " " << name << "(" << first << ", " << second << ")";
+        EXPECT_LE(code->LeastSize(), expanded.size())
             << term << " " << name << "(" << first << ", " << second << ")";
       }
     }
+  }
+}
+
+TEST(ParameterCode, KnowsTheControlSequencesWhoseParametersDefault) {
+  const struct {
+    const char* text;
+    char final;  // 0: a CSI pair of no final
+  } kCases[] = {{"\x1b[%i%p1%d;%p2%dH", 'H'},
+                {"\x1b[%i%p1%d;%p2%dr", 'r'},
+                {"\x1b[%i%p2%d;%p1%dH", 0},   // the parameters swapped
+                {"\x1b[%p1%d;%p2%dH", 0},     // counted from nought
+                {"\x1b[%i%p1%d;%p2%d;H", 0},  // more than one final
+                {"\x1b[%i%p1%dG", 0},         // one parameter
+                {"\x1bY%p1%' '%+%c%p2%' '%+%c", 0}};
+  for (const auto& [text, final] : kCases) {
+    const ParameterCode code(text);
+    for (const char tried : {'H', 'r', 'G'})
+      EXPECT_EQ(code.IsCsiPair(tried), tried == final) << text << " " << tried;
   }
 }
 
