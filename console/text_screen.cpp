@@ -51,7 +51,7 @@ void FillCells(platform::Cell* __restrict cells, const char* __restrict bytes, l
 }  // namespace
 
 // The text's part that lands on the page is found once for the whole run; without the retrace
-// wait its cells are then filled in one tight loop.
+// wait its cells are then filled in one tight loop. The machine is told of the rows written.
 void FastWrite(Console& console, int column, int row, uint8_t attribute, std::string_view text) {
   if (text.empty()) return;
   platform::Machine& machine = console.machine;
@@ -62,22 +62,16 @@ void FastWrite(Console& console, int column, int row, uint8_t attribute, std::st
   if (first >= end) return;
   platform::Cell* cells = machine.Page() + first;
   const char* bytes = text.data() + (first - start);
-  if (!console.SnowCheck) {
+  if (console.SnowCheck) {
+    for (long i = 0; i < end - first; ++i) {
+      WaitForRetrace(console);
+      cells[i] = {static_cast<uint8_t>(bytes[i]), attribute};
+    }
+  } else {
     FillCells(cells, bytes, end - first, attribute);
-    return;
   }
-  for (long i = 0; i < end - first; ++i) {
-    WaitForRetrace(console);
-    cells[i] = {static_cast<uint8_t>(bytes[i]), attribute};
-  }
-  // The rows the text fell on (a text may run on past the row's end).
-  const long first = static_cast<long>(row - 1) * platform::kPageColumns + (column - 1);
-  const long last = std::min(offset, page_cells) - 1;
-  if (first <= last) {
-    console.machine.NotePageWritten(
-        static_cast<int>(std::max(first, 0L) / platform::kPageColumns) + 1,
-        static_cast<int>(last / platform::kPageColumns) + 1);
-  }
+  machine.NotePageWritten(static_cast<int>(first / platform::kPageColumns) + 1,
+                          static_cast<int>((end - 1) / platform::kPageColumns) + 1);
 }
 
 uint8_t MakeAttr(uint8_t foreground, uint8_t background) {
