@@ -49,6 +49,14 @@ void FastWrite(Console& console, int column, int row, uint8_t attribute, std::st
     }
     ++offset;
   }
+  // The rows the text fell on (a text may run on past the row's end).
+  const long first = static_cast<long>(row - 1) * platform::kPageColumns + (column - 1);
+  const long last = std::min(offset, page_cells) - 1;
+  if (first <= last) {
+    console.machine.NotePageWritten(
+        static_cast<int>(std::max(first, 0L) / platform::kPageColumns) + 1,
+        static_cast<int>(last / platform::kPageColumns) + 1);
+  }
 }
 
 uint8_t MakeAttr(uint8_t foreground, uint8_t background) {

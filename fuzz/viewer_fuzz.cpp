@@ -37,7 +37,8 @@ static_assert(platform::kPageColumns * sizeof(platform::Cell) % sizeof(uint64_t)
 
 // Every write into the page goes through one call of Page() (a FastWrite or one cell of the
 // console), so the cells changed since the previous call are those of one write: they must
-// lie in one row.
+// lie in one row, unless they are a block of rows moved by one. (The test machine checks at
+// each frame that the page's changes name every changed row.)
 class RowWatchingMachine final : public TestMachine {
  public:
   RowWatchingMachine(int rows, VideoBios bios)
@@ -53,38 +54,40 @@ class RowWatchingMachine final : public TestMachine {
   }
 
  private:
-  // Called at every Page(): row by row, a row's words compared in one pass, and without
-  // AddressSanitizer's checks of the page it owns, so that it costs the run little.
+  // Called at every Page(): row by row, and without AddressSanitizer's checks of the page it
+  // owns, so that it costs the run little. A changed row that shows what the row above or
+  // below it showed moved with a block of rows.
   __attribute__((no_sanitize("address"))) void CheckLastWrite() {
-    constexpr std::size_t kRowWords =
-        platform::kPageColumns * sizeof(platform::Cell) / sizeof(uint64_t);
+    constexpr std::size_t kRowBytes = platform::kPageColumns * sizeof(platform::Cell);
     const auto* page = reinterpret_cast<const unsigned char*>(TestMachine::Page());
     auto* shown = reinterpret_cast<unsigned char*>(shown_.data());
     const int rows = Rows();
-    int first_row = -1;
+    auto row_of = [](auto* cells, int row) {
+      return cells + static_cast<std::size_t>(row) * kRowBytes;
+    };
+    changed_.clear();
+    int written = -1;
     for (int row = 0; row < rows; ++row) {
-      const std::size_t start = static_cast<std::size_t>(row) * kRowWords * sizeof(uint64_t);
-      uint64_t difference = 0;
-      for (std::size_t word = 0; word < kRowWords; ++word) {
-        uint64_t now_word, shown_word;
-        std::memcpy(&now_word, page + start + word * sizeof(uint64_t), sizeof now_word);
-        std::memcpy(&shown_word, shown + start + word * sizeof(uint64_t), sizeof shown_word);
-        difference |= now_word ^ shown_word;
-      }
-      if (difference == 0) continue;
-      std::memcpy(shown + start, page + start, kRowWords * sizeof(uint64_t));
-      if (first_row < 0) {
-        first_row = row;
-      } else {
+      if (std::memcmp(row_of(page, row), row_of(shown, row), kRowBytes) == 0) continue;
+      changed_.push_back(row);
+      const bool moved =
+          (row > 0 && std::memcmp(row_of(page, row), row_of(shown, row - 1), kRowBytes) == 0) ||
+          (row + 1 < rows &&
+           std::memcmp(row_of(page, row), row_of(shown, row + 1), kRowBytes) == 0);
+      if (moved) continue;
+      if (written >= 0) {
         std::fprintf(stderr, "viewer: a write ran past column 80: rows %d and %d changed\n",
-                     first_row + 1, row + 1);
+                     written + 1, row + 1);
         std::abort();
       }
+      written = row;
     }
+    for (const int row : changed_) std::memcpy(row_of(shown, row), row_of(page, row), kRowBytes);
   }
 
   std::size_t Cells() const { return static_cast<std::size_t>(Rows()) * platform::kPageColumns; }
   std::vector<platform::Cell> shown_;
+  std::vector<int> changed_;
 };
 
 VideoBios BiosFor(unsigned choice) {

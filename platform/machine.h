@@ -30,13 +30,11 @@
 #include <utility>
 #include <vector>
 
+#include "platform/page_changes.h"
+#include "platform/page_size.h"
 #include "platform/pc_answers.h"
 
 namespace platform {
-
-inline constexpr int kPageColumns = 80;
-inline constexpr int kMaxPageRows = 255;
-inline constexpr int kMinimumRows = 24;  // the smallest screen the page is laid out on
 
 // The display's size in character cells.
 struct ScreenSize {
@@ -180,6 +178,17 @@ class Machine {
   virtual void WritePort(uint16_t port, uint8_t value);
   virtual uint8_t ReadPort(uint16_t port);
 
+  // ---- Shared by every machine: what changed on the page ------------------------------------
+  // The console notes each row it writes and each block of whole rows it moves on the page
+  // (rows from 1); a machine may read them with its frames (Changes) and start them again.
+
+  void NotePageWritten(int first_row, int last_row) {
+    changes_.NoteWritten(first_row - 1, last_row - 1);
+  }
+  // Rows top to bottom moved up by `by` rows (down where negative); the rows that nothing moved
+  // into count as written.
+  void NotePageMoved(int top, int bottom, int by) { changes_.NoteMoved(top - 1, bottom - 1, by); }
+
   // ---- Shared by every machine: the command line --------------------------------------------
 
   // The parameters after the program's name; Param is 1-based and empty past the last one.
@@ -188,12 +197,14 @@ class Machine {
 
  protected:
   const DisplaySwitches& Switches() const { return switches_; }
+  PageChanges& Changes() { return changes_; }
   PageCursor CursorOnPage() const;  // the cursor's place kept within the page's cells
   void SetCommandLine(std::vector<std::string> params) { params_ = std::move(params); }
 
  private:
   VideoBios bios_;
   DisplaySwitches switches_;
+  PageChanges changes_;
   std::vector<std::string> params_;
 };
 

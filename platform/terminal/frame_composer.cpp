@@ -12,6 +12,7 @@
 #include <climits>
 #include <cstddef>
 #include <cstring>
+#include <span>
 
 #include "platform/terminal/cursor_moves.h"
 #include "platform/terminal/rendition_codes.h"
@@ -805,17 +806,19 @@ void UpdateRowAndId(Frame& frame, int row, int first) {
   shown.largest_id = std::max(shown.largest_id, id);
 }
 
-// Rows in turn, beginning with the first whose first change the current rendition draws
-// (so that from frame to frame the rendition changes as seldom as it can).
-void UpdateRows(Frame& frame) {
+// The rows for_each_row gives, in turn, beginning with the first whose first change the
+// current rendition draws (so that from frame to frame the rendition changes as seldom as it
+// can); the rows already alike are left.
+template <typename ForEachRow>
+void UpdateRowsOf(Frame& frame, ForEachRow for_each_row) {
   std::vector<int>& rows = frame.shown.rows_to_update;
   std::vector<int>& firsts = frame.shown.first_changes;
   rows.clear();
   firsts.clear();
   std::size_t start = 0;
   bool started = false;
-  for (int row = 0; row < frame.shown.rows; ++row) {
-    if (KnownAlike(frame, row)) continue;
+  for_each_row([&](int row) {
+    if (KnownAlike(frame, row)) return;
     const int first = FirstChange(frame, row);
     if (!started && StartsAsItIs(frame, row, first)) {
       start = rows.size();
@@ -823,11 +826,17 @@ void UpdateRows(Frame& frame) {
     }
     rows.push_back(row);
     firsts.push_back(first);
-  }
+  });
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const std::size_t at = (start + i) % rows.size();
     UpdateRowAndId(frame, rows[at], firsts[at]);
   }
+}
+
+void UpdateRows(Frame& frame) {
+  UpdateRowsOf(frame, [&frame](auto update) {
+    for (int row = 0; row < frame.shown.rows; ++row) update(row);
+  });
 }
 
 // Before a shift, the rows it leaves where they are whose first change the current rendition
@@ -842,6 +851,119 @@ void UpdateRowsBeforeShift(Frame& frame, const Shift& shift) {
   for (int row = shift.bottom + 1; row < frame.shown.rows; ++row) update(row);
 }
 
+// The shift that moves the run of wanted rows from `first` to `last`, which the last frame's
+// wanted screen had `rows` rows further down (up where negative), and what it gains: as
+// ConsiderShift judges it, though only until the gain is over enough, where that is all
+// that is asked.
+Shift ShiftOfRun(const Frame& frame, int first, int last, int rows, int enough) {
+  const uint64_t* wanted_ids = frame.wanted.ids;
+  const uint64_t* shown_ids = frame.shown.row_ids.data();
+  const int* visible = frame.shown.row_visible.data();
+  Shift shift{rows > 0 ? first : first + rows, rows > 0 ? last + rows : last, rows, 0};
+  // What it costs: the codes, and what the rows it empties showed.
+  shift.gain -=
+      std::abs(rows) * static_cast<int>((rows > 0 ? frame.codes.ind : frame.codes.ri).size());
+  const int emptied_from = rows > 0 ? last + 1 : shift.top;
+  for (int row = emptied_from; row < emptied_from + std::abs(rows); ++row) {
+    if (wanted_ids[row] == shown_ids[row]) shift.gain -= visible[row];
+  }
+  for (int row = first; row <= last && shift.gain <= enough; ++row) {
+    if (wanted_ids[row] != shown_ids[row]) shift.gain += visible[row + rows];
+  }
+  return shift;
+}
+
+// A frame made from the rows that moved since the last one (WantedScreen::moved), while
+// the shown rows are the last wanted ones: only the rows that are not where they were are
+// looked at, and the best shift is among the blocks that moved. False, with nothing done,
+// where the frame would leave more than half the screen to draw: that frame is judged cell by
+// cell, as clearing may pay.
+bool ComposeFromMoves(Frame& frame) {
+  ShownScreen& shown = frame.shown;
+  const TerminalCodes& codes = frame.codes;
+  const std::span<const MovedRows> blocks(frame.wanted.moved,
+                                          static_cast<std::size_t>(frame.wanted.moved_count));
+  auto can_shift = [&codes](const MovedRows& block) {
+    const int by = block.from - block.first;
+    return block.from >= 0 && !codes.csr.empty() && !(by > 0 ? codes.ind : codes.ri).empty();
+  };
+  // With one block to shift, the question is only whether it pays.
+  const bool one = std::count_if(blocks.begin(), blocks.end(), can_shift) == 1;
+  Shift best;
+  best.gain = kLeastShiftGain - 1;
+  const MovedRows* shifted = nullptr;
+  for (const MovedRows& block : blocks) {
+    if (!can_shift(block)) continue;
+    const int by = block.from - block.first;
+    const Shift shift = ShiftOfRun(frame, block.first, block.last, by, one ? best.gain : INT_MAX);
+    if (shift.gain > best.gain) {
+      best = shift;
+      shifted = &block;
+    }
+  }
+  // The rows left to draw: those of the blocks the shift does not bring, and those it empties.
+  const int emptied_from = best.rows > 0 ? best.bottom + 1 - best.rows : best.top;
+  const int emptied_to = emptied_from + std::abs(best.rows);
+  auto outside = [&best](int row) { return best.rows == 0 || row < best.top || row > best.bottom; };
+  int differing = std::abs(best.rows);
+  for (const MovedRows& block : blocks) {
+    if (&block == shifted) continue;
+    for (int row = block.first; row <= block.last; ++row)
+      differing += outside(row) && frame.WantedId(row) != frame.ShownId(row) ? 1 : 0;
+  }
+  if (differing * 2 > shown.rows) return false;
+  if (shifted != nullptr) {
+    for (const MovedRows& block : blocks) {
+      if (&block == shifted) continue;
+      for (int row = block.first; row <= block.last; ++row) {
+        if (!outside(row) || KnownAlike(frame, row)) continue;
+        const int first = FirstChange(frame, row);
+        if (StartsAsItIs(frame, row, first)) UpdateRowAndId(frame, row, first);
+      }
+    }
+    ApplyShift(frame, best);
+  }
+  // In row order: the rows of the other blocks, and those the shift empties.
+  UpdateRowsOf(frame, [&](auto update) {
+    int emptied = emptied_from;
+    for (const MovedRows& block : blocks) {
+      if (&block == shifted) continue;
+      for (int row = block.first; row <= block.last; ++row) {
+        for (; emptied < emptied_to && emptied <= row; ++emptied) {
+          if (emptied != row) update(emptied);
+        }
+        update(row);
+      }
+    }
+    for (; emptied < emptied_to; ++emptied) update(emptied);
+  });
+  return true;
+}
+
+// A frame judged by the rows' ids or cells: clearing by a look at every cell; with every id
+// known the shift is found first, and where it leaves the screen mostly alike, clearing could
+// not pay and is not judged.
+void ComposeByLooking(Frame& frame) {
+  const TerminalCodes& codes = frame.codes;
+  const bool ids_known = AllIdsKnown(frame);
+  Shift shift;
+  if (ids_known) shift = BestShift(frame, true);
+  bool cleared = false;
+  if (!codes.clear.empty() && !(ids_known && MostlyAlikeByIds(frame, shift))) {
+    const Rendition commonest = CommonestRendition(frame);
+    if (ClearingPays(frame, commonest)) {
+      ClearScreen(frame);
+      cleared = true;
+    }
+  }
+  if (!cleared && !ids_known) shift = BestShift(frame, false);
+  if (!cleared && shift.rows != 0) {
+    UpdateRowsBeforeShift(frame, shift);
+    ApplyShift(frame, shift);
+  }
+  UpdateRows(frame);
+}
+
 }  // namespace
 
 void ForgetShownScreen(ShownScreen& shown, int rows, int columns) {
@@ -854,6 +976,7 @@ void ForgetShownScreen(ShownScreen& shown, int rows, int columns) {
   shown.row_ids.assign(Index(rows), 0);
   shown.row_plain_from.assign(Index(rows), columns);
   shown.largest_id = 0;
+  shown.ids_as_last_wanted = false;
   shown.row_visible.assign(Index(rows), 0);
   shown.wanted_rows.assign(Index(rows), RowLooks{});
   shown.shown_rows.assign(Index(rows), RowLooks{});
@@ -886,25 +1009,9 @@ void ComposeFrame(ShownScreen& shown, const TerminalCodes& codes, bool utf8, Wan
     out += codes.civis;
     shown.cursor_visible = 0;
   }
-  // Clearing is judged by a look at every cell. With every id known the shift is found first,
-  // and where it leaves the screen mostly alike, clearing could not pay and is not judged.
-  const bool ids_known = AllIdsKnown(frame);
-  Shift shift;
-  if (ids_known) shift = BestShift(frame, true);
-  bool cleared = false;
-  if (!codes.clear.empty() && !(ids_known && MostlyAlikeByIds(frame, shift))) {
-    const Rendition commonest = CommonestRendition(frame);
-    if (ClearingPays(frame, commonest)) {
-      ClearScreen(frame);
-      cleared = true;
-    }
-  }
-  if (!cleared && !ids_known) shift = BestShift(frame, false);
-  if (!cleared && shift.rows != 0) {
-    UpdateRowsBeforeShift(frame, shift);
-    ApplyShift(frame, shift);
-  }
-  UpdateRows(frame);
+  const bool by_moves = wanted.moves_known && shown.ids_as_last_wanted && ComposeFromMoves(frame);
+  if (!by_moves) ComposeByLooking(frame);
+  shown.ids_as_last_wanted = wanted.ids != nullptr;
   if (cursor.visible) {
     MoveCursor(shown, codes, cursor.row, cursor.column, out);
     if (shown.cursor_visible != 1) {

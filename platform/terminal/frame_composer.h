@@ -41,6 +41,8 @@ struct ShownScreen {
   // not known).
   std::vector<int> row_plain_from;
   uint64_t largest_id = 0;  // of all ids given to rows so far
+  // Every row's id is the one the last frame's wanted screen gave it (that frame had ids).
+  bool ids_as_last_wanted = false;
   bool rendition_known = false;
   Rendition rendition;
   int cursor_row = -1, cursor_column = -1;  // -1: unknown; a row with column -1 is the
@@ -57,6 +59,12 @@ struct ShownScreen {
   uint32_t frame = 0;
 };
 
+// Rows of a wanted screen not where they were in the last one: first to last, which the last
+// one had from `from` on, or, with from -1, rows not known to be any of its rows.
+struct MovedRows {
+  int first = 0, last = 0, from = -1;
+};
+
 // The screen a frame is to show: each row's cells (columns of them) and, where the caller
 // knows them, the ids of the rows' contents: two rows of the same nonzero id, in this frame or
 // any before it, hold the same cells. With ids a frame finds the rows that stayed or moved by
@@ -68,6 +76,11 @@ struct WantedScreen {
   // Where known, the column from which each row is blanks in the terminal's own colours: a
   // terminal wider than the page need not be compared past it.
   const int* plain_from = nullptr;
+  // Where known (with ids), the rows not where they were in the last frame's wanted screen,
+  // from the top down: every other row is as it was. A frame then looks only at these.
+  bool moves_known = false;
+  const MovedRows* moved = nullptr;
+  int moved_count = 0;
 };
 
 struct FrameCursor {

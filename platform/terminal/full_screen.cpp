@@ -190,8 +190,9 @@ bool EnterFullScreen(FullScreen& full_screen) {
          ResizeFullScreen(full_screen, kUnreportedSize);
 }
 
-void PresentPage(FullScreen& full_screen, const platform::Cell* page, int rows, bool blinking,
-                 CursorState cursor, bool redraw_all) {
+void PresentPage(FullScreen& full_screen, const platform::Cell* page, int rows,
+                 platform::PageChanges& changes, bool blinking, CursorState cursor,
+                 bool redraw_all) {
   if (!full_screen.entered) return;
   ShownScreen& shown = full_screen.shown;
   if (full_screen.suspended) {
@@ -211,7 +212,7 @@ void PresentPage(FullScreen& full_screen, const platform::Cell* page, int rows, 
   const std::size_t frame_start = output.size();
   if (!notice) {
     const WantedScreen wanted = MakeWantedPage(full_screen.wanted, full_screen.glyphs,
-                                               full_screen.depth, page, rows, blinking);
+                                               full_screen.depth, page, rows, blinking, &changes);
     PlaceCursor(full_screen, rows, cursor);
     full_screen.shown_cursor = cursor;
     ComposeFrame(shown, full_screen.codes, full_screen.utf8, wanted,

@@ -62,10 +62,12 @@ struct FullScreen {
 // already in full_screen.codes; false when it cannot be driven. The entry codes and the questions
 // of terminal_answers.h go out with the first frame.
 bool EnterFullScreen(FullScreen& full_screen);
-// Draws the page as one frame. redraw_all: the terminal's contents are unknown (after a
-// resume or a resize) and everything is sent again.
-void PresentPage(FullScreen& full_screen, const platform::Cell* page, int rows, bool blinking,
-                 CursorState cursor, bool redraw_all);
+// Draws the page as one frame. changes: what changed on the page since the last frame (taken
+// at its word, and started again once the page is drawn). redraw_all: the terminal's
+// contents are unknown (after a resume or a resize) and everything is sent again.
+void PresentPage(FullScreen& full_screen, const platform::Cell* page, int rows,
+                 platform::PageChanges& changes, bool blinking, CursorState cursor,
+                 bool redraw_all);
 // Takes the terminal's new size (after SIGWINCH); the next frame draws everything. False for
 // a size no frame could be made for (an absurd one, or memory refused): the last size stays.
 bool ResizeFullScreen(FullScreen& full_screen, platform::ScreenSize size);

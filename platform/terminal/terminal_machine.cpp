@@ -143,8 +143,8 @@ void TerminalMachine::Present(bool redraw_all) {
     WriteLineDisplay(lines_);
     return;
   }
-  PresentPage(full_screen_, page_.Cells(), page_.Rows(), Switches().blinking, CursorOnPage(),
-              redraw_all || redraw_due_);
+  PresentPage(full_screen_, page_.Cells(), page_.Rows(), Changes(), Switches().blinking,
+              CursorOnPage(), redraw_all || redraw_due_);
   redraw_due_ = false;
 }
 

@@ -58,25 +58,26 @@ ScreenCell* Slot(WantedPage& wanted, int slot) {
 void MakeRow(WantedPage& wanted, const std::array<ScreenCell, 256>& glyphs, int slot,
              const platform::Cell* page_row) {
   ScreenCell* cells = Slot(wanted, slot);
+  // In colour every cell has a background of the page's own; without, a row is plain after
+  // its last visible cell.
+  const bool coloured = wanted.depth != ColourDepth::kMonochrome;
   int visible = 0, plain_from = 0;
   for (int column = 0; column < platform::kPageColumns; ++column) {
     const platform::Cell cell = page_row[column];
     const AttributeLook& look = wanted.looks[cell.attribute];
-    const ScreenCell& glyph = glyphs[cell.character];
+    const ScreenCell& glyph = glyphs[look.invisible ? ' ' : cell.character];
     ScreenCell& drawn = cells[column];
+    drawn.glyph = glyph.glyph;
     drawn.rendition = look.rendition;
-    if (look.invisible) {
-      drawn.glyph = U' ';
-    } else {
-      drawn.glyph = glyph.glyph;
-      drawn.rendition.flags |= glyph.rendition.flags;
+    drawn.rendition.flags |= glyph.rendition.flags;
+    if (!IsBlank(drawn)) {
+      ++visible;
+      plain_from = column + 1;
     }
-    visible += IsBlank(drawn) ? 0 : 1;
-    if (!IsBlank(drawn) || drawn.rendition.background >= 0) plain_from = column + 1;
   }
   std::memcpy(wanted.made_from.data() + Index(slot) * platform::kPageColumns, page_row, kRowBytes);
   wanted.slot_visible[Index(slot)] = visible;
-  wanted.slot_plain_from[Index(slot)] = plain_from;
+  wanted.slot_plain_from[Index(slot)] = coloured ? platform::kPageColumns : plain_from;
 }
 
 bool SameRow(const WantedPage& wanted, int slot, const platform::Cell* page_row) {
@@ -138,68 +139,131 @@ int FindByHash(const WantedPage& wanted, uint64_t hash, const platform::Cell* pa
   return -1;
 }
 
-}  // namespace
-
-void ResizeWantedPage(WantedPage& wanted, int rows, int columns) {
-  wanted.rows = rows;
-  wanted.columns = columns;
-  const std::size_t slots = Index(rows) + 1;
-  wanted.cells.assign(slots * Index(columns), ScreenCell{});
-  wanted.made_from.assign(slots * platform::kPageColumns, platform::Cell{});
-  wanted.shown_page.assign(Index(rows) * platform::kPageColumns, platform::Cell{});
-  wanted.slot_hashes.assign(slots, 0);
-  wanted.slot_ids.assign(slots, 0);
-  wanted.slot_visible.assign(slots, 0);
-  wanted.slot_plain_from.assign(slots, 0);
-  wanted.slot_ids[Index(rows)] = kBlankRowId;
-  wanted.slot_of_row.assign(Index(rows), rows);
-  wanted.new_slot_of_row.assign(Index(rows), rows);
-  wanted.row_of_slot.assign(slots, 0);
-  std::size_t table = 16;
-  while (table < slots * 2) table *= 2;
-  wanted.hash_heads.assign(table, -1);
-  wanted.hash_next.assign(slots, -1);
-  wanted.row_hashes.assign(Index(rows), 0);
-  wanted.unfound_rows.assign(Index(rows), 0);
-  wanted.slot_taken.assign(slots, 0);
-  wanted.row_cells.assign(Index(rows), nullptr);
-  wanted.row_ids.assign(Index(rows), 0);
-  wanted.row_visible.assign(Index(rows), 0);
-  wanted.row_plain_from.assign(Index(rows), 0);
-  wanted.page_rows_shown = 0;
-  wanted.valid = false;
-  wanted.scribbled = false;
+// The first free slot from `from` on: there is always one for each row still to be made.
+int FreeSlot(const WantedPage& wanted, int from) {
+  const void* free =
+      std::memchr(wanted.slot_taken.data() + from, 0, wanted.slot_taken.size() - Index(from));
+  return static_cast<int>(static_cast<const uint8_t*>(free) - wanted.slot_taken.data());
 }
 
-ScreenCell* ScribbleOn(WantedPage& wanted) {
-  std::fill(wanted.cells.begin(), wanted.cells.end(), ScreenCell{});
-  wanted.scribbled = true;
-  wanted.valid = false;
-  return wanted.cells.data();
+// The rows made in the slots no row takes: those found nowhere, in turn, each from its page
+// row (page_row(row)).
+template <typename PageRow>
+void MakeUnfoundRows(WantedPage& wanted, const std::array<ScreenCell, 256>& glyphs, int unfound,
+                     PageRow page_row) {
+  int free_slot = 0;
+  for (int made = 0; made < unfound; ++made) {
+    const int row = wanted.unfound_rows[Index(made)];
+    free_slot = FreeSlot(wanted, free_slot);
+    wanted.slot_taken[Index(free_slot)] = 1;
+    MakeRow(wanted, glyphs, free_slot, page_row(row));
+    PutInTable(wanted, free_slot, wanted.row_hashes[Index(made)]);
+    wanted.slot_ids[Index(free_slot)] = wanted.next_id++;
+    wanted.new_slot_of_row[Index(row)] = free_slot;
+  }
 }
 
-WantedScreen MakeWantedPage(WantedPage& wanted, const std::array<ScreenCell, 256>& glyphs,
-                            ColourDepth depth, const platform::Cell* page, int page_rows,
-                            bool blinking) {
-  if (wanted.scribbled) {
-    std::fill(wanted.cells.begin(), wanted.cells.end(), ScreenCell{});
-    wanted.scribbled = false;
+// The next frame's row `row` shows the slot.
+void PutSlotAt(WantedPage& wanted, int row, int slot) {
+  const std::size_t at = Index(row);
+  wanted.new_slot_of_row[at] = slot;
+  wanted.new_row_cells[at] = Slot(wanted, slot);
+  wanted.new_row_ids[at] = wanted.slot_ids[Index(slot)];
+  wanted.new_row_visible[at] = wanted.slot_visible[Index(slot)];
+  wanted.new_row_plain_from[at] = wanted.slot_plain_from[Index(slot)];
+}
+
+// The next frame's rows from `row` on, count of them, are this frame's from `from` on.
+void TakeRows(WantedPage& wanted, int row, int from, int count) {
+  auto take = [row, from, count](auto& to, const auto& of) {
+    std::copy_n(of.begin() + from, count, to.begin() + row);
+  };
+  take(wanted.new_slot_of_row, wanted.slot_of_row);
+  take(wanted.new_row_cells, wanted.row_cells);
+  take(wanted.new_row_ids, wanted.row_ids);
+  take(wanted.new_row_visible, wanted.row_visible);
+  take(wanted.new_row_plain_from, wanted.row_plain_from);
+}
+
+// Each row by what the page says of it: the rows that moved or stayed are taken in blocks
+// from where they were, unlooked at; a written one is its old slot where it was written as
+// it stood, else found by its hash or made. The last frame showed the page's rows one to one,
+// as this one does. The rows not where they were are listed for the frame composer.
+void FollowChanges(WantedPage& wanted, const std::array<ScreenCell, 256>& glyphs,
+                   const platform::Cell* page, int page_rows, const int* came_from) {
+  std::vector<MovedRows>& moved = wanted.moved_rows;
+  moved.clear();
+  // A written row not known to be any of the last frame's joins the block of such rows above it.
+  auto note_unknown = [&moved](int row) {
+    if (!moved.empty() && moved.back().from < 0 && moved.back().last == row - 1) {
+      moved.back().last = row;
+    } else {
+      moved.push_back({row, row, -1});
+    }
+  };
+  int unfound = 0;
+  for (int row = 0; row < page_rows;) {
+    const int from = came_from[row];
+    if (from >= 0 && from < page_rows) {
+      const int by = from - row;
+      const int end = platform::EndOfMovedRun(came_from, row, page_rows - std::max(by, 0), by);
+      TakeRows(wanted, row, from, end - row);
+      if (by != 0) moved.push_back({row, end - 1, from});
+      row = end;
+      continue;
+    }
+    const platform::Cell* cells = page + Index(row) * platform::kPageColumns;
+    const int old_slot = wanted.slot_of_row[Index(row)];
+    if (SameRow(wanted, old_slot, cells)) {
+      PutSlotAt(wanted, row, old_slot);
+    } else {
+      note_unknown(row);
+      const uint64_t hash = HashRow(cells);
+      const int found = FindByHash(wanted, hash, cells);
+      if (found >= 0) {
+        PutSlotAt(wanted, row, found);
+      } else {
+        wanted.unfound_rows[Index(unfound)] = row;
+        wanted.row_hashes[Index(unfound++)] = hash;
+      }
+    }
+    ++row;
   }
-  if (!wanted.valid || wanted.blinking != blinking || wanted.depth != depth) {
-    MakeLooks(wanted, depth, blinking);
-    wanted.valid = false;
-    std::fill(wanted.hash_heads.begin(), wanted.hash_heads.end(), -1);
-    std::fill(wanted.slot_ids.begin(), wanted.slot_ids.end() - 1, 0);
+  if (unfound > 0) {  // the slots the other rows take
+    int* slots = wanted.new_slot_of_row.data();
+    for (int made = 0; made < unfound; ++made)
+      slots[wanted.unfound_rows[Index(made)]] = wanted.rows;
+    std::fill(wanted.slot_taken.begin(), wanted.slot_taken.end(), 0);
+    for (int row = 0; row < page_rows; ++row) wanted.slot_taken[Index(slots[row])] = 1;
   }
+  MakeUnfoundRows(wanted, glyphs, unfound,
+                  [page](int row) { return page + Index(row) * platform::kPageColumns; });
+  for (int made = 0; made < unfound; ++made) {
+    const int row = wanted.unfound_rows[Index(made)];
+    PutSlotAt(wanted, row, wanted.new_slot_of_row[Index(row)]);
+  }
+  if (page_rows < wanted.rows) TakeRows(wanted, page_rows, page_rows, wanted.rows - page_rows);
+  std::swap(wanted.slot_of_row, wanted.new_slot_of_row);
+  std::swap(wanted.row_cells, wanted.new_row_cells);
+  std::swap(wanted.row_ids, wanted.new_row_ids);
+  std::swap(wanted.row_visible, wanted.new_row_visible);
+  std::swap(wanted.row_plain_from, wanted.new_row_plain_from);
+  wanted.shown_page_kept = false;
+}
+
+// Each row found again where it can be, by a look at the page: where the row before it was
+// found to have come from, where it stood, or by its hash; the others are made.
+void FindRows(WantedPage& wanted, const std::array<ScreenCell, 256>& glyphs,
+              const platform::Cell* page, int page_rows) {
   const int blank_slot = wanted.rows;
   const int shown_rows = std::min(page_rows, wanted.rows);
   auto page_row = [&](int row) {
     return page + Index(row == shown_rows - 1 ? page_rows - 1 : row) * platform::kPageColumns;
   };
-  // Each row found again where it can be: where the row before it was found to have come
-  // from, where it stood, or by its hash.
   int moved_by = 0, unfound = 0;
   const int old_rows = wanted.valid ? wanted.page_rows_shown : 0;
+  // The rows that can be compared in blocks with what the last frame showed.
+  const int kept_rows = wanted.shown_page_kept ? old_rows : 0;
   const std::vector<int>& old_slots = wanted.slot_of_row;
   std::vector<int>& slots = wanted.new_slot_of_row;
   std::fill(wanted.slot_taken.begin(), wanted.slot_taken.end(), 0);
@@ -210,7 +274,7 @@ WantedScreen MakeWantedPage(WantedPage& wanted, const std::array<ScreenCell, 256
   // Rows found as a block: from row on, the rows of the last frame from `from` on, up to the
   // page's last row shown (which comes from the page's end, not after the row above it).
   auto take_run = [&](int row, int from) {
-    const int most = std::min(shown_rows - 1 - row, old_rows - from);
+    const int most = std::min(shown_rows - 1 - row, kept_rows - from);
     const int run = most > 0 ? SameRowsRun(page_row(row), shown_row(from), most) : 0;
     for (int i = 0; i < run; ++i) {
       const int found = old_slots[Index(from + i)];
@@ -263,18 +327,13 @@ WantedScreen MakeWantedPage(WantedPage& wanted, const std::array<ScreenCell, 256
     wanted.slot_taken[Index(found)] = 1;
     ++row;
   }
-  // The rows found nowhere are made in the slots no row takes.
-  int free_slot = 0;
-  for (int made = 0; made < unfound; ++made) {
-    const int row = wanted.unfound_rows[Index(made)];
-    while (wanted.slot_taken[Index(free_slot)] != 0) ++free_slot;
-    wanted.slot_taken[Index(free_slot)] = 1;
-    MakeRow(wanted, glyphs, free_slot, page_row(row));
-    PutInTable(wanted, free_slot, wanted.row_hashes[Index(made)]);
-    wanted.slot_ids[Index(free_slot)] = wanted.next_id++;
-    slots[Index(row)] = free_slot;
-  }
+  MakeUnfoundRows(wanted, glyphs, unfound, page_row);
   for (int row = shown_rows; row < wanted.rows; ++row) slots[Index(row)] = blank_slot;
+  if (shown_rows > 0) {
+    CopyRows(wanted.shown_page.data(), page, shown_rows - 1);
+    CopyRows(shown_row(shown_rows - 1), page_row(shown_rows - 1), 1);
+  }
+  wanted.shown_page_kept = true;
   std::swap(wanted.slot_of_row, wanted.new_slot_of_row);
   const int* slot_of_row = wanted.slot_of_row.data();
   for (int row = 0; row < wanted.rows; ++row) {
@@ -285,14 +344,84 @@ WantedScreen MakeWantedPage(WantedPage& wanted, const std::array<ScreenCell, 256
     wanted.row_visible[Index(row)] = wanted.slot_visible[Index(slot)];
     wanted.row_plain_from[Index(row)] = wanted.slot_plain_from[Index(slot)];
   }
-  if (shown_rows > 0) {
-    CopyRows(wanted.shown_page.data(), page, shown_rows - 1);
-    CopyRows(shown_row(shown_rows - 1), page_row(shown_rows - 1), 1);
+}
+
+}  // namespace
+
+void ResizeWantedPage(WantedPage& wanted, int rows, int columns) {
+  wanted.rows = rows;
+  wanted.columns = columns;
+  const std::size_t slots = Index(rows) + 1;
+  wanted.cells.assign(slots * Index(columns), ScreenCell{});
+  wanted.made_from.assign(slots * platform::kPageColumns, platform::Cell{});
+  wanted.shown_page.assign(Index(rows) * platform::kPageColumns, platform::Cell{});
+  wanted.slot_hashes.assign(slots, 0);
+  wanted.slot_ids.assign(slots, 0);
+  wanted.slot_visible.assign(slots, 0);
+  wanted.slot_plain_from.assign(slots, 0);
+  wanted.slot_ids[Index(rows)] = kBlankRowId;
+  wanted.slot_of_row.assign(Index(rows), rows);
+  wanted.new_slot_of_row.assign(Index(rows), rows);
+  wanted.row_of_slot.assign(slots, 0);
+  std::size_t table = 16;
+  while (table < slots * 2) table *= 2;
+  wanted.hash_heads.assign(table, -1);
+  wanted.hash_next.assign(slots, -1);
+  wanted.row_hashes.assign(Index(rows), 0);
+  wanted.unfound_rows.assign(Index(rows), 0);
+  wanted.slot_taken.assign(slots, 0);
+  for (auto* cells : {&wanted.row_cells, &wanted.new_row_cells})
+    cells->assign(Index(rows), nullptr);
+  for (auto* ids : {&wanted.row_ids, &wanted.new_row_ids}) ids->assign(Index(rows), 0);
+  for (auto* counts : {&wanted.row_visible, &wanted.row_plain_from, &wanted.new_row_visible,
+                       &wanted.new_row_plain_from}) {
+    counts->assign(Index(rows), 0);
   }
-  wanted.page_rows_shown = shown_rows;
+  wanted.moved_rows.clear();
+  wanted.moved_rows.reserve(Index(rows));
+  wanted.page_rows_shown = 0;
+  wanted.shown_page_kept = false;
+  wanted.valid = false;
+  wanted.scribbled = false;
+}
+
+ScreenCell* ScribbleOn(WantedPage& wanted) {
+  std::fill(wanted.cells.begin(), wanted.cells.end(), ScreenCell{});
+  wanted.scribbled = true;
+  wanted.valid = false;
+  return wanted.cells.data();
+}
+
+WantedScreen MakeWantedPage(WantedPage& wanted, const std::array<ScreenCell, 256>& glyphs,
+                            ColourDepth depth, const platform::Cell* page, int page_rows,
+                            bool blinking, platform::PageChanges* changes) {
+  if (wanted.scribbled) {
+    std::fill(wanted.cells.begin(), wanted.cells.end(), ScreenCell{});
+    wanted.scribbled = false;
+  }
+  if (!wanted.valid || wanted.blinking != blinking || wanted.depth != depth) {
+    MakeLooks(wanted, depth, blinking);
+    wanted.valid = false;
+    std::fill(wanted.hash_heads.begin(), wanted.hash_heads.end(), -1);
+    std::fill(wanted.slot_ids.begin(), wanted.slot_ids.end() - 1, 0);
+  }
+  const bool by_changes = changes != nullptr && wanted.valid && page_rows <= wanted.rows &&
+                          wanted.page_rows_shown == page_rows;
+  if (by_changes) {
+    FollowChanges(wanted, glyphs, page, page_rows, changes->CameFrom());
+  } else {
+    FindRows(wanted, glyphs, page, page_rows);
+  }
+  if (changes != nullptr) changes->Restart();
+  wanted.page_rows_shown = std::min(page_rows, wanted.rows);
   wanted.valid = true;
-  return WantedScreen{wanted.row_cells.data(), wanted.row_ids.data(), wanted.row_visible.data(),
-                      wanted.row_plain_from.data()};
+  return WantedScreen{wanted.row_cells.data(),
+                      wanted.row_ids.data(),
+                      wanted.row_visible.data(),
+                      wanted.row_plain_from.data(),
+                      by_changes,
+                      wanted.moved_rows.data(),
+                      static_cast<int>(wanted.moved_rows.size())};
 }
 
 }  // namespace terminal

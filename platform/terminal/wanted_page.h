@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/machine.h"
+#include "platform/page_changes.h"
 #include "platform/terminal/cell_style.h"
 #include "platform/terminal/frame_composer.h"
 #include "platform/terminal/screen_cell.h"
@@ -40,13 +41,18 @@ struct WantedPage {
   std::vector<uint64_t> row_hashes;  // of the rows found nowhere (unfound_rows), in turn
   std::vector<int> unfound_rows;
   std::vector<uint8_t> slot_taken;
-  std::vector<const ScreenCell*> row_cells;  // what the frame composer gets
-  std::vector<uint64_t> row_ids;
-  std::vector<int> row_visible, row_plain_from;
-  int page_rows_shown = 0;  // rows of the page the last frame showed
-  uint64_t next_id = 2;     // 1 is the blank row's
-  bool valid = false;       // the slots hold what they were made from
-  bool scribbled = false;   // the cells were lent for something else (ScribbleOn)
+  // What the frame composer gets (WantedScreen), row by row, and the same being made for the
+  // next frame from the page's changes.
+  std::vector<const ScreenCell*> row_cells, new_row_cells;
+  std::vector<uint64_t> row_ids, new_row_ids;
+  std::vector<int> row_visible, row_plain_from, new_row_visible, new_row_plain_from;
+  std::vector<MovedRows> moved_rows;  // the rows not where the last frame had them
+  int page_rows_shown = 0;            // rows of the page the last frame showed
+  bool shown_page_kept = false;       // shown_page holds them (a frame made by the page's changes
+                                      // has no need of it)
+  uint64_t next_id = 2;               // 1 is the blank row's
+  bool valid = false;                 // the slots hold what they were made from
+  bool scribbled = false;             // the cells were lent for something else (ScribbleOn)
   bool blinking = false;
   ColourDepth depth = ColourDepth::kSixteen;
   std::array<AttributeLook, 256> looks{};
@@ -58,10 +64,12 @@ void ResizeWantedPage(WantedPage& wanted, int rows, int columns);
 
 // The wanted screen for the page (page_rows rows of kPageColumns cells), each byte drawn as
 // glyphs gives it. glyphs and depth must stay the same from frame to frame; a change of
-// blinking makes every row again.
+// blinking makes every row again. changes, where given, is what changed on the page since
+// the last frame: the rows it names as moved or kept are taken at its word and not looked
+// at, and it is started again for the next frame.
 WantedScreen MakeWantedPage(WantedPage& wanted, const std::array<ScreenCell, 256>& glyphs,
                             ColourDepth depth, const platform::Cell* page, int page_rows,
-                            bool blinking);
+                            bool blinking, platform::PageChanges* changes = nullptr);
 
 // The cells as one blank block of rows x columns, for a frame that is no page (the size
 // notice); the next page is made again from nothing.

@@ -3,6 +3,9 @@
 #include "tests/support/test_machine.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <span>
 #include <stdexcept>
 
@@ -75,6 +78,31 @@ std::string TestMachine::Text(int column, int row, int length) const {
 
 void TestMachine::Fill(uint8_t character, uint8_t attribute) {
   for (platform::Cell& cell : page_.AllCells()) cell = {character, attribute};
+  NotePageWritten(1, page_.Rows());
+}
+
+void TestMachine::CheckPageChanges() {
+  const std::span<const platform::Cell> cells = page_.AllCells();
+  if (frame_page_.size() == cells.size()) {
+    const int rows = page_.Rows();
+    constexpr std::size_t kRowBytes = platform::kPageColumns * sizeof(platform::Cell);
+    for (int row = 0; row < rows; ++row) {
+      const int from = Changes().CameFrom(row);
+      if (from == platform::PageChanges::kWritten) continue;
+      if (from < rows &&
+          std::memcmp(cells.data() + static_cast<std::size_t>(row) * platform::kPageColumns,
+                      frame_page_.data() + static_cast<std::size_t>(from) * platform::kPageColumns,
+                      kRowBytes) == 0)
+        continue;
+      std::fprintf(stderr,
+                   "test machine: page row %d changed, but the page's changes say it holds row %d "
+                   "of the last frame\n",
+                   row + 1, from + 1);
+      std::abort();
+    }
+  }
+  frame_page_.assign(cells.begin(), cells.end());
+  Changes().Restart();
 }
 
 void TestMachine::SetCursorShape(uint8_t start_line, uint8_t end_line) {
@@ -147,6 +175,7 @@ bool TestMachine::KeyAvailable() {
 }
 
 uint8_t TestMachine::ReadKeyByte() {
+  CheckPageChanges();
   if (!KeyAvailable() || keys_.empty()) throw ScriptEnd{};
   arrived_pointers_.clear();  // they came before this byte
   const int byte = keys_.front();
@@ -155,6 +184,7 @@ uint8_t TestMachine::ReadKeyByte() {
 }
 
 void TestMachine::IdleWait() {
+  CheckPageChanges();
   ++idle_waits;
   ReleasePendingKeys(true);
   const bool available = KeyAvailable();
@@ -186,6 +216,7 @@ std::optional<platform::ScreenSize> TestMachine::TakeNewSize() {
 }
 
 void TestMachine::Delay(unsigned milliseconds) {
+  CheckPageChanges();
   clock_ms += milliseconds;
   events.push_back({"delay", milliseconds, RowText(page_.Rows())});
 }
@@ -228,6 +259,9 @@ void TestMachine::CloseOutput() {
   output_open = false;
 }
 
-void TestMachine::Exit(int code) { throw platform::ProgramExit{code}; }
+void TestMachine::Exit(int code) {
+  CheckPageChanges();
+  throw platform::ProgramExit{code};
+}
 
 }  // namespace testing_support

@@ -124,8 +124,13 @@ class TestMachine : public platform::Machine {
   // Lets the breaks, pointer events and resizes at the head of the script arrive.
   void Arrive();
   std::size_t OutputWritten() const;
+  // At each place a frame would be shown: every row that is not what it was at the last one
+  // must be among the page's changes (a row they say moved holds what its old row held), as a
+  // machine that shows only those rows would show the rest wrong. Aborts where one is not.
+  void CheckPageChanges();
 
   platform::TextPage page_;
+  std::vector<platform::Cell> frame_page_;  // the page at the last frame (CheckPageChanges)
   std::deque<int> keys_;  // bytes; kBreakItem, kPointerItem, kResizeItem mark the other items
   std::deque<platform::PointerEvent> scripted_pointers_;
   std::deque<platform::ScreenSize> scripted_sizes_;

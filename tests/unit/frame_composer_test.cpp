@@ -109,9 +109,36 @@ class RowIds {
   std::vector<uint64_t> ids_;
 };
 
-// Every frame shows, whether the rows come with ids (as the full screen gives them) or not.
+// The rows not where they were, as blocks (WantedScreen::moved), from where each row came from
+// in the last frame (-1: written).
+std::vector<MovedRows> BlocksOf(const std::vector<int>& came_from) {
+  std::vector<MovedRows> blocks;
+  const int rows = static_cast<int>(came_from.size());
+  for (int row = 0; row < rows;) {
+    const int from = came_from[static_cast<std::size_t>(row)];
+    if (from == row) {
+      ++row;
+      continue;
+    }
+    int last = row;
+    while (last + 1 < rows &&
+           (from < 0 ? came_from[static_cast<std::size_t>(last + 1)] < 0
+                     : came_from[static_cast<std::size_t>(last + 1)] == from + last + 1 - row))
+      ++last;
+    blocks.push_back({row, last, from});
+    row = last + 1;
+  }
+  return blocks;
+}
+
+// How a test gives the composer its rows: as one block of cells, with ids, or with ids and
+// the rows that moved since the last frame.
+enum class Given { kCells, kIds, kMoves };
+
+// Every frame shows, whether the rows come with ids (as the full screen gives them) or not,
+// and with the moves or without.
 TEST(FrameComposer, EmulatedTerminalShowsEveryFrame) {
-  for (const bool with_ids : {false, true})
+  for (const Given given : {Given::kCells, Given::kIds, Given::kMoves})
     for (const Terminal& terminal : kTerminals) {
       RowIds ids;
       TerminalCodes codes;
@@ -123,42 +150,75 @@ TEST(FrameComposer, EmulatedTerminalShowsEveryFrame) {
       std::vector<ScreenCell> page(kRows * kColumns);
       for (int row = 0; row < kRows; ++row) maker.TextRow(page, row);
       for (int step = 0; step < 150; ++step) {
-        const std::string context = std::string(terminal.name) + (with_ids ? " with ids" : "") +
-                                    " step " + std::to_string(step);
+        const std::string context = std::string(terminal.name) + " given " +
+                                    std::to_string(static_cast<int>(given)) + " step " +
+                                    std::to_string(step);
+        std::vector<int> came_from(kRows);
+        for (int row = 0; row < kRows; ++row) came_from[static_cast<std::size_t>(row)] = row;
+        auto moved = [&came_from](int from_row, int to_row, int by) {
+          for (int row = from_row; row <= to_row; ++row)
+            came_from[static_cast<std::size_t>(row)] = row + by;
+        };
+        auto written = [&came_from](int from_row, int to_row) {
+          for (int row = from_row; row <= to_row; ++row)
+            came_from[static_cast<std::size_t>(row)] = -1;
+        };
         const int top = 1 + static_cast<int>(maker.Next(5)),
                   bottom = kRows - 2 - static_cast<int>(maker.Next(5));
         const int rows = 1 + static_cast<int>(maker.Next(3));
         auto row_at = [&](int row) { return page.begin() + row * kColumns; };
-        switch (maker.Next(5)) {
+        switch (maker.Next(6)) {
           case 0:  // the text moves up, new rows come in at the bottom
             std::copy(row_at(top + rows), row_at(bottom + 1), row_at(top));
             for (int row = bottom + 1 - rows; row <= bottom; ++row) maker.TextRow(page, row);
+            moved(top, bottom - rows, rows);
+            written(bottom + 1 - rows, bottom);
             break;
           case 1:  // the text moves down
             std::copy_backward(row_at(top), row_at(bottom + 1 - rows), row_at(bottom + 1));
             for (int row = top; row < top + rows; ++row) maker.TextRow(page, row);
+            moved(top + rows, bottom, -rows);
+            written(top, top + rows - 1);
             break;
           case 2:  // scattered cells, the corners included
-            for (int i = 0; i < 30; ++i) page[maker.Next(kRows * kColumns)] = maker.RandomCell();
+            for (int i = 0; i < 30; ++i) {
+              const unsigned at = maker.Next(kRows * kColumns);
+              page[at] = maker.RandomCell();
+              written(static_cast<int>(at) / kColumns, static_cast<int>(at) / kColumns);
+            }
             page.back() = maker.RandomCell();
             page.front() = maker.RandomCell();
+            written(0, 0);
+            written(kRows - 1, kRows - 1);
             break;
           case 3:  // every row new
             for (int row = 0; row < kRows; ++row) maker.TextRow(page, row);
+            written(0, kRows - 1);
+            break;
+          case 4:  // a block moves down over rows, the rows it leaves keep what they showed
+            std::copy_backward(row_at(top), row_at(bottom + 1 - rows), row_at(bottom + 1));
+            moved(top + rows, bottom, -rows);
             break;
           default:  // a blank screen
             std::fill(page.begin(), page.end(), ScreenCell{U' ', page.front().rendition});
+            written(0, kRows - 1);
         }
         if (maker.Next(4) == 0) ForgetShownScreen(shown, kRows, kColumns);  // a resume: all unknown
         std::string out;
         const FrameCursor cursor{static_cast<int>(maker.Next(kRows)),
                                  static_cast<int>(maker.Next(kColumns)), maker.Next(2) == 0};
-        if (with_ids) {
+        if (given != Given::kCells) {
           std::vector<const ScreenCell*> row_cells;
           row_cells.reserve(kRows);
           for (int row = 0; row < kRows; ++row) row_cells.push_back(page.data() + row * kColumns);
-          ComposeFrame(shown, codes, true, WantedScreen{row_cells.data(), ids.For(page)}, cursor,
-                       out);
+          WantedScreen wanted{row_cells.data(), ids.For(page)};
+          const std::vector<MovedRows> blocks = BlocksOf(came_from);
+          if (given == Given::kMoves) {
+            wanted.moves_known = true;
+            wanted.moved = blocks.data();
+            wanted.moved_count = static_cast<int>(blocks.size());
+          }
+          ComposeFrame(shown, codes, true, wanted, cursor, out);
         } else {
           ComposeFrame(shown, codes, true, page.data(), cursor, out);
         }
@@ -169,10 +229,12 @@ TEST(FrameComposer, EmulatedTerminalShowsEveryFrame) {
     }
 }
 
-// With ids (as the full screen gives them) and without.
-class XtermFrames : public ::testing::TestWithParam<bool> {
+// With ids (as the full screen gives them) and without, and with the moves.
+class XtermFrames : public ::testing::TestWithParam<Given> {
  protected:
   void SetUp() override {
+    came_from_.resize(kRows);
+    Restart();
     ASSERT_TRUE(ReadTerminalCodesFor("xterm-256color", codes_));
     ForgetShownScreen(shown_, kRows, kColumns);
     page_.assign(kRows * kColumns, ScreenCell{U' ', text_});
@@ -183,7 +245,12 @@ class XtermFrames : public ::testing::TestWithParam<bool> {
     Compose();
   }
 
+  void Restart() {
+    for (int row = 0; row < kRows; ++row) came_from_[static_cast<std::size_t>(row)] = row;
+  }
+
   void Write(int row, int column, const std::string& text, Rendition rendition) {
+    came_from_[static_cast<std::size_t>(row)] = -1;
     for (std::size_t i = 0; i < text.size(); ++i) {
       page_[static_cast<std::size_t>(row * kColumns + column) + i] =
           ScreenCell{static_cast<char32_t>(text[i]), rendition};
@@ -192,15 +259,22 @@ class XtermFrames : public ::testing::TestWithParam<bool> {
 
   std::string Compose() {
     std::string out;
-    if (GetParam()) {
+    if (GetParam() != Given::kCells) {
       std::vector<const ScreenCell*> rows;
       rows.reserve(kRows);
       for (int row = 0; row < kRows; ++row) rows.push_back(page_.data() + row * kColumns);
-      ComposeFrame(shown_, codes_, true, WantedScreen{rows.data(), ids_.For(page_)},
-                   FrameCursor{0, 0, false}, out);
+      WantedScreen wanted{rows.data(), ids_.For(page_)};
+      const std::vector<MovedRows> blocks = BlocksOf(came_from_);
+      if (GetParam() == Given::kMoves) {
+        wanted.moves_known = true;
+        wanted.moved = blocks.data();
+        wanted.moved_count = static_cast<int>(blocks.size());
+      }
+      ComposeFrame(shown_, codes_, true, wanted, FrameCursor{0, 0, false}, out);
     } else {
       ComposeFrame(shown_, codes_, true, page_.data(), FrameCursor{0, 0, false}, out);
     }
+    Restart();
     emulator_.Feed(out);
     return out;
   }
@@ -209,6 +283,7 @@ class XtermFrames : public ::testing::TestWithParam<bool> {
   std::string ScrollUp(int line) {
     std::copy(page_.begin() + 2 * kColumns, page_.begin() + (kRows - 1) * kColumns,
               page_.begin() + kColumns);
+    for (int row = 1; row < kRows - 2; ++row) came_from_[static_cast<std::size_t>(row)] = row + 1;
     std::fill(page_.begin() + (kRows - 2) * kColumns, page_.begin() + (kRows - 1) * kColumns,
               ScreenCell{U' ', text_});
     Write(kRows - 2, 0, "Line " + std::to_string(line) + " of the text", text_);
@@ -222,10 +297,12 @@ class XtermFrames : public ::testing::TestWithParam<bool> {
   ShownScreen shown_;
   std::vector<ScreenCell> page_;
   RowIds ids_;
+  std::vector<int> came_from_;  // where each row was at the last frame (-1: written)
   Emulator emulator_{kRows, kColumns};
 };
 
-INSTANTIATE_TEST_SUITE_P(IdsOrNot, XtermFrames, ::testing::Bool());
+INSTANTIATE_TEST_SUITE_P(Given, XtermFrames,
+                         ::testing::Values(Given::kCells, Given::kIds, Given::kMoves));
 
 TEST_P(XtermFrames, AnUnchangedFrameSendsNothing) { EXPECT_EQ(Compose(), ""); }
 
@@ -267,6 +344,7 @@ TEST_P(XtermFrames, NoShiftThatEmptiesAsMuchAsItSaves) {
     // Row 10 shows what row 10 + moved_by shows; the row a shift would empty keeps its text.
     std::copy(page_.begin() + (10 + moved_by) * kColumns,
               page_.begin() + (11 + moved_by) * kColumns, page_.begin() + 10 * kColumns);
+    came_from_[10] = 10 + moved_by;
     const std::string out = Compose();
     EXPECT_LE(out.size(), static_cast<std::size_t>(kColumns + 12)) << out;
     ExpectShows(emulator_, page_, "after the change");
