@@ -60,27 +60,23 @@ struct Frame {
   }
 };
 
-// A cell's glyph and colours are its first eight bytes, and a rendition's colours its first
-// four, with no padding among them: compared as one word, two cells (or renditions) are the
-// same where that word and the flags are.
-static_assert(offsetof(ScreenCell, rendition) == 4 && offsetof(Rendition, background) == 2 &&
-              offsetof(Rendition, flags) == 4);
-uint64_t GlyphAndColours(const ScreenCell& cell) {
-  uint64_t word;
-  std::memcpy(&word, &cell, sizeof word);
-  return word;
-}
-uint32_t Colours(const Rendition& rendition) {
-  uint32_t word;
-  std::memcpy(&word, &rendition, sizeof word);
-  return word;
-}
-
+// Cells and renditions are equal exactly where their bytes are (screen_cell.h).
 inline bool SameCell(const ScreenCell& a, const ScreenCell& b) {
-  return GlyphAndColours(a) == GlyphAndColours(b) && a.rendition.flags == b.rendition.flags;
+  return std::memcmp(&a, &b, sizeof a) == 0;
 }
 inline bool SameRendition(const Rendition& a, const Rendition& b) {
-  return Colours(a) == Colours(b) && a.flags == b.flags;
+  return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+// The first column from `from` up to `to` where the two rows' cells are not the same, or `to`:
+// a block of cells at a time, as rows mostly change in few places.
+int FirstDifference(const ScreenCell* a, const ScreenCell* b, int from, int to) {
+  constexpr int kBlock = 8;
+  int column = from;
+  while (column + kBlock <= to && std::memcmp(a + column, b + column, sizeof *a * kBlock) == 0)
+    column += kBlock;
+  while (column < to && SameCell(a[column], b[column])) ++column;
+  return column;
 }
 
 bool BlanksAlike(const ScreenCell& shown, const ScreenCell& wanted) {
@@ -393,10 +389,11 @@ int FirstChange(Frame& frame, int row) {
   const ScreenCell* wanted = frame.wanted.rows[row];
   const ScreenCell* shown = frame.ShownRow(row);
   const int alike_from = frame.AlikeFrom(row);
-  for (int column = 0; column < alike_from; ++column) {
-    if (!Alike(shown[column], wanted[column])) return column;
+  for (int column = 0;; ++column) {
+    column = FirstDifference(shown, wanted, column, alike_from);
+    if (column == alike_from) return -1;
+    if (!BlanksAlike(shown[column], wanted[column])) return column;
   }
-  return -1;
 }
 
 // Erases the run of blanks of one background from column on (up to end) with one code, where
