@@ -35,6 +35,8 @@ struct Frame {
   bool utf8;
   WantedScreen wanted;
   std::string& out;
+  // Asked at every cell the cursor skips: found once a frame.
+  std::size_t least_move_right = LeastMoveRight(codes);
 
   ScreenCell* ShownRow(int row) {
     return shown.cells.data() +
@@ -58,27 +60,23 @@ struct Frame {
   }
 };
 
-// A cell's glyph and colours are its first eight bytes, and a rendition's colours its first
-// four, with no padding among them: compared as one word, two cells (or renditions) are the
-// same where that word and the flags are.
-static_assert(offsetof(ScreenCell, rendition) == 4 && offsetof(Rendition, background) == 2 &&
-              offsetof(Rendition, flags) == 4);
-uint64_t GlyphAndColours(const ScreenCell& cell) {
-  uint64_t word;
-  std::memcpy(&word, &cell, sizeof word);
-  return word;
-}
-uint32_t Colours(const Rendition& rendition) {
-  uint32_t word;
-  std::memcpy(&word, &rendition, sizeof word);
-  return word;
-}
-
+// Cells and renditions are equal exactly where their bytes are (screen_cell.h).
 inline bool SameCell(const ScreenCell& a, const ScreenCell& b) {
-  return GlyphAndColours(a) == GlyphAndColours(b) && a.rendition.flags == b.rendition.flags;
+  return std::memcmp(&a, &b, sizeof a) == 0;
 }
 inline bool SameRendition(const Rendition& a, const Rendition& b) {
-  return Colours(a) == Colours(b) && a.flags == b.flags;
+  return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+// The first column from `from` up to `to` where the two rows' cells are not the same, or `to`:
+// a block of cells at a time, as rows mostly change in few places.
+int FirstDifference(const ScreenCell* a, const ScreenCell* b, int from, int to) {
+  constexpr int kBlock = 8;
+  int column = from;
+  while (column + kBlock <= to && std::memcmp(a + column, b + column, sizeof *a * kBlock) == 0)
+    column += kBlock;
+  while (column < to && SameCell(a[column], b[column])) ++column;
+  return column;
 }
 
 bool BlanksAlike(const ScreenCell& shown, const ScreenCell& wanted) {
@@ -232,38 +230,12 @@ void PutCell(Frame& frame, int row, int column) {
   CursorAfterCell(frame, column);
 }
 
-// The wanted cells from `from` up to `to`, each a byte in the current rendition and before
-// the row's last column, written at once, as PutCell would write them one by one.
-void PutBytes(Frame& frame, int row, int from, int to) {
-  const ScreenCell* wanted = frame.wanted.rows[row];
-  const std::size_t at = frame.out.size();
-  frame.out.resize(at + Index(to - from));
-  char* bytes = frame.out.data() + at;
-  for (int column = from; column < to; ++column) *bytes++ = static_cast<char>(wanted[column].glyph);
-  std::copy(wanted + from, wanted + to, frame.ShownRow(row) + from);
-  frame.shown.cursor_column = to;
-}
-
-// From the cursor's column on (up to end), the changed cells that PutCell would write one
-// after another as a byte each, with no rendition change, no move between them and no erase
-// tried (EraseRun): written at once. The column after them.
-int PutRun(Frame& frame, int row, int end) {
-  const ShownScreen& screen = frame.shown;
-  const int column = screen.cursor_column;
-  if (screen.cursor_row != row || column < 0 || !screen.rendition_known) return column;
-  const Rendition& rendition = screen.rendition;
-  const ScreenCell* wanted = frame.wanted.rows[row];
-  const ScreenCell* shown = frame.ShownRow(row);
-  // A blank that an erase could draw is left to the cell-by-cell path, which weighs it.
-  const bool erasable =
-      !frame.codes.ech.empty() && (frame.codes.back_colour_erase || rendition.background < 0);
-  end = std::min(end, screen.columns - 1);  // the last column moves the cursor otherwise
-  int to = column;
-  while (to < end && wanted[to].glyph < 0x80 && SameRendition(wanted[to].rendition, rendition) &&
-         !Alike(shown[to], wanted[to]) && !(erasable && IsBlank(wanted[to])))
-    ++to;
-  if (to > column) PutBytes(frame, row, column, to);
-  return to;
+// The glyphs of the cells from `from` up to `to`, one byte each, appended at once.
+void AppendBytes(std::string& out, const ScreenCell* cells, int from, int to) {
+  const std::size_t at = out.size();
+  out.resize(at + Index(to - from));
+  char* bytes = out.data() + at;
+  for (int column = from; column < to; ++column) *bytes++ = static_cast<char>(cells[column].glyph);
 }
 
 // The current rendition draws the cell as it should look, with no change first.
@@ -283,18 +255,68 @@ bool CheapToRewrite(const Frame& frame, int row, int from, int to) {
   return true;
 }
 
+// The cursor, a few cells before `column` on the row, gets there in the fewest bytes by
+// writing them again: no move could take fewer, and they go out as they are (CheapToRewrite).
+bool RewritesUpTo(const Frame& frame, int row, int column) {
+  const ShownScreen& shown = frame.shown;
+  const int ahead = column - shown.cursor_column;
+  return shown.cursor_row == row && shown.cursor_column >= 0 && ahead > 0 &&
+         static_cast<std::size_t>(ahead) <= frame.least_move_right &&
+         CheapToRewrite(frame, row, shown.cursor_column, column);
+}
+
+// The shown cells from the cursor's column up to `column` as writing them again leaves them
+// (PutCell: a blank takes the current rendition), and the cursor after them.
+void MarkRewritten(Frame& frame, int row, int column) {
+  const ScreenCell* wanted = frame.wanted.rows[row];
+  ScreenCell* shown = frame.ShownRow(row);
+  const ScreenCell blank{U' ', frame.shown.rendition};
+  for (int c = frame.shown.cursor_column; c < column; ++c)
+    shown[c] = IsBlank(wanted[c]) ? blank : wanted[c];
+  frame.shown.cursor_column = column;
+}
+
+// From column on (up to end), the changed cells that PutCell would write one after another as
+// a byte each, with no rendition change, no move between them and no erase tried (EraseRun;
+// but for the first cell, which the caller has tried), written at once, and with them the
+// cells that take the cursor there (RewritesUpTo). The column after them; column where the
+// cursor is not taken there so.
+int PutRun(Frame& frame, int row, int column, int end) {
+  const ShownScreen& screen = frame.shown;
+  if (!screen.rendition_known) return column;
+  int from = column;
+  if (screen.cursor_row != row || screen.cursor_column != column) {
+    if (!RewritesUpTo(frame, row, column)) return column;
+    from = screen.cursor_column;
+  }
+  const Rendition& rendition = screen.rendition;
+  const ScreenCell* wanted = frame.wanted.rows[row];
+  const ScreenCell* shown = frame.ShownRow(row);
+  // A blank that an erase could draw is left to the cell-by-cell path, which weighs it.
+  const bool erasable =
+      !frame.codes.ech.empty() && (frame.codes.back_colour_erase || rendition.background < 0);
+  end = std::min(end, screen.columns - 1);  // the last column moves the cursor otherwise
+  int to = column;
+  while (to < end && wanted[to].glyph < 0x80 && SameRendition(wanted[to].rendition, rendition) &&
+         !Alike(shown[to], wanted[to]) && !(erasable && to > column && IsBlank(wanted[to])))
+    ++to;
+  if (to == from) return column;
+  AppendBytes(frame.out, wanted, from, to);
+  MarkRewritten(frame, row, column);
+  std::copy(wanted + column, wanted + to, frame.ShownRow(row) + column);
+  frame.shown.cursor_column = to;
+  return to;
+}
+
 // Takes the cursor to the cell, by a move or by writing the cells before it over again
 // where that is shorter.
 void GoTo(Frame& frame, int row, int column) {
   ShownScreen& shown = frame.shown;
   if (shown.cursor_row == row && shown.cursor_column == column) return;  // most often
-  // A few cells to the right that no move could reach in fewer bytes are written again at
-  // once, without weighing the moves.
-  const int ahead = column - shown.cursor_column;
-  if (shown.cursor_row == row && shown.cursor_column >= 0 && ahead > 0 &&
-      static_cast<std::size_t>(ahead) <= LeastMoveRight(frame.codes) &&
-      CheapToRewrite(frame, row, shown.cursor_column, column)) {
-    for (int c = shown.cursor_column; c < column; ++c) PutCell(frame, row, c);
+  // A few cells to the right are written again without weighing the moves.
+  if (RewritesUpTo(frame, row, column)) {
+    AppendBytes(frame.out, frame.wanted.rows[row], shown.cursor_column, column);
+    MarkRewritten(frame, row, column);
     return;
   }
   const std::size_t move = MoveCost(shown, frame.codes, row, column);
@@ -367,10 +389,11 @@ int FirstChange(Frame& frame, int row) {
   const ScreenCell* wanted = frame.wanted.rows[row];
   const ScreenCell* shown = frame.ShownRow(row);
   const int alike_from = frame.AlikeFrom(row);
-  for (int column = 0; column < alike_from; ++column) {
-    if (!Alike(shown[column], wanted[column])) return column;
+  for (int column = 0;; ++column) {
+    column = FirstDifference(shown, wanted, column, alike_from);
+    if (column == alike_from) return -1;
+    if (!BlanksAlike(shown[column], wanted[column])) return column;
   }
-  return -1;
 }
 
 // Erases the run of blanks of one background from column on (up to end) with one code, where
@@ -415,10 +438,14 @@ void UpdateRow(Frame& frame, int row, int first) {
       column = erased_to - 1;
       continue;
     }
+    // The cell and those after it, where they go out as they are, in one go.
+    const int put_to = PutRun(frame, row, column, changes_end);
+    if (put_to > column) {
+      column = put_to - 1;
+      continue;
+    }
     GoTo(frame, row, column);
     PutCell(frame, row, column);
-    // The cells after it, where they go out as they are, in one go.
-    if (column + 1 < changes_end) column = std::max(column, PutRun(frame, row, changes_end) - 1);
   }
   if (erase_from == frame.shown.columns) return;
   const ScreenCell& blank = frame.Wanted(row, erase_from);

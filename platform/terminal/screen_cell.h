@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <type_traits>
 
 namespace terminal {
 
@@ -17,18 +18,23 @@ enum RenditionFlag : uint8_t {
 // The attributes, as against the character set (kLineDrawing).
 inline constexpr uint8_t kAttributes = kBold | kBlink | kUnderline | kReverse;
 
+// The bytes that would be padding are members, always 0, so that renditions and cells that
+// are equal are equal byte for byte: rows of cells are compared a block at a time.
 struct Rendition {
   int16_t foreground = -1;
   int16_t background = -1;
   uint8_t flags = 0;
+  uint8_t unused = 0;
   bool operator==(const Rendition&) const = default;
 };
 
 struct ScreenCell {
   char32_t glyph = U' ';
   Rendition rendition;
+  uint16_t unused = 0;
   bool operator==(const ScreenCell&) const = default;
 };
+static_assert(std::has_unique_object_representations_v<ScreenCell>);
 
 // What a cell holds while the program does not know what the terminal shows there.
 inline constexpr char32_t kUnknownGlyph = 0xFFFFFFFF;
