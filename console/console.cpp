@@ -191,7 +191,8 @@ int WindowBottomRow(const Console& console) { return console.window.bottom; }
 
 namespace {
 
-// Teletype output of one byte, without the look for Ctrl-Break.
+// Teletype output of one byte, without the look for Ctrl-Break; the caller shows the machine
+// where the cursor went.
 void WriteCharAtCursor(Console& console, uint8_t character) {
   console.machine.TeletypeEcho(character);
   switch (character) {
@@ -219,7 +220,6 @@ void WriteCharAtCursor(Console& console, uint8_t character) {
         AdvanceLine(console);
       }
   }
-  SyncHardwareCursor(console);
 }
 
 }  // namespace
@@ -227,14 +227,17 @@ void WriteCharAtCursor(Console& console, uint8_t character) {
 void ConsoleWriteChar(Console& console, uint8_t character) {
   CheckBreak(console);
   WriteCharAtCursor(console, character);
+  SyncHardwareCursor(console);
 }
 
-// Ctrl-Break is looked for once a text: a break that comes while its bytes are written acts
-// at the next write or key read, as one that comes after them does.
+// Ctrl-Break is looked for once a text, and the machine is shown the cursor once: a break
+// that comes while its bytes are written acts at the next write or key read, as one that
+// comes after them does.
 void ConsoleWrite(Console& console, std::string_view text) {
   if (text.empty()) return;
   CheckBreak(console);
   for (char byte : text) WriteCharAtCursor(console, static_cast<uint8_t>(byte));
+  SyncHardwareCursor(console);
 }
 
 void ConsoleWriteNumber(Console& console, long value, int width) {

@@ -36,16 +36,21 @@ void WaitForRetrace(Console& console) {
 }
 
 // Fills cells from the text's bytes in one attribute. The text never lies in the page: said
-// so (restrict), whole blocks of cells become a few vector moves.
+// so (restrict), blocks of cells become a few vector moves. A text of a block or more ends
+// with the block that ends with it, which may write again cells the one before it wrote.
 void FillCells(platform::Cell* __restrict cells, const char* __restrict bytes, long count,
                uint8_t attribute) {
   constexpr long kBlock = 16;
-  long i = 0;
-  for (; i + kBlock <= count; i += kBlock) {
+  if (count < kBlock) {
+    for (long i = 0; i < count; ++i) cells[i] = {static_cast<uint8_t>(bytes[i]), attribute};
+    return;
+  }
+  for (long i = 0;; i += kBlock) {
+    i = std::min(i, count - kBlock);
     for (long j = 0; j < kBlock; ++j)
       cells[i + j] = {static_cast<uint8_t>(bytes[i + j]), attribute};
+    if (i == count - kBlock) return;
   }
-  for (; i < count; ++i) cells[i] = {static_cast<uint8_t>(bytes[i]), attribute};
 }
 
 }  // namespace

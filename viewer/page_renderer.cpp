@@ -48,9 +48,10 @@ constexpr bool DrawnAsItIs(uint8_t byte) {
 std::string_view PlainRun(const ViewerState& state, int room) {
   const uint32_t first = state.DrawPos;
   const uint32_t end = std::min(PastTextEnd(state), first + static_cast<uint32_t>(room));
-  uint32_t past = first + 1;
-  while (past < end && DrawnAsItIs(DocByte(state, past))) ++past;
-  return DocBytes(state, first, past - first);
+  const std::string_view bytes = DocBytes(state, first, end - first);
+  std::size_t length = 1;
+  while (length < bytes.size() && DrawnAsItIs(static_cast<uint8_t>(bytes[length]))) ++length;
+  return {bytes.data(), length};
 }
 
 void ApplyStyle(ViewerState& state, uint8_t code) {
@@ -131,8 +132,7 @@ void RedrawPage(ViewerState& state) {
 void ScrollTextRegion(ViewerState& state, ScrollDirection direction) {
   console::Console& con = state.console;
   const int rows = state.globals.ScreenRows;
-  console::SetConsoleWindow(con, 1, 2, kColumns, rows - 1);
-  console::SetCursorPos(con, 1, 1);
+  console::SetConsoleWindow(con, 1, 2, kColumns, rows - 1);  // the cursor on its first row
   if (direction == ScrollDirection::kDown) {
     console::InsertConsoleLine(con);
   } else {

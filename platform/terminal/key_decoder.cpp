@@ -458,7 +458,8 @@ DecodedKeys FeedKeyByte(KeyDecoder& decoder, uint8_t byte, long now_ms) {
   // A byte that comes at the very moment of the one before it came with it, in one read: no
   // wait separates them, not even none at all (ESCDELAY=0), so it goes on the same sequence.
   const bool same_read = now_ms == decoder.last_byte_ms;
-  DecodedKeys out = same_read ? DecodedKeys{} : SettleKeys(decoder, now_ms);
+  DecodedKeys out;
+  if (!same_read && HasPendingKeyBytes(decoder)) out = SettleKeys(decoder, now_ms);
   if (SkipsRest(decoder, byte, now_ms)) return out;
   decoder.last_byte_ms = now_ms;
   if (decoder.length == 0) {

@@ -2,7 +2,10 @@
 // over the BIOS answers of the displays the viewer must recognise.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
+#include <string>
+#include <utility>
 
 #include "console/text_screen.h"
 #include "tests/support/test_machine.h"
@@ -35,6 +38,34 @@ TEST(FastWrite, DropsCellsPastThePage) {
   console::Console con(machine);
   console::FastWrite(con, 79, 25, 0x07, "XYZW");
   EXPECT_EQ(machine.Text(79, 25, 2), "XY");
+}
+
+// The last two rows' characters, and their attributes as 'w' where written and '.' elsewhere.
+std::pair<std::string, std::string> BottomRows(const TestMachine& machine) {
+  std::string characters, attributes;
+  for (int row = 24; row <= 25; ++row) {
+    characters += machine.RowText(row);
+    for (int column = 1; column <= 80; ++column)
+      attributes += machine.AttrAt(column, row) == 0x1E ? 'w' : '.';
+  }
+  return {characters, attributes};
+}
+
+TEST(FastWrite, RunsOfEveryLengthFillTheirCellsOnly) {
+  // From column 3 of row 24, on the last 158 cells of the page: the longest run past its end.
+  for (const std::size_t length : {1, 15, 16, 17, 31, 32, 33, 80, 157, 158, 200}) {
+    SCOPED_TRACE(length);
+    TestMachine machine(25);
+    machine.Fill('#', 0x07);
+    console::Console con(machine);
+    std::string text;
+    for (std::size_t i = 0; i < length; ++i) text.push_back(static_cast<char>('a' + i % 26));
+    console::FastWrite(con, 3, 24, 0x1E, text);
+    const std::size_t written = std::min<std::size_t>(length, 158);
+    const auto [characters, attributes] = BottomRows(machine);
+    EXPECT_EQ(characters, "##" + text.substr(0, written) + std::string(158 - written, '#'));
+    EXPECT_EQ(attributes, ".." + std::string(written, 'w') + std::string(158 - written, '.'));
+  }
 }
 
 TEST(MakeAttr, ComposesBackgroundAndForeground) {
