@@ -82,10 +82,11 @@ class PageChanges {
 // there, so the run is compared with that in blocks, as a scroll brings long runs.
 inline int EndOfMovedRun(const int* came_from, int row, int limit, int by) {
   constexpr int kAtOnce = 16;
-  const int* itself = kEachRowItself.data() + by;
   int end = row;
-  while (limit - end >= kAtOnce &&
-         std::memcmp(came_from + end, itself + end, kAtOnce * sizeof(int)) == 0) {
+  // Indexed at end + by, a row of the page: a pointer by rows before the table's start (a move
+  // down) would point outside it.
+  while (limit - end >= kAtOnce && std::memcmp(came_from + end, kEachRowItself.data() + (end + by),
+                                               kAtOnce * sizeof(int)) == 0) {
     end += kAtOnce;
   }
   while (end < limit && came_from[end] == end + by) ++end;
