@@ -5,7 +5,9 @@
 // Input: the first byte chooses the terminal (bits 0-1: xterm-256color, with back-colour
 // erase; screen-256color, without; linux, eight colours; vt100, none) and whether its
 // automatic margins are on (bit 2: off, the terminal of a type without them, or one that
-// the full-screen mode has turned them off on); the next two the screen's rows (1 to 24) and
+// the full-screen mode has turned them off on), and how the rows are given (bits 3 on, of
+// three: cells only; with ids; with ids and the rows that moved since the last frame, as the
+// full screen gives them); the next two the screen's rows (1 to 24) and
 // columns (2 to 48: libvterm keeps a wrap pending over a carriage return in a single column). Then
 // the changes, one byte of what and a few of where: cells, rows of text, blocks of rows moved up or
 // down, blank rows, a row copied, the terminal scribbled on by another program (what the composer
@@ -16,9 +18,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/page_changes.h"
 #include "platform/terminal/frame_composer.h"
 #include "platform/terminal/terminal_codes.h"
 #include "tests/support/cell_emulator.h"
+#include "tests/support/known_rows.h"
 
 namespace {
 
@@ -86,10 +90,14 @@ class Page {
   int rows() const { return rows_; }
   int columns() const { return columns_; }
   const ScreenCell* data() const { return cells_.data(); }
+  // A cell to write: its row is noted as written.
   ScreenCell& At(int row, int column) {
+    changes_.NoteWritten(row, row);
     return cells_[static_cast<std::size_t>(row * columns_ + column)];
   }
-  const ScreenCell& At(int row, int column) const {
+  // What changed since the last frame, as the page's own record has it.
+  platform::PageChanges& changes() { return changes_; }
+  const ScreenCell& Cell(int row, int column) const {
     return cells_[static_cast<std::size_t>(row * columns_ + column)];
   }
 
@@ -117,12 +125,14 @@ class Page {
     } else {
       std::copy_backward(row_at(top), row_at(bottom + 1 + by), row_at(bottom + 1));
     }
+    changes_.NoteMoved(top, bottom, by);
   }
 
  private:
   int rows_, columns_;
   std::vector<Rendition> renditions_;
   std::vector<ScreenCell> cells_;
+  platform::PageChanges changes_;
 };
 
 [[noreturn]] void Fail(const std::string& what) {
@@ -130,22 +140,47 @@ class Page {
   std::abort();
 }
 
+enum class Given { kCells, kIds, kMoves };
+
 struct Run {
   const terminal::TerminalCodes& codes;
   CellEmulator& emulator;
   terminal::ShownScreen& shown;
   Page& page;
+  Given given;
+  terminal::RowIds ids;
   int frames = 0;
+
+  void Compose(FrameCursor cursor, std::string& out) {
+    if (given == Given::kCells) {
+      terminal::ComposeFrame(shown, codes, true, page.data(), cursor, out);
+    } else {
+      std::vector<const ScreenCell*> rows;
+      rows.reserve(static_cast<std::size_t>(page.rows()));
+      for (int row = 0; row < page.rows(); ++row)
+        rows.push_back(page.data() + static_cast<std::size_t>(row * page.columns()));
+      terminal::WantedScreen wanted{rows.data(), ids.For(page.data(), page.rows(), page.columns())};
+      const std::vector<terminal::MovedRows> blocks =
+          terminal::MovedBlocks(page.changes().CameFrom(), page.rows());
+      if (given == Given::kMoves) {
+        wanted.moves_known = true;
+        wanted.moved = blocks.data();
+        wanted.moved_count = static_cast<int>(blocks.size());
+      }
+      terminal::ComposeFrame(shown, codes, true, wanted, cursor, out);
+    }
+    page.changes().Restart();
+  }
 
   void Frame(FrameCursor cursor) {
     std::string out;
-    terminal::ComposeFrame(shown, codes, true, page.data(), cursor, out);
+    Compose(cursor, out);
     emulator.Feed(out);
     ++frames;
     for (int row = 0; row < page.rows(); ++row) {
       for (int column = 0; column < page.columns(); ++column) {
         const ScreenCell seen = emulator.Cell(row, column);
-        const ScreenCell& wanted = page.At(row, column);
+        const ScreenCell& wanted = page.Cell(row, column);
         if (!terminal::LooksAlike(seen, wanted)) {
           char where[200];
           std::snprintf(where, sizeof where,
@@ -166,7 +201,7 @@ struct Run {
     if (!codes.civis.empty() && emulator.CursorVisible() != cursor.visible)
       Fail("frame " + std::to_string(frames) + ": the cursor is not shown as asked");
     std::string again;
-    terminal::ComposeFrame(shown, codes, true, page.data(), cursor, again);
+    Compose(cursor, again);
     if (!again.empty()) Fail("frame " + std::to_string(frames) + ": an unchanged frame sent bytes");
   }
 };
@@ -187,7 +222,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   Page page(kTerminals[type].colours, rows, columns);
   terminal::ShownScreen shown;
   terminal::ForgetShownScreen(shown, rows, columns);
-  Run run{codes, emulator, shown, page};
+  Run run{codes, emulator, shown, page, static_cast<Given>((setup >> 3) % 3), {}};
 
   while (input.Left()) {
     const uint8_t what = input.Byte();
@@ -202,12 +237,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
       case 1:  // a row of text
         page.TextRow(row, input.InRange(0, page.columns()), input.Byte(), input.Byte());
         break;
-      case 2: {  // a block of rows moves up or down, new text comes in
+      case 2: {  // a block of rows moves up or down, new text comes in or not
         const int bottom = input.InRange(row, page.rows() - 1);
         const int by = input.InRange(1, bottom - row + 1);
         const bool up = input.Bool();
         if (by <= bottom - row) page.MoveRows(row, bottom, up ? by : -by);
         const uint8_t rendition = input.Byte();
+        if (rendition & 0x80) break;  // the rows it leaves keep what they showed
         for (int r = up ? bottom + 1 - by : row; r < (up ? bottom + 1 : row + by); ++r)
           page.TextRow(r, input.InRange(0, page.columns()), rendition, static_cast<uint8_t>(r));
         break;
@@ -223,7 +259,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
       case 4: {  // a row copied to another
         const int to = input.InRange(0, page.rows() - 1);
         for (int column = 0; column < page.columns(); ++column)
-          page.At(to, column) = page.At(row, column);
+          page.At(to, column) = page.Cell(row, column);
         break;
       }
       case 5: {  // another program writes on the terminal: the composer must forget it
@@ -242,9 +278,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         Page resized(kTerminals[type].colours, rows, columns);
         for (int r = 0; r < std::min(rows, page.rows()); ++r) {
           for (int column = 0; column < std::min(columns, page.columns()); ++column)
-            resized.At(r, column) = page.At(r, column);
+            resized.At(r, column) = page.Cell(r, column);
         }
         page = resized;
+        page.changes().NoteWritten(0, rows - 1);  // a new screen: no row is known
         terminal::ForgetShownScreen(shown, rows, columns);
         break;
       }

@@ -6,13 +6,13 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "platform/terminal/terminal_codes.h"
 #include "tests/support/cell_emulator.h"
+#include "tests/support/known_rows.h"
 
 namespace terminal {
 namespace {
@@ -81,54 +81,6 @@ void ExpectShows(const Emulator& emulator, const std::vector<ScreenCell>& page,
           << static_cast<uint32_t>(shown.glyph);
     }
   }
-}
-
-// Ids for the rows of a page, as a caller keeps them: the same cells, the same id, in this
-// frame and every one before it.
-class RowIds {
- public:
-  const uint64_t* For(const std::vector<ScreenCell>& page) {
-    ids_.resize(kRows);
-    for (int row = 0; row < kRows; ++row) {
-      std::u32string key;
-      for (int column = 0; column < kColumns; ++column) {
-        const ScreenCell& cell = page[static_cast<std::size_t>(row * kColumns + column)];
-        key += cell.glyph;
-        key += static_cast<char32_t>((cell.rendition.foreground + 1) |
-                                     (cell.rendition.background + 1) << 8 |
-                                     cell.rendition.flags << 16);
-      }
-      auto [at, added] = known_.try_emplace(key, known_.size() + 1);
-      ids_[static_cast<std::size_t>(row)] = at->second;
-    }
-    return ids_.data();
-  }
-
- private:
-  std::map<std::u32string, uint64_t> known_;
-  std::vector<uint64_t> ids_;
-};
-
-// The rows not where they were, as blocks (WantedScreen::moved), from where each row came from
-// in the last frame (-1: written).
-std::vector<MovedRows> BlocksOf(const std::vector<int>& came_from) {
-  std::vector<MovedRows> blocks;
-  const int rows = static_cast<int>(came_from.size());
-  for (int row = 0; row < rows;) {
-    const int from = came_from[static_cast<std::size_t>(row)];
-    if (from == row) {
-      ++row;
-      continue;
-    }
-    int last = row;
-    while (last + 1 < rows &&
-           (from < 0 ? came_from[static_cast<std::size_t>(last + 1)] < 0
-                     : came_from[static_cast<std::size_t>(last + 1)] == from + last + 1 - row))
-      ++last;
-    blocks.push_back({row, last, from});
-    row = last + 1;
-  }
-  return blocks;
 }
 
 // How a test gives the composer its rows: as one block of cells, with ids, or with ids and
@@ -211,8 +163,8 @@ TEST(FrameComposer, EmulatedTerminalShowsEveryFrame) {
           std::vector<const ScreenCell*> row_cells;
           row_cells.reserve(kRows);
           for (int row = 0; row < kRows; ++row) row_cells.push_back(page.data() + row * kColumns);
-          WantedScreen wanted{row_cells.data(), ids.For(page)};
-          const std::vector<MovedRows> blocks = BlocksOf(came_from);
+          WantedScreen wanted{row_cells.data(), ids.For(page.data(), kRows, kColumns)};
+          const std::vector<MovedRows> blocks = MovedBlocks(came_from.data(), kRows);
           if (given == Given::kMoves) {
             wanted.moves_known = true;
             wanted.moved = blocks.data();
@@ -263,8 +215,8 @@ class XtermFrames : public ::testing::TestWithParam<Given> {
       std::vector<const ScreenCell*> rows;
       rows.reserve(kRows);
       for (int row = 0; row < kRows; ++row) rows.push_back(page_.data() + row * kColumns);
-      WantedScreen wanted{rows.data(), ids_.For(page_)};
-      const std::vector<MovedRows> blocks = BlocksOf(came_from_);
+      WantedScreen wanted{rows.data(), ids_.For(page_.data(), kRows, kColumns)};
+      const std::vector<MovedRows> blocks = MovedBlocks(came_from_.data(), kRows);
       if (GetParam() == Given::kMoves) {
         wanted.moves_known = true;
         wanted.moved = blocks.data();
