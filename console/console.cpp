@@ -5,9 +5,10 @@
 #include "console/console.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+#include "console/number_text.h"
 
 namespace console {
 namespace {
@@ -188,8 +189,10 @@ int CursorColumn(const Console& console) { return console.cursor_column - consol
 int CursorRow(const Console& console) { return console.cursor_row - console.window.top + 1; }
 int WindowBottomRow(const Console& console) { return console.window.bottom; }
 
-void ConsoleWriteChar(Console& console, uint8_t character) {
-  CheckBreak(console);
+namespace {
+
+// Teletype output of one byte, without the look for Ctrl-Break.
+void WriteCharAtCursor(Console& console, uint8_t character) {
   console.machine.TeletypeEcho(character);
   switch (character) {
     case kBell:
@@ -219,14 +222,23 @@ void ConsoleWriteChar(Console& console, uint8_t character) {
   SyncHardwareCursor(console);
 }
 
+}  // namespace
+
+void ConsoleWriteChar(Console& console, uint8_t character) {
+  CheckBreak(console);
+  WriteCharAtCursor(console, character);
+}
+
+// Ctrl-Break is looked for once a text: a break that comes while its bytes are written acts
+// at the next write or key read, as one that comes after them does.
 void ConsoleWrite(Console& console, std::string_view text) {
-  for (char byte : text) ConsoleWriteChar(console, static_cast<uint8_t>(byte));
+  if (text.empty()) return;
+  CheckBreak(console);
+  for (char byte : text) WriteCharAtCursor(console, static_cast<uint8_t>(byte));
 }
 
 void ConsoleWriteNumber(Console& console, long value, int width) {
-  char digits[24];
-  const int length = std::snprintf(digits, sizeof digits, "%*ld", std::max(width, 0), value);
-  ConsoleWrite(console, std::string_view(digits, static_cast<std::size_t>(length)));
+  ConsoleWrite(console, FormatNumber(value, width).view());
 }
 
 void ConsoleWriteLineEnd(Console& console) {

@@ -1,6 +1,9 @@
 // Reads the numbers the reader types, in 64 bits so that a value just outside signed 32 bits
-// is seen and refused rather than wrapped into range.
+// is seen and refused rather than wrapped into range; writes numbers digit by digit, without
+// the C library's formatting, as the line counter writes one at every key.
 #include "console/number_text.h"
+
+#include <algorithm>
 
 namespace console {
 namespace {
@@ -42,6 +45,21 @@ std::optional<int32_t> ParseSignedNumber(std::string_view text) {
   const int64_t value = negative ? -magnitude : magnitude;
   if (value > INT32_MAX) return std::nullopt;
   return static_cast<int32_t>(value);
+}
+
+NumberText FormatNumber(long value, int width) {
+  NumberText text;
+  // The magnitude in unsigned arithmetic, which holds that of the lowest long too.
+  unsigned long magnitude = static_cast<unsigned long>(value);
+  if (value < 0) magnitude = 0 - magnitude;
+  do {
+    text.bytes[--text.start] = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  if (value < 0) text.bytes[--text.start] = '-';
+  const int first = NumberText::kMaxWidth - std::min(width, NumberText::kMaxWidth);
+  while (text.start > first) text.bytes[--text.start] = ' ';
+  return text;
 }
 
 }  // namespace console

@@ -35,28 +35,43 @@ void WaitForRetrace(Console& console) {
   }
 }
 
+// Fills cells from the text's bytes in one attribute. The text never lies in the page: said
+// so (restrict), whole blocks of cells become a few vector moves.
+void FillCells(platform::Cell* __restrict cells, const char* __restrict bytes, long count,
+               uint8_t attribute) {
+  constexpr long kBlock = 16;
+  long i = 0;
+  for (; i + kBlock <= count; i += kBlock) {
+    for (long j = 0; j < kBlock; ++j)
+      cells[i + j] = {static_cast<uint8_t>(bytes[i + j]), attribute};
+  }
+  for (; i < count; ++i) cells[i] = {static_cast<uint8_t>(bytes[i]), attribute};
+}
+
 }  // namespace
 
+// The text's part that lands on the page is found once for the whole run; without the retrace
+// wait its cells are then filled in one tight loop. The machine is told of the rows written.
 void FastWrite(Console& console, int column, int row, uint8_t attribute, std::string_view text) {
   if (text.empty()) return;
-  const long page_cells = static_cast<long>(console.machine.Rows()) * platform::kPageColumns;
-  long offset = static_cast<long>(row - 1) * platform::kPageColumns + (column - 1);
-  platform::Cell* page = console.machine.Page();
-  for (char byte : text) {
-    if (offset >= 0 && offset < page_cells) {
-      if (console.SnowCheck) WaitForRetrace(console);
-      page[offset] = {static_cast<uint8_t>(byte), attribute};
+  platform::Machine& machine = console.machine;
+  const long page_cells = static_cast<long>(machine.Rows()) * platform::kPageColumns;
+  const long start = static_cast<long>(row - 1) * platform::kPageColumns + (column - 1);
+  const long first = std::max(start, 0L);
+  const long end = std::min(start + static_cast<long>(text.size()), page_cells);
+  if (first >= end) return;
+  platform::Cell* cells = machine.Page() + first;
+  const char* bytes = text.data() + (first - start);
+  if (console.SnowCheck) {
+    for (long i = 0; i < end - first; ++i) {
+      WaitForRetrace(console);
+      cells[i] = {static_cast<uint8_t>(bytes[i]), attribute};
     }
-    ++offset;
+  } else {
+    FillCells(cells, bytes, end - first, attribute);
   }
-  // The rows the text fell on (a text may run on past the row's end).
-  const long first = static_cast<long>(row - 1) * platform::kPageColumns + (column - 1);
-  const long last = std::min(offset, page_cells) - 1;
-  if (first <= last) {
-    console.machine.NotePageWritten(
-        static_cast<int>(std::max(first, 0L) / platform::kPageColumns) + 1,
-        static_cast<int>(last / platform::kPageColumns) + 1);
-  }
+  machine.NotePageWritten(static_cast<int>(first / platform::kPageColumns) + 1,
+                          static_cast<int>((end - 1) / platform::kPageColumns) + 1);
 }
 
 uint8_t MakeAttr(uint8_t foreground, uint8_t background) {

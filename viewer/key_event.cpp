@@ -4,9 +4,9 @@
 
 namespace viewer {
 
+// The console's key read waits itself, in the idle wait, looking for Ctrl-Break after each.
 uint8_t ReadKeyEvent(ViewerState& state) {
   console::Console& con = state.console;
-  while (!console::KeyAvailable(con)) con.machine.IdleWait();
   const uint8_t code = console::ReadKeyByte(con);
   if (code != 0) {
     state.globals.ExtendedKey = false;

@@ -3,6 +3,8 @@
 #include "viewer/page_renderer.h"
 
 #include <algorithm>
+#include <array>
+#include <string_view>
 
 #include "console/text_screen.h"
 #include "platform/key_codes.h"
@@ -18,10 +20,37 @@ void WriteChar(ViewerState& state, int column, int row, uint8_t attribute, uint8
                      std::string_view(reinterpret_cast<const char*>(&character), 1));
 }
 
+// Blank cells come from one row of spaces rather than a string made for each run.
 void WriteSpaces(ViewerState& state, int column, int row, uint8_t attribute, int count) {
+  static constexpr auto kSpaces = [] {
+    std::array<char, kColumns> spaces{};
+    spaces.fill(' ');
+    return spaces;
+  }();
   if (count <= 0) return;
   console::FastWrite(state.console, column, row, attribute,
-                     console::RepeatChar(' ', static_cast<uint8_t>(count)).view());
+                     std::string_view(kSpaces.data(), static_cast<std::size_t>(count)));
+}
+
+// The bytes below 32 that mean more than their glyph on a drawn line.
+constexpr uint32_t kActingControlBytes = (1u << kCR) | (1u << kTab) | (1u << kPickMarker) |
+                                         (1u << kUnderlineOn) | (1u << kUnderlineOff) |
+                                         (1u << kBoldOff) | (1u << kBoldOn) | (1u << kItalicOn) |
+                                         (1u << kItalicOff);
+
+constexpr bool DrawnAsItIs(uint8_t byte) {
+  return byte >= 32 || ((kActingControlBytes >> byte) & 1u) == 0;
+}
+
+// The byte at DrawPos, drawn as it stands, and those after it that are too, at most room in
+// all: up to a byte that acts (a line end, a TAB, a pick marker or a style code) or the text's
+// end. A run of them is written with one FastWrite straight from the document.
+std::string_view PlainRun(const ViewerState& state, int room) {
+  const uint32_t first = state.DrawPos;
+  const uint32_t end = std::min(PastTextEnd(state), first + static_cast<uint32_t>(room));
+  uint32_t past = first + 1;
+  while (past < end && DrawnAsItIs(DocByte(state, past))) ++past;
+  return DocBytes(state, first, past - first);
 }
 
 void ApplyStyle(ViewerState& state, uint8_t code) {
@@ -82,9 +111,10 @@ void DrawLine(ViewerState& state, int row) {
       ApplyStyle(state, byte);
       ++state.DrawPos;
     } else {
-      WriteChar(state, state.Column, row, con.CurrentAttr, byte);
-      ++state.Column;
-      ++state.DrawPos;
+      const std::string_view run = PlainRun(state, kColumns + 1 - state.Column);
+      console::FastWrite(con, state.Column, row, con.CurrentAttr, run);
+      state.Column = static_cast<uint16_t>(state.Column + run.size());
+      state.DrawPos = static_cast<uint16_t>(state.DrawPos + run.size());
     }
   }
   if (state.Column <= kColumns) {

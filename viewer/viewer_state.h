@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string_view>
 
 #include "console/console.h"
 #include "console/palette.h"
@@ -95,6 +96,13 @@ struct ViewerState {
 // The byte at a 1-based DocumentText position.
 inline uint8_t DocByte(const ViewerState& state, uint32_t position) {
   return TextByte(state.image, position);
+}
+
+// The count bytes from a 1-based position on, as DocByte reads them one by one; for positions
+// from 1 to TextEnd, which lie in the text area.
+inline std::string_view DocBytes(const ViewerState& state, uint32_t position, uint32_t count) {
+  return {reinterpret_cast<const char*>(state.image.bytes + kDocumentTextOffset + position - 1),
+          count};
 }
 
 // The text as the rules of document_bytes.h read it, and the first position past it.

@@ -218,7 +218,8 @@ void TerminalMachine::Pump(int timeout_ms) {
       DieBySignal(SIGHUP);
     }
   }
-  TakeKeys(SettleKeys(decoder_, NowMs()));
+  // Only a sequence left pending has a deadline to settle at, and needs the clock.
+  if (HasPendingKeyBytes(decoder_)) TakeKeys(SettleKeys(decoder_, NowMs()));
 }
 
 int TerminalMachine::KeyWaitLimit(int timeout_ms) const {
@@ -228,8 +229,10 @@ int TerminalMachine::KeyWaitLimit(int timeout_ms) const {
                         : static_cast<int>(std::min<long>(timeout_ms, left));
 }
 
+// A key byte already queued is the answer: what came after it is taken in by the next look
+// for Ctrl-Break, which comes before every key read.
 bool TerminalMachine::KeyAvailable() {
-  Pump(0);
+  if (!keys_.HasKeyByte()) Pump(0);
   return keys_.HasKeyByte();
 }
 

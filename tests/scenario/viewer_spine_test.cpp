@@ -282,6 +282,8 @@ std::string RowAttributes(const TestMachine& machine, int row) {
 }
 
 TEST(Drawing, TabsMarkersAndWidths) {
+  // Bytes below 32 beside the codes that act, and the top of the character set: their glyphs.
+  const std::string glyphs = "\x01\x02\x07\x08\x0A\x0B\x0C\x0E\x12\x13\x1B\x1F\x7F\xFF";
   TestMachine machine;
   machine.Fill('#', 0x07);  // every cell the renderer leaves alone shows
   RunProgram(machine, MakeImage(Lines({"a\tb",
@@ -289,7 +291,7 @@ TEST(Drawing, TabsMarkersAndWidths) {
                                        "12Y",
                                        std::string(80, 'w'), std::string(79, 'v'),
                                        std::string(85, 'c') + "\x06", "next",
-                                       "\t\t\t\t\t\t\t\t\t\tz", "\x06\tB\x05\tn"})));
+                                       "\t\t\t\t\t\t\t\t\t\tz", "\x06\tB\x05\tn", glyphs})));
   const struct {
     int row;
     std::string text, attributes;
@@ -303,6 +305,7 @@ TEST(Drawing, TabsMarkersAndWidths) {
       {8, std::string(80, ' '), std::string(80, 'h')},  // ten tabs: 80 columns, z cut
       {9, Padded(std::string(8, ' ') + "B" + std::string(7, ' ') + " n"),
        std::string(9, 'h') + std::string(71, 'n')},  // a TAB takes the emphasis it stands in
+      {10, Padded(glyphs), std::string(80, 'n')},    // control bytes that only show
   };
   for (const auto& r : rows) {
     EXPECT_EQ(machine.RowText(r.row), r.text) << "row " << r.row;
