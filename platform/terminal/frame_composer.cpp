@@ -608,7 +608,7 @@ void ConsiderShift(Frame& frame, int rows, Shift& best) {
 // background-colour erase, else only the default).
 ScreenCell ScrollInBlank(const Frame& frame, int row) {
   std::array<std::pair<ScreenCell, int>, 8> seen{};
-  std::size_t kinds = 0;
+  std::size_t kinds = 0, last = 0;
   const int plain_from = frame.WantedPlainFrom(row);
   if (plain_from < frame.shown.columns)
     seen[kinds++] = {ScreenCell{}, frame.shown.columns - plain_from};
@@ -616,13 +616,18 @@ ScreenCell ScrollInBlank(const Frame& frame, int row) {
     const ScreenCell& cell = frame.Wanted(row, column);
     if (!IsBlank(cell) || (!frame.codes.back_colour_erase && cell.rendition.background >= 0))
       continue;
-    std::size_t k = 0;
-    while (k < kinds && seen[k].first.rendition.background != cell.rendition.background) ++k;
-    if (k == kinds) {
-      if (kinds == seen.size()) continue;
-      seen[kinds++] = {cell, 0};
+    // Most blanks of a row are of the background of the blank before them.
+    std::size_t k = last;
+    if (k >= kinds || seen[k].first.rendition.background != cell.rendition.background) {
+      k = 0;
+      while (k < kinds && seen[k].first.rendition.background != cell.rendition.background) ++k;
+      if (k == kinds) {
+        if (kinds == seen.size()) continue;
+        seen[kinds++] = {cell, 0};
+      }
     }
     ++seen[k].second;
+    last = k;
   }
   ScreenCell best;
   int most = 0;
