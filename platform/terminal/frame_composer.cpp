@@ -230,12 +230,15 @@ void PutCell(Frame& frame, int row, int column) {
   CursorAfterCell(frame, column);
 }
 
-// The glyphs of the cells from `from` up to `to`, one byte each, appended at once.
+// The glyphs of the cells from `from` up to `to`, one byte each, appended a few dozen at once.
 void AppendBytes(std::string& out, const ScreenCell* cells, int from, int to) {
-  const std::size_t at = out.size();
-  out.resize(at + Index(to - from));
-  char* bytes = out.data() + at;
-  for (int column = from; column < to; ++column) *bytes++ = static_cast<char>(cells[column].glyph);
+  std::array<char, 64> bytes;
+  while (from < to) {
+    const int count = std::min(to - from, static_cast<int>(bytes.size()));
+    for (int i = 0; i < count; ++i) bytes[Index(i)] = static_cast<char>(cells[from + i].glyph);
+    out.append(bytes.data(), Index(count));
+    from += count;
+  }
 }
 
 // The current rendition draws the cell as it should look, with no change first.
@@ -245,7 +248,7 @@ bool DrawnAsItIs(const Frame& frame, const ScreenCell& cell) {
 }
 
 // The wanted cells from `from` up to `to` go out as one byte each in the current rendition.
-bool CheapToRewrite(const Frame& frame, int row, int from, int to) {
+inline bool CheapToRewrite(const Frame& frame, int row, int from, int to) {
   const ScreenCell* wanted = frame.wanted.rows[row];
   for (int column = from; column < to; ++column) {
     const ScreenCell& cell = wanted[column];
@@ -267,7 +270,7 @@ bool RewritesUpTo(const Frame& frame, int row, int column) {
 
 // The shown cells from the cursor's column up to `column` as writing them again leaves them
 // (PutCell: a blank takes the current rendition), and the cursor after them.
-void MarkRewritten(Frame& frame, int row, int column) {
+inline void MarkRewritten(Frame& frame, int row, int column) {
   const ScreenCell* wanted = frame.wanted.rows[row];
   ScreenCell* shown = frame.ShownRow(row);
   const ScreenCell blank{U' ', frame.shown.rendition};
@@ -368,6 +371,11 @@ RowEnd FindRowEnd(Frame& frame, int row) {
   const int alike_from = frame.AlikeFrom(row);
   int tail_start = in_tail ? alike_from : columns, tail_changes = 0;
   int column = alike_from - 1;
+  // The tail's unchanged cells, the same as its last, in one step each.
+  if (in_tail) {
+    while (column >= 0 && SameCell(wanted[column], last) && SameCell(shown[column], last)) --column;
+    if (column < alike_from - 1) tail_start = column + 1;
+  }
   for (; column >= 0 && in_tail; --column) {
     const bool alike = Alike(shown[column], wanted[column]);
     if (!alike && end.last_change < 0) end.last_change = column;
@@ -600,7 +608,7 @@ void ConsiderShift(Frame& frame, int rows, Shift& best) {
 // background-colour erase, else only the default).
 ScreenCell ScrollInBlank(const Frame& frame, int row) {
   std::array<std::pair<ScreenCell, int>, 8> seen{};
-  std::size_t kinds = 0;
+  std::size_t kinds = 0, last = 0;
   const int plain_from = frame.WantedPlainFrom(row);
   if (plain_from < frame.shown.columns)
     seen[kinds++] = {ScreenCell{}, frame.shown.columns - plain_from};
@@ -608,13 +616,18 @@ ScreenCell ScrollInBlank(const Frame& frame, int row) {
     const ScreenCell& cell = frame.Wanted(row, column);
     if (!IsBlank(cell) || (!frame.codes.back_colour_erase && cell.rendition.background >= 0))
       continue;
-    std::size_t k = 0;
-    while (k < kinds && seen[k].first.rendition.background != cell.rendition.background) ++k;
-    if (k == kinds) {
-      if (kinds == seen.size()) continue;
-      seen[kinds++] = {cell, 0};
+    // Most blanks of a row are of the background of the blank before them.
+    std::size_t k = last;
+    if (k >= kinds || seen[k].first.rendition.background != cell.rendition.background) {
+      k = 0;
+      while (k < kinds && seen[k].first.rendition.background != cell.rendition.background) ++k;
+      if (k == kinds) {
+        if (kinds == seen.size()) continue;
+        seen[kinds++] = {cell, 0};
+      }
     }
     ++seen[k].second;
+    last = k;
   }
   ScreenCell best;
   int most = 0;

@@ -94,11 +94,6 @@ void ChangeRendition(ShownScreen& shown, const TerminalCodes& codes, const Rendi
   shown.rendition = wanted;
 }
 
-bool DrawsBlank(const ShownScreen& shown, int background) {
-  return shown.rendition_known && shown.rendition.background == background &&
-         !MarksBlanks(shown.rendition);
-}
-
 bool ErasesWith(const ShownScreen& shown, const TerminalCodes& codes, int background) {
   return DrawsBlank(shown, background) && (codes.back_colour_erase || background < 0);
 }

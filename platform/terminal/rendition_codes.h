@@ -25,7 +25,10 @@ bool ErasesWith(const ShownScreen& shown, const TerminalCodes& codes, int backgr
 // What an erased or scrolled-in cell shows with the current rendition.
 ScreenCell ErasedCell(const ShownScreen& shown, const TerminalCodes& codes);
 
-// The current rendition draws this blank as it should look.
-bool DrawsBlank(const ShownScreen& shown, int background);
+// The current rendition draws this blank as it should look (asked for many cells a frame).
+inline bool DrawsBlank(const ShownScreen& shown, int background) {
+  return shown.rendition_known && shown.rendition.background == background &&
+         !MarksBlanks(shown.rendition);
+}
 
 }  // namespace terminal

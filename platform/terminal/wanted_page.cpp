@@ -46,6 +46,7 @@ void MakeLooks(WantedPage& wanted, ColourDepth depth, bool blinking) {
           static_cast<int16_t>(AnsiColour(static_cast<uint8_t>(foreground)));
       look.rendition.background = static_cast<int16_t>(AnsiColour(style.background));
     }
+    look.marks_blanks = MarksBlanks(look.rendition);
   }
   wanted.depth = depth;
   wanted.blinking = blinking;
@@ -70,7 +71,8 @@ void MakeRow(WantedPage& wanted, const std::array<ScreenCell, 256>& glyphs, int 
     drawn.glyph = glyph.glyph;
     drawn.rendition = look.rendition;
     drawn.rendition.flags |= glyph.rendition.flags;
-    if (!IsBlank(drawn)) {
+    // IsBlank(drawn), by what the attribute and the glyph each bring.
+    if (glyph.glyph != U' ' || look.marks_blanks || glyph.rendition.flags != 0) {
       ++visible;
       plain_from = column + 1;
     }

@@ -26,6 +26,7 @@ namespace terminal {
 struct AttributeLook {
   Rendition rendition;
   bool invisible = false;
+  bool marks_blanks = false;  // MarksBlanks(rendition): its spaces are no blanks
 };
 
 struct WantedPage {
