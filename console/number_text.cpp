@@ -49,16 +49,17 @@ std::optional<int32_t> ParseSignedNumber(std::string_view text) {
 
 NumberText FormatNumber(long value, int width) {
   NumberText text;
+  text.bytes.fill(' ');  // the field's spaces, in a few stores
   // The magnitude in unsigned arithmetic, which holds that of the lowest long too.
   unsigned long magnitude = static_cast<unsigned long>(value);
   if (value < 0) magnitude = 0 - magnitude;
+  int start = NumberText::kMaxWidth;
   do {
-    text.bytes[--text.start] = static_cast<char>('0' + magnitude % 10);
+    text.bytes[--start] = static_cast<char>('0' + magnitude % 10);
     magnitude /= 10;
   } while (magnitude != 0);
-  if (value < 0) text.bytes[--text.start] = '-';
-  const int first = NumberText::kMaxWidth - std::min(width, NumberText::kMaxWidth);
-  while (text.start > first) text.bytes[--text.start] = ' ';
+  if (value < 0) text.bytes[--start] = '-';
+  text.start = std::min(start, NumberText::kMaxWidth - std::min(width, NumberText::kMaxWidth));
   return text;
 }
 
