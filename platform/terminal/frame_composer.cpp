@@ -467,6 +467,21 @@ void UpdateRow(Frame& frame, int row, int first) {
     frame.Shown(row, column) = erased;
 }
 
+// Of the first kinds things tallied, the first of those counted most (a thing made by
+// default where none was counted).
+template <typename Thing, std::size_t kKinds>
+Thing MostCounted(const std::array<std::pair<Thing, int>, kKinds>& seen, std::size_t kinds) {
+  Thing best{};
+  int most = 0;
+  for (std::size_t k = 0; k < kinds; ++k) {
+    if (seen[k].second > most) {
+      most = seen[k].second;
+      best = seen[k].first;
+    }
+  }
+  return best;
+}
+
 // The rendition most of the wanted cells from first_column to each row's end are drawn in,
 // among those that erase plainly.
 Rendition CommonestRendition(const Frame& frame, int first_column = 0) {
@@ -485,15 +500,7 @@ Rendition CommonestRendition(const Frame& frame, int first_column = 0) {
       ++seen[k].second;
     }
   }
-  Rendition best;
-  int most = 0;
-  for (std::size_t k = 0; k < kinds; ++k) {
-    if (seen[k].second > most) {
-      most = seen[k].second;
-      best = seen[k].first;
-    }
-  }
-  return best;
+  return MostCounted(seen, kinds);
 }
 
 // Clearing first pays where most of the screen is unknown, or where most of it changes to
@@ -548,7 +555,14 @@ struct Shift {
   int top = 0, bottom = 0;  // the scroll region
   int rows = 0;             // > 0: the contents move up by this many rows; < 0: down
   int gain = 0;             // cells that need not be drawn again
+  // The rows it empties, which come in blank: abs(rows) of them from this one on.
+  int FirstEmptied() const { return rows > 0 ? bottom + 1 - rows : top; }
 };
+
+// A line feed or reverse index a row moved: each costs about as much as a cell.
+int ScrollCost(const TerminalCodes& codes, int rows) {
+  return std::abs(rows) * static_cast<int>((rows > 0 ? codes.ind : codes.ri).size());
+}
 
 // The best shift by `rows`: the longest run of wanted rows found in the shown rows that far
 // below (up) or above (down). by_ids: every row has an id, and the ids alone are compared.
@@ -591,13 +605,11 @@ void ConsiderShift(Frame& frame, int rows, Shift& best) {
     Shift shift{rows > 0 ? run_start : run_start + rows, rows > 0 ? run_end + rows : run_end, rows,
                 gain};
     // The rows the shift empties lose what they showed.
-    const int emptied_from = rows > 0 ? run_end + 1 : shift.top;
+    const int emptied_from = shift.FirstEmptied();
     for (int r = emptied_from; r < emptied_from + std::abs(rows); ++r) {
       if (alike(r, r)) shift.gain -= visible_cells(r, r);
     }
-    // A line feed or reverse index costs about as much as a cell.
-    shift.gain -=
-        std::abs(rows) * static_cast<int>((rows > 0 ? frame.codes.ind : frame.codes.ri).size());
+    shift.gain -= ScrollCost(frame.codes, rows);
     if (shift.gain > best.gain) best = shift;
     run_start = -1;
   }
@@ -629,15 +641,7 @@ ScreenCell ScrollInBlank(const Frame& frame, int row) {
     ++seen[k].second;
     last = k;
   }
-  ScreenCell best;
-  int most = 0;
-  for (std::size_t k = 0; k < kinds; ++k) {
-    if (seen[k].second > most) {
-      most = seen[k].second;
-      best = seen[k].first;
-    }
-  }
-  return best;
+  return MostCounted(seen, kinds);
 }
 
 void ApplyShift(Frame& frame, const Shift& shift) {
@@ -651,7 +655,7 @@ void ApplyShift(Frame& frame, const Shift& shift) {
   }
   const int count = std::abs(shift.rows);
   MoveCursor(shown, codes, shift.rows > 0 ? shift.bottom : shift.top, 0, frame.out);
-  const int first_new = shift.rows > 0 ? shift.bottom + 1 - count : shift.top;
+  const int first_new = shift.FirstEmptied();
   const ScreenCell blank = ScrollInBlank(frame, first_new);
   if (!ErasesWith(shown, codes, blank.rendition.background))
     ChangeRendition(shown, codes, blank.rendition, frame.out);
@@ -871,9 +875,8 @@ Shift ShiftOfRun(const Frame& frame, int first, int last, int rows, int enough) 
   const int* visible = frame.shown.row_visible.data();
   Shift shift{rows > 0 ? first : first + rows, rows > 0 ? last + rows : last, rows, 0};
   // What it costs: the codes, and what the rows it empties showed.
-  shift.gain -=
-      std::abs(rows) * static_cast<int>((rows > 0 ? frame.codes.ind : frame.codes.ri).size());
-  const int emptied_from = rows > 0 ? last + 1 : shift.top;
+  shift.gain -= ScrollCost(frame.codes, rows);
+  const int emptied_from = shift.FirstEmptied();
   for (int row = emptied_from; row < emptied_from + std::abs(rows); ++row) {
     if (wanted_ids[row] == shown_ids[row]) shift.gain -= visible[row];
   }
@@ -912,7 +915,7 @@ bool ComposeFromMoves(Frame& frame) {
     }
   }
   // The rows left to draw: those of the blocks the shift does not bring, and those it empties.
-  const int emptied_from = best.rows > 0 ? best.bottom + 1 - best.rows : best.top;
+  const int emptied_from = best.FirstEmptied();
   const int emptied_to = emptied_from + std::abs(best.rows);
   auto outside = [&best](int row) { return best.rows == 0 || row < best.top || row > best.bottom; };
   int differing = std::abs(best.rows);

@@ -187,6 +187,15 @@ void TakeRows(WantedPage& wanted, int row, int from, int count) {
   take(wanted.new_row_plain_from, wanted.row_plain_from);
 }
 
+// The rows made for the next frame (PutSlotAt, TakeRows) are the ones the composer gets.
+void ShowNewRows(WantedPage& wanted) {
+  std::swap(wanted.slot_of_row, wanted.new_slot_of_row);
+  std::swap(wanted.row_cells, wanted.new_row_cells);
+  std::swap(wanted.row_ids, wanted.new_row_ids);
+  std::swap(wanted.row_visible, wanted.new_row_visible);
+  std::swap(wanted.row_plain_from, wanted.new_row_plain_from);
+}
+
 // Each row by what the page says of it: the rows that moved or stayed are taken in blocks
 // from where they were, unlooked at; a written one is its old slot where it was written as
 // it stood, else found by its hash or made. The last frame showed the page's rows one to one,
@@ -245,11 +254,7 @@ void FollowChanges(WantedPage& wanted, const std::array<ScreenCell, 256>& glyphs
     PutSlotAt(wanted, row, wanted.new_slot_of_row[Index(row)]);
   }
   if (page_rows < wanted.rows) TakeRows(wanted, page_rows, page_rows, wanted.rows - page_rows);
-  std::swap(wanted.slot_of_row, wanted.new_slot_of_row);
-  std::swap(wanted.row_cells, wanted.new_row_cells);
-  std::swap(wanted.row_ids, wanted.new_row_ids);
-  std::swap(wanted.row_visible, wanted.new_row_visible);
-  std::swap(wanted.row_plain_from, wanted.new_row_plain_from);
+  ShowNewRows(wanted);
   wanted.shown_page_kept = false;
 }
 
@@ -336,16 +341,12 @@ void FindRows(WantedPage& wanted, const std::array<ScreenCell, 256>& glyphs,
     CopyRows(shown_row(shown_rows - 1), page_row(shown_rows - 1), 1);
   }
   wanted.shown_page_kept = true;
-  std::swap(wanted.slot_of_row, wanted.new_slot_of_row);
-  const int* slot_of_row = wanted.slot_of_row.data();
   for (int row = 0; row < wanted.rows; ++row) {
-    const int slot = slot_of_row[row];
+    const int slot = slots[Index(row)];
     wanted.row_of_slot[Index(slot)] = row;
-    wanted.row_cells[Index(row)] = Slot(wanted, slot);
-    wanted.row_ids[Index(row)] = wanted.slot_ids[Index(slot)];
-    wanted.row_visible[Index(row)] = wanted.slot_visible[Index(slot)];
-    wanted.row_plain_from[Index(row)] = wanted.slot_plain_from[Index(slot)];
+    PutSlotAt(wanted, row, slot);
   }
+  ShowNewRows(wanted);
 }
 
 }  // namespace

@@ -43,7 +43,7 @@ struct WantedPage {
   std::vector<int> unfound_rows;
   std::vector<uint8_t> slot_taken;
   // What the frame composer gets (WantedScreen), row by row, and the same being made for the
-  // next frame from the page's changes.
+  // next frame.
   std::vector<const ScreenCell*> row_cells, new_row_cells;
   std::vector<uint64_t> row_ids, new_row_ids;
   std::vector<int> row_visible, row_plain_from, new_row_visible, new_row_plain_from;
