@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/terminal/monotonic_clock.h"
 #include "tests/e2e/document_copy.h"
 #include "tests/e2e/print_steps.h"
 #include "tests/e2e/private_scheduler.h"
@@ -376,8 +377,12 @@ TEST_F(PrintE2e, AltRightBracketDoesNotCancelAStuckJob) {
   ASSERT_TRUE(session.WaitForText("PRINTING (press Esc"));
   ASSERT_TRUE(session.WaitUntil([&] { return WaitsInPoll(session.Pid()); }));
   session.Send("\x1b]");  // Alt-], as xterm sends it
+  // A wait whose condition holds at once reads nothing of the screen: the screen is read at
+  // each turn, else a job that ended while the program sat in poll would never be seen to.
   std::string delivered;
-  while (!KeyLoopRow(session, "  23")) {
+  const long deadline = terminal::NowMs() + 60000;
+  for (session.CatchUp(); !KeyLoopRow(session, "  23"); session.CatchUp()) {
+    ASSERT_LT(terminal::NowMs(), deadline) << session.RowText(25);
     ASSERT_TRUE(session.WaitUntil(
         [&] { return WaitsInPoll(session.Pid()) || KeyLoopRow(session, "  23"); }));
     delivered += fifo.Drain(2048);
